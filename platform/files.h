@@ -1,0 +1,39 @@
+// File and folder services. Paths are UTF-16 and written the Windows way, with
+// backslashes; the Win32 backend calls the W functions, the headless backend maps the
+// path onto the Linux file system (backslashes become slashes). Every call reports
+// failure by its result; none throws.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace platform {
+
+bool FileExists(const std::u16string& path);       // an existing file, not a folder
+bool DirectoryExists(const std::u16string& path);  // an existing folder
+// Creates the folder and every missing parent. True when the folder exists afterwards.
+bool CreateDirectories(const std::u16string& path);
+
+// Reads a whole file. False when it cannot be opened or read; `out` is then empty.
+// `maxBytes` guards against reading a huge file into memory: larger files fail.
+bool ReadFileBytes(const std::u16string& path, std::string& out, size_t maxBytes = 256u << 20);
+// Creates or replaces a file with exactly these bytes.
+bool WriteFileBytes(const std::u16string& path, const std::string& bytes);
+// Copies a file; with failIfExists an existing target is left alone and false returned.
+bool CopyFileTo(const std::u16string& from, const std::u16string& to, bool failIfExists);
+bool DeleteFileAt(const std::u16string& path);
+
+struct DirectoryEntry {
+  std::u16string name;  // file or folder name, without the folder
+  bool isDirectory = false;
+};
+// The entries of a folder, without "." and "..", in the order the system gives them.
+std::vector<DirectoryEntry> ListDirectory(const std::u16string& folder);
+
+// The full path of the running program file.
+std::u16string ExecutablePath();
+// The user's documents folder (no trailing backslash). Empty when the system has none.
+std::u16string DocumentsFolder();
+// The Windows folder (no trailing backslash).
+std::u16string WindowsFolder();
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+// File services of the headless backend: the Windows-style path is mapped onto the Linux
+// file system by turning backslashes into slashes. The special folders come from the
+// headless configuration so a test decides where "documents" and "Windows" are.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/files.h"
+#include "platform/headless/headless_config.h"
+#include "platform/text.h"
+
+namespace platform {
+namespace {
+
+std::string NativePath(const std::u16string& path) {
+  std::string p = ToUtf8(path);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+
+}  // namespace
+
+bool FileExists(const std::u16string& path) {
+  struct stat st;
+  return stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::u16string& path) {
+  struct stat st;
+  return stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateDirectories(const std::u16string& path) {
+  std::string p = NativePath(path);
+  for (size_t i = 1; i <= p.size(); ++i) {
+    if (i == p.size() || p[i] == '/') {
+      std::string part = p.substr(0, i);
+      mkdir(part.c_str(), 0777);
+    }
+  }
+  return DirectoryExists(path);
+}
+
+bool ReadFileBytes(const std::u16string& path, std::string& out, size_t maxBytes) {
+  out.clear();
+  if (!FileExists(path)) return false;
+  std::ifstream in(NativePath(path), std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<unsigned long long>(size) > maxBytes) return false;
+  in.seekg(0);
+  out.resize(static_cast<size_t>(size));
+  if (size > 0 && !in.read(&out[0], size)) {
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
+bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {
+  std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out.flush());
+}
+
+bool CopyFileTo(const std::u16string& from, const std::u16string& to, bool failIfExists) {
+  if (failIfExists && (FileExists(to) || DirectoryExists(to))) return false;
+  std::string bytes;
+  if (!ReadFileBytes(from, bytes, static_cast<size_t>(-1))) return false;
+  return WriteFileBytes(to, bytes);
+}
+
+bool DeleteFileAt(const std::u16string& path) { return std::remove(NativePath(path).c_str()) == 0; }
+
+std::vector<DirectoryEntry> ListDirectory(const std::u16string& folder) {
+  std::vector<DirectoryEntry> entries;
+  std::string base = NativePath(folder);
+  DIR* dir = opendir(base.c_str());
+  if (!dir) return entries;
+  while (dirent* e = readdir(dir)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    bool isDir = stat((base + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    entries.push_back({FromUtf8(name), isDir});
+  }
+  closedir(dir);
+  return entries;
+}
+
+std::u16string ExecutablePath() { return headless::Config().executablePath; }
+std::u16string DocumentsFolder() { return headless::Config().documentsFolder; }
+std::u16string WindowsFolder() { return headless::Config().windowsFolder; }
+
+}  // namespace platform

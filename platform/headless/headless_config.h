@@ -1,0 +1,25 @@
+// What the headless backend pretends the machine is: screen size, special folders, the
+// program's own path, installed fonts. Tests set it before they create a form; the
+// defaults describe a 1024 x 768 screen with folders under the system's temp folder.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace platform::headless {
+
+struct HeadlessConfig {
+  int screenWidth = 1024;
+  int screenHeight = 768;
+  std::u16string executablePath = u"/tmp/pomuran-headless/ぽむらんセーバー.scr";
+  std::u16string documentsFolder = u"/tmp/pomuran-headless/documents";
+  std::u16string windowsFolder = u"/tmp/pomuran-headless/windows";
+  std::vector<std::u16string> installedFonts = {u"ＭＳ Ｐ明朝", u"ＭＳ Ｐゴシック", u"ＭＳ 明朝", u"ＭＳ ゴシック",
+                                                u"Arial", u"Tahoma"};
+};
+
+// The one configuration of this process; tests change its fields directly.
+HeadlessConfig& Config();
+// Back to the defaults above (tests call this in their set-up).
+void ResetConfig();
+
+}  // namespace platform::headless

@@ -1,0 +1,115 @@
+// File services on Windows through the W functions, so any path the file system can hold
+// works, whatever the ANSI code page can spell.
+#include <windows.h>
+#include <shlobj.h>
+
+#include "platform/files.h"
+
+namespace platform {
+namespace {
+
+const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+std::u16string U(const wchar_t* s) { return std::u16string(reinterpret_cast<const char16_t*>(s)); }
+
+}  // namespace
+
+bool FileExists(const std::u16string& path) {
+  DWORD attr = GetFileAttributesW(W(path));
+  return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DirectoryExists(const std::u16string& path) {
+  DWORD attr = GetFileAttributesW(W(path));
+  return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool CreateDirectories(const std::u16string& path) {
+  if (path.empty()) return false;
+  if (DirectoryExists(path)) return true;
+  size_t cut = path.find_last_of(u"\\/");
+  if (cut != std::u16string::npos && cut > 0) {
+    std::u16string parent = path.substr(0, cut);
+    if (!(parent.size() == 2 && parent[1] == u':')) CreateDirectories(parent);
+  }
+  CreateDirectoryW(W(path), nullptr);
+  return DirectoryExists(path);
+}
+
+bool ReadFileBytes(const std::u16string& path, std::string& out, size_t maxBytes) {
+  out.clear();
+  HANDLE h = CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size;
+  bool ok = GetFileSizeEx(h, &size) && static_cast<unsigned long long>(size.QuadPart) <= maxBytes;
+  if (ok) {
+    out.resize(static_cast<size_t>(size.QuadPart));
+    size_t done = 0;
+    while (ok && done < out.size()) {
+      DWORD chunk = static_cast<DWORD>(std::min<size_t>(out.size() - done, 1u << 30));
+      DWORD got = 0;
+      ok = ReadFile(h, &out[done], chunk, &got, nullptr) && got > 0;
+      done += got;
+    }
+  }
+  CloseHandle(h);
+  if (!ok) out.clear();
+  return ok;
+}
+
+bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {
+  HANDLE h = CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  bool ok = bytes.empty() || (WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                              written == bytes.size());
+  CloseHandle(h);
+  return ok;
+}
+
+bool CopyFileTo(const std::u16string& from, const std::u16string& to, bool failIfExists) {
+  return CopyFileW(W(from), W(to), failIfExists ? TRUE : FALSE) != 0;
+}
+
+bool DeleteFileAt(const std::u16string& path) { return DeleteFileW(W(path)) != 0; }
+
+std::vector<DirectoryEntry> ListDirectory(const std::u16string& folder) {
+  std::vector<DirectoryEntry> entries;
+  std::u16string pattern = folder;
+  if (!pattern.empty() && pattern.back() != u'\\') pattern += u'\\';
+  pattern += u'*';
+  WIN32_FIND_DATAW data;
+  HANDLE h = FindFirstFileW(W(pattern), &data);
+  if (h == INVALID_HANDLE_VALUE) return entries;
+  do {
+    std::u16string name = U(data.cFileName);
+    if (name == u"." || name == u"..") continue;
+    entries.push_back({name, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+  } while (FindNextFileW(h, &data));
+  FindClose(h);
+  return entries;
+}
+
+std::u16string ExecutablePath() {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD len = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (len < buffer.size()) return U(buffer.substr(0, len).c_str());
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+std::u16string DocumentsFolder() {
+  wchar_t path[MAX_PATH] = {0};
+  if (!SHGetSpecialFolderPathW(nullptr, path, CSIDL_PERSONAL, FALSE)) return std::u16string();
+  return U(path);
+}
+
+std::u16string WindowsFolder() {
+  wchar_t path[MAX_PATH + 1] = {0};
+  UINT len = GetWindowsDirectoryW(path, MAX_PATH + 1);
+  if (len == 0 || len > MAX_PATH) return std::u16string();
+  return U(path);
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Cross-builds the static libjpeg-turbo for MinGW-w64 (x86_64 and i686) from Debian's source
+# package, into third_party-build/ of the project (kept out of git). Skips what is already built.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+out="$here/build/deps"
+mkdir -p "$out"
+
+SUDO=""
+if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
+
+need=0
+for arch in x86_64 i686; do
+  [ -f "$out/jpeg-$arch/lib/libjpeg.a" ] || need=1
+done
+[ $need = 1 ] || exit 0
+
+src=$(ls -d "$out"/src/libjpeg-turbo-*/ 2>/dev/null | head -n 1 || true)
+if [ -z "$src" ]; then
+  if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+    echo "setup: adding deb-src entries for $(. /etc/os-release; echo "$VERSION_CODENAME")"
+    codename=$(. /etc/os-release; echo "$VERSION_CODENAME")
+    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+      "$codename" "$codename" | $SUDO tee /etc/apt/sources.list.d/project-deb-src.sources >/dev/null
+    $SUDO apt-get update -qq
+  fi
+  mkdir -p "$out/src"
+  (cd "$out/src" && apt-get source -qq libjpeg-turbo >/dev/null 2>&1)
+  src=$(ls -d "$out"/src/libjpeg-turbo-*/ | head -n 1)
+fi
+
+for arch in x86_64 i686; do
+  prefix="$out/jpeg-$arch"
+  [ -f "$prefix/lib/libjpeg.a" ] && continue
+  echo "setup: building libjpeg-turbo for $arch-w64-mingw32"
+  tc="$out/toolchain-$arch.cmake"
+  cat > "$tc" <<TC
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR $arch)
+set(CMAKE_C_COMPILER $arch-w64-mingw32-gcc)
+set(CMAKE_RC_COMPILER $arch-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/$arch-w64-mingw32)
+TC
+  bdir="$out/jpeg-build-$arch"
+  rm -rf "$bdir"
+  cmake -Wno-dev -S "$src" -B "$bdir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tc" -DCMAKE_BUILD_TYPE=Release \
+    -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+  cmake --build "$bdir" --target jpeg-static >/dev/null
+  mkdir -p "$prefix/lib" "$prefix/include"
+  cp "$bdir/libjpeg.a" "$prefix/lib/"
+  cp "$bdir/jconfig.h" "$src/jpeglib.h" "$src/jmorecfg.h" "$src/jerror.h" "$prefix/include/"
+done

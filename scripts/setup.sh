@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs everything the build and the tests need on a Debian machine, idempotently:
+# compilers (native and MinGW-w64), Wine with Xvfb and the Japanese locale and fonts,
+# and the MinGW build of libjpeg-turbo (built from Debian's own source package).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+
+SUDO=""
+if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  googletest libgtest-dev libjpeg62-turbo-dev
+  mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 nasm
+  wine64 xvfb xdotool imagemagick x11-utils
+  fonts-ipafont-mincho fonts-ipafont-gothic
+  locales zip unzip dpkg-dev
+  python3-pil python3-numpy
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Japanese locale: Wine then reports code page 932 to the programs.
+if ! locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$'; then
+  echo "setup: generating ja_JP.UTF-8"
+  $SUDO sed -i 's/^# *ja_JP.UTF-8 UTF-8/ja_JP.UTF-8 UTF-8/' /etc/locale.gen
+  grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  $SUDO locale-gen >/dev/null
+fi
+
+# MinGW builds of libjpeg-turbo, one per Windows architecture.
+"$here/scripts/build-mingw-jpeg.sh"
