@@ -1,0 +1,29 @@
+// What the headless backend records of the calls a real system would act on (message
+// boxes, halts, cursor, shell and process starts), and the answers a test queues for
+// questions. Tests read and reset it.
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/message_box.h"
+
+namespace platform::headless {
+
+struct Recorder {
+  std::vector<std::u16string> messageBoxes;   // texts of the boxes shown, in order
+  std::vector<std::u16string> errorBoxes;     // texts of the standard error boxes
+  std::deque<MessageResult> queuedAnswers;    // answers for Yes/No boxes; Yes when empty
+  std::vector<std::u16string> calls;          // other OS calls, one line each, e.g. "ShowCursor 0"
+  int cursorCounter = 0;                      // the system's cursor display counter
+};
+
+Recorder& Recorded();
+void ResetRecorder();
+
+// Thrown by HaltProcess in the headless build.
+struct HaltCalled {
+  int exitCode;
+};
+
+}  // namespace platform::headless
