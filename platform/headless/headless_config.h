@@ -2,10 +2,17 @@
 // program's own path, installed fonts. Tests set it before they create a form; the
 // defaults describe a 1024 x 768 screen with folders under the system's temp folder.
 #pragma once
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace platform::headless {
+
+struct ForeignWindow {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool visible = false;
+};
 
 struct HeadlessConfig {
   int screenWidth = 1024;
@@ -15,6 +22,9 @@ struct HeadlessConfig {
   std::u16string windowsFolder = u"/tmp/pomuran-headless/windows";
   std::vector<std::u16string> installedFonts = {u"ＭＳ Ｐ明朝", u"ＭＳ Ｐゴシック", u"ＭＳ 明朝", u"ＭＳ ゴシック",
                                                 u"Arial", u"Tahoma"};
+  // Windows of other programs that exist, by handle, with their screen rectangles
+  // (the preview's host window).
+  std::map<uintptr_t, ForeignWindow> foreignWindows;
 };
 
 // The one configuration of this process; tests change its fields directly.

@@ -1,0 +1,21 @@
+# Turns the form pictures (assets/forms/*) into one C++ source with their bytes, so both
+# programs carry them inside the executable on every backend.
+# Usage: cmake -DOUTPUT=<file.cpp> -DINPUTS="<a;b;...>" -P embed.cmake
+set(body "// Generated from assets/forms by cmake/embed.cmake. Do not edit.\n#include \"platform/embedded_assets.h\"\n#include <cstring>\n\nnamespace platform {\nnamespace {\n")
+set(table "")
+set(index 0)
+foreach(input ${INPUTS})
+  get_filename_component(name ${input} NAME)
+  file(READ ${input} hex HEX)
+  string(LENGTH "${hex}" hexLength)
+  math(EXPR size "${hexLength} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(REGEX REPLACE "(('\\\\x[0-9a-f][0-9a-f]',){32})" "\\1\n" bytes "${bytes}")
+  string(APPEND body "const char asset${index}[] = {\n${bytes}0};\n")
+  string(APPEND table "    {\"${name}\", asset${index}, ${size}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "struct Entry { const char* name; const char* data; size_t size; };\nconst Entry kAssets[] = {\n${table}    {nullptr, nullptr, 0}};\n}  // namespace\n\n")
+string(APPEND body "std::string EmbeddedAsset(const char* name) {\n  for (const Entry* e = kAssets; e->name; ++e)\n    if (std::strcmp(e->name, name) == 0) return std::string(e->data, e->size);\n  return std::string();\n}\n\n}  // namespace platform\n")
+file(WRITE ${OUTPUT}.tmp "${body}")
+file(RENAME ${OUTPUT}.tmp ${OUTPUT})

@@ -1,0 +1,159 @@
+// Form behaviour shared by both backends: control list and z-order, repaint areas,
+// painting in z-order, mouse routing to the topmost control, and guarded handlers.
+#include "platform/form.h"
+
+#include <exception>
+
+#include "platform/application.h"
+#include "platform/message_box.h"
+#include "platform/text.h"
+
+namespace platform {
+namespace {
+Form* g_mainForm = nullptr;
+}  // namespace
+
+Form::Form(const FormStyle& style) {
+  if (!g_mainForm) g_mainForm = this;
+  host_ = CreateFormHost(*this, style);
+}
+
+Form::~Form() {
+  timers_.clear();
+  controls_.clear();
+  if (host_) host_->Destroy();
+  if (g_mainForm == this) g_mainForm = nullptr;
+}
+
+bool Form::IsMainForm() const { return g_mainForm == this; }
+
+void Form::SetBounds(const Rect& bounds) {
+  bool resized = bounds.width != bounds_.width || bounds.height != bounds_.height;
+  bounds_ = bounds;
+  host_->SetBounds(bounds);
+  if (resized) DispatchResize(bounds.width, bounds.height);
+}
+
+void Form::SetBackgroundColor(Color color) {
+  color_ = color;
+  Invalidate(Rect{0, 0, bounds_.width, bounds_.height});
+}
+
+void Form::SetColorKey(bool enabled, Color key) {
+  colorKey_ = enabled;
+  host_->SetColorKey(enabled, key);
+}
+
+void Form::Show() {
+  if (visible_) return;
+  visible_ = true;
+  host_->SetVisible(true);
+  Invalidate(Rect{0, 0, bounds_.width, bounds_.height});
+  Guarded([&] {
+    if (OnShow) OnShow();
+  });
+}
+
+void Form::Close() {
+  if (closed_) return;
+  closed_ = true;
+  Guarded([&] {
+    if (OnClose) OnClose();
+  });
+  visible_ = false;
+  host_->SetVisible(false);
+  for (auto& timer : timers_) timer->SetEnabled(false);
+  if (IsMainForm()) QuitMessageLoop(0);
+}
+
+PictureControl* Form::AddPicture() {
+  controls_.push_back(std::make_unique<PictureControl>(*this));
+  return static_cast<PictureControl*>(controls_.back().get());
+}
+
+LabelControl* Form::AddLabel() {
+  controls_.push_back(std::make_unique<LabelControl>(*this));
+  return static_cast<LabelControl*>(controls_.back().get());
+}
+
+Timer* Form::AddTimer() {
+  timers_.push_back(std::make_unique<Timer>(*this));
+  return timers_.back().get();
+}
+
+void Form::Invalidate(const Rect& area) {
+  Rect clipped = Intersect(area, Rect{0, 0, bounds_.width, bounds_.height});
+  if (!clipped.empty()) host_->Invalidate(clipped);
+}
+
+void Form::Paint(Canvas& canvas, const Rect& area) {
+  PixelView pixels = canvas.Pixels();
+  FillRect(pixels, area, color_);
+  for (auto& control : controls_) {
+    if (!control->Visible()) continue;
+    Rect clip = Intersect(area, control->Bounds());
+    if (!clip.empty()) control->Paint(canvas, clip);
+  }
+}
+
+GraphicControl* Form::ControlAt(int x, int y) const {
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
+    if ((*it)->Visible() && (*it)->Bounds().contains(x, y)) return it->get();
+  return nullptr;
+}
+
+template <typename F>
+void Form::Guarded(F&& handler) {
+  try {
+    handler();
+  } catch (const HandlerError& e) {
+    ShowErrorBox(e.message());
+  } catch (const std::exception& e) {
+    ShowErrorBox(FromUtf8(e.what()));
+  }
+}
+
+void Form::DispatchMouseMove(int x, int y) {
+  Guarded([&] {
+    if (GraphicControl* control = ControlAt(x, y)) {
+      if (control->OnMouseMove) control->OnMouseMove(x - control->Left(), y - control->Top());
+    } else if (OnMouseMove) {
+      OnMouseMove(x, y);
+    }
+  });
+}
+
+void Form::DispatchMouseDown(MouseButton button, int x, int y) {
+  Guarded([&] {
+    if (GraphicControl* control = ControlAt(x, y)) {
+      if (control->OnMouseDown) control->OnMouseDown(button, x - control->Left(), y - control->Top());
+    } else if (OnMouseDown) {
+      OnMouseDown(button, x, y);
+    }
+  });
+}
+
+void Form::DispatchKeyDown(unsigned key, unsigned shift) {
+  Guarded([&] {
+    if (OnKeyDown) OnKeyDown(key, shift);
+  });
+}
+
+bool Form::DispatchSysCommand(unsigned command) {
+  bool handled = false;
+  Guarded([&] { handled = OnSysCommand && OnSysCommand(command); });
+  return handled;
+}
+
+void Form::DispatchTimer(Timer& timer) {
+  if (!timer.Enabled() || closed_) return;
+  Guarded([&] { timer.Fire(); });
+}
+
+void Form::DispatchResize(int width, int height) {
+  Guarded([&] {
+    if (OnResize) OnResize(width, height);
+  });
+}
+
+}  // namespace platform

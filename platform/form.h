@@ -1,0 +1,90 @@
+// A form: one window with graphic controls painted by the form itself, timers, and the
+// window's events turned into handler calls. The same class runs on both backends; the
+// backend's FormHost does the window work.
+//
+// A handler that throws HandlerError (or any std::exception) has its error shown in the
+// standard error box, and the program goes on, as the user expects of a window program.
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/form_host.h"
+#include "platform/graphic_controls.h"
+#include "platform/timer.h"
+
+namespace platform {
+
+enum ShiftBits : unsigned { kShift = 1, kCtrl = 2, kAlt = 4 };
+
+class Form {
+ public:
+  explicit Form(const FormStyle& style);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  // The first form made in a process is the main form: closing it ends the message loop.
+  bool IsMainForm() const;
+
+  const Rect& Bounds() const { return bounds_; }
+  void SetBounds(const Rect& bounds);
+  int ClientWidth() const { return bounds_.width; }
+  int ClientHeight() const { return bounds_.height; }
+  Color BackgroundColor() const { return color_; }
+  void SetBackgroundColor(Color color);
+  void SetColorKey(bool enabled, Color key);
+  bool ColorKeyEnabled() const { return colorKey_; }
+  void SetImeEnabled(bool enabled) { host_->SetImeEnabled(enabled); }
+  uintptr_t NativeHandle() const { return host_->NativeHandle(); }
+
+  void Show();
+  bool Visible() const { return visible_; }
+  // Runs OnClose, hides the window and, for the main form, ends the message loop.
+  void Close();
+  bool Closed() const { return closed_; }
+
+  PictureControl* AddPicture();
+  LabelControl* AddLabel();
+  Timer* AddTimer();
+
+  std::function<void()> OnShow;
+  std::function<void()> OnClose;
+  std::function<void(unsigned key, unsigned shift)> OnKeyDown;
+  std::function<void(int x, int y)> OnMouseMove;
+  std::function<void(MouseButton button, int x, int y)> OnMouseDown;
+  std::function<void(int width, int height)> OnResize;
+  // Returns true when the command was handled and the message result is 1.
+  std::function<bool(unsigned command)> OnSysCommand;
+
+  // Painting: controls report changes here; the host asks for areas to be drawn.
+  void Invalidate(const Rect& area);
+  void Paint(Canvas& canvas, const Rect& area);
+  // The topmost visible control under the point, or null for the bare form.
+  GraphicControl* ControlAt(int x, int y) const;
+
+  // Entry points for the backend's window events.
+  void DispatchMouseMove(int x, int y);
+  void DispatchMouseDown(MouseButton button, int x, int y);
+  void DispatchKeyDown(unsigned key, unsigned shift);
+  bool DispatchSysCommand(unsigned command);
+  void DispatchTimer(Timer& timer);
+  void DispatchResize(int width, int height);
+
+  FormHost& Host() { return *host_; }
+  const std::vector<std::unique_ptr<Timer>>& Timers() const { return timers_; }
+
+ private:
+  template <typename F>
+  void Guarded(F&& handler);
+
+  std::unique_ptr<FormHost> host_;
+  std::vector<std::unique_ptr<GraphicControl>> controls_;  // z-order, bottom first
+  std::vector<std::unique_ptr<Timer>> timers_;
+  Rect bounds_;
+  Color color_ = clBtnFace;
+  bool colorKey_ = false;
+  bool visible_ = false, closed_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+// The backend side of a form: one native window (or, headless, one recorded window with
+// an in-memory back buffer). A form talks to its host only through these operations.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/colors.h"
+#include "platform/geometry.h"
+
+namespace platform {
+
+class Form;
+class Timer;
+
+struct FormStyle {
+  std::u16string caption;
+  bool borderless = true;
+  bool topMost = false;       // stays above other windows (the full screen)
+  bool toolWindow = false;    // no taskbar button
+  uintptr_t parent = 0;       // non-zero: a child window of this native window
+};
+
+class FormHost {
+ public:
+  virtual ~FormHost() = default;
+  virtual void SetBounds(const Rect& bounds) = 0;  // in parent (screen) coordinates
+  virtual void SetVisible(bool visible) = 0;
+  virtual void Invalidate(const Rect& area) = 0;   // client coordinates
+  // Colour-key transparency of the whole window: pixels of `key` show what lies below.
+  virtual void SetColorKey(bool enabled, Color key) = 0;
+  virtual void SetImeEnabled(bool enabled) = 0;
+  virtual void TimerChanged(Timer& timer) = 0;     // interval or enabled state changed
+  virtual void TimerDestroyed(Timer& timer) = 0;
+  virtual void Destroy() = 0;                      // the native window goes away
+  virtual uintptr_t NativeHandle() const = 0;
+};
+
+// Made by the backend for each form.
+std::unique_ptr<FormHost> CreateFormHost(Form& form, const FormStyle& style);
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+// Graphic controls: pictures and labels that have no window of their own. Their form
+// keeps them in z-order, paints them into its back buffer and gives each mouse event to
+// the topmost visible control under the pointer. Every change of a control tells the
+// form which rectangles to repaint.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/canvas.h"
+
+namespace platform {
+
+class Form;
+
+enum class MouseButton { Left, Right, Middle };
+
+class GraphicControl {
+ public:
+  explicit GraphicControl(Form& owner) : owner_(owner) {}
+  virtual ~GraphicControl() = default;
+  GraphicControl(const GraphicControl&) = delete;
+  GraphicControl& operator=(const GraphicControl&) = delete;
+
+  const Rect& Bounds() const { return bounds_; }
+  int Left() const { return bounds_.left; }
+  int Top() const { return bounds_.top; }
+  int Width() const { return bounds_.width; }
+  int Height() const { return bounds_.height; }
+  void SetBounds(const Rect& bounds);
+  void SetLeft(int left) { SetBounds(Rect{left, bounds_.top, bounds_.width, bounds_.height}); }
+  void SetTop(int top) { SetBounds(Rect{bounds_.left, top, bounds_.width, bounds_.height}); }
+  void SetWidth(int width) { SetBounds(Rect{bounds_.left, bounds_.top, width, bounds_.height}); }
+  void SetHeight(int height) { SetBounds(Rect{bounds_.left, bounds_.top, bounds_.width, height}); }
+  void MoveTo(int left, int top) { SetBounds(Rect{left, top, bounds_.width, bounds_.height}); }
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+
+  // Mouse events in control coordinates. A control without handlers still receives the
+  // events under it and ignores them.
+  std::function<void(int x, int y)> OnMouseMove;
+  std::function<void(MouseButton button, int x, int y)> OnMouseDown;
+
+  virtual void Paint(Canvas& canvas, const Rect& clip) = 0;
+
+ protected:
+  void Repaint();  // the whole control needs painting again
+  Form& owner_;
+
+ private:
+  Rect bounds_;
+  bool visible_ = true;
+};
+
+class PictureControl : public GraphicControl {
+ public:
+  using GraphicControl::GraphicControl;
+
+  // Pictures are shared, not copied: the ball templates hand one bitmap to many balls.
+  void SetPicture(std::shared_ptr<const Bitmap> picture);
+  const std::shared_ptr<const Bitmap>& Picture() const { return picture_; }
+  void SetStretch(bool stretch);
+  // Pixels of the key colour are not drawn (the well's inside, the balls' corners).
+  void SetTransparent(bool transparent, Color key = clBlack);
+  // With AutoSize the control takes the picture's size when the picture is set.
+  void SetAutoSize(bool autoSize) { autoSize_ = autoSize; }
+
+  void Paint(Canvas& canvas, const Rect& clip) override;
+
+ private:
+  std::shared_ptr<const Bitmap> picture_;
+  Bitmap scaled_;  // the stretched picture, made once per size
+  bool scaledValid_ = false;
+  bool stretch_ = false, transparent_ = false, autoSize_ = false;
+  Color key_ = clBlack;
+};
+
+class LabelControl : public GraphicControl {
+ public:
+  using GraphicControl::GraphicControl;
+
+  const std::u16string& Caption() const { return caption_; }
+  void SetCaption(const std::u16string& caption);
+  const Font& GetFont() const { return font_; }
+  void SetFont(const Font& font);
+  void SetFontColor(Color color);
+  // Opaque labels fill their rectangle with the background colour first.
+  void SetBackground(bool transparent, Color color = clBtnFace);
+  Color BackgroundColor() const { return background_; }
+  bool TransparentBackground() const { return transparentBackground_; }
+  void SetAlignment(TextAlign align);
+  void SetWordWrap(bool wordWrap);
+  // With AutoSize the label takes the size of its caption (one line).
+  void SetAutoSize(bool autoSize);
+
+  void Paint(Canvas& canvas, const Rect& clip) override;
+
+ private:
+  void FitToCaption();
+  std::u16string caption_;
+  Font font_;
+  Color background_ = clBtnFace;
+  bool transparentBackground_ = false;
+  TextAlign align_ = TextAlign::Left;
+  bool wordWrap_ = false, autoSize_ = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,280 @@
+// Headless windows, canvas and virtual clock.
+#include "platform/headless/headless_display.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+
+#include "platform/application.h"
+#include "platform/canvas.h"
+#include "platform/headless/headless_config.h"
+#include "platform/headless/recorder.h"
+#include "platform/system.h"
+
+namespace platform {
+namespace headless {
+namespace {
+
+uint64_t g_now = 0;
+uint64_t g_timerOrder = 0;
+
+struct ScheduledTimer {
+  Form* form;
+  uint64_t due;
+  uint64_t order;  // ties fire in the order the timers were started
+};
+std::map<Timer*, ScheduledTimer>& Schedule() {
+  static std::map<Timer*, ScheduledTimer> schedule;
+  return schedule;
+}
+
+// Each character is a solid cell: full-width characters are as wide as the font is
+// high, others half as wide; spaces are empty.
+int CharWidth(char16_t c, int height) { return c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) ? height / 2 : height; }
+
+class MemoryCanvas : public Canvas {
+ public:
+  explicit MemoryCanvas(Bitmap& bitmap) : bitmap_(bitmap) {}
+  PixelView Pixels() override { return PixelView{bitmap_.data(), bitmap_.width(), bitmap_.height(), bitmap_.width()}; }
+  void PaintText(const Rect& box, const Rect& clip, const std::u16string& text, const Font& font, TextAlign align,
+                bool wordWrap) override {
+    // Lay the text out in lines, then draw each character as an inset cell.
+    std::vector<std::u16string> lines(1);
+    int lineWidth = 0;
+    for (char16_t c : text) {
+      int w = CharWidth(c, font.height);
+      if (wordWrap && lineWidth + w > box.width && !lines.back().empty()) {
+        lines.emplace_back();
+        lineWidth = 0;
+      }
+      lines.back() += c;
+      lineWidth += w;
+    }
+    int y = box.top;
+    for (const auto& line : lines) {
+      int width = 0;
+      for (char16_t c : line) width += CharWidth(c, font.height);
+      int x = align == TextAlign::Left ? box.left
+              : align == TextAlign::Right ? box.right() - width
+                                          : box.left + (box.width - width) / 2;
+      for (char16_t c : line) {
+        int w = CharWidth(c, font.height);
+        if (c != u' ' && c != u'\u3000') {
+          Rect cell{x + 1, y + 2, w - 2, font.height - 3};
+          FillRect(Pixels(), Intersect(cell, clip), font.color);
+        }
+        x += w;
+      }
+      y += font.height + font.height / 4;
+    }
+  }
+
+ private:
+  Bitmap& bitmap_;
+};
+
+uintptr_t g_nextHandle = 0x10000;
+
+class HeadlessFormHost : public FormHost {
+ public:
+  HeadlessFormHost(Form& form, const FormStyle& style) : form_(form), handle_(g_nextHandle += 4) {
+    state_.style = style;
+    state_.parent = style.parent;
+  }
+  ~HeadlessFormHost() override { Destroy(); }
+
+  void SetBounds(const Rect& bounds) override {
+    state_.bounds = bounds;
+    if (frame_.width() != bounds.width || frame_.height() != bounds.height) {
+      frame_ = Bitmap(bounds.width, bounds.height);
+      dirty_ = {Rect{0, 0, bounds.width, bounds.height}};
+    }
+  }
+  void SetVisible(bool visible) override { state_.visible = visible; }
+  void Invalidate(const Rect& area) override {
+    dirty_.push_back(area);
+    // Many small areas are merged into one, as a window's update region would be.
+    if (dirty_.size() > 256) {
+      Rect all;
+      for (const Rect& r : dirty_) all = Union(all, r);
+      dirty_ = {all};
+    }
+  }
+  void SetColorKey(bool enabled, Color key) override {
+    state_.colorKeyEnabled = enabled;
+    state_.colorKey = key;
+  }
+  void SetImeEnabled(bool enabled) override { state_.imeEnabled = enabled; }
+  void TimerChanged(Timer& timer) override {
+    if (timer.Enabled())
+      Schedule()[&timer] = ScheduledTimer{&form_, g_now + static_cast<uint64_t>(timer.Interval()), ++g_timerOrder};
+    else
+      Schedule().erase(&timer);
+  }
+  void TimerDestroyed(Timer& timer) override { Schedule().erase(&timer); }
+  void Destroy() override {
+    state_.destroyed = true;
+    for (auto it = Schedule().begin(); it != Schedule().end();)
+      it = it->second.form == &form_ ? Schedule().erase(it) : std::next(it);
+  }
+  uintptr_t NativeHandle() const override { return handle_; }
+
+  const Bitmap& Render() {
+    MemoryCanvas canvas(frame_);
+    for (const Rect& area : dirty_) {
+      form_.Paint(canvas, area);
+      paintedPixels_ += static_cast<uint64_t>(area.width) * area.height;
+    }
+    dirty_.clear();
+    return frame_;
+  }
+
+  WindowState state_;
+  uint64_t paintedPixels_ = 0;
+
+ private:
+  Form& form_;
+  uintptr_t handle_;
+  Bitmap frame_;
+  std::vector<Rect> dirty_;
+};
+
+HeadlessFormHost& HostOf(Form& form) { return static_cast<HeadlessFormHost&>(form.Host()); }
+
+void (*g_pendingHook)(void*) = nullptr;
+void* g_pendingContext = nullptr;
+
+}  // namespace
+
+const WindowState& WindowOf(const Form& form) {
+  return HostOf(const_cast<Form&>(form)).state_;
+}
+const Bitmap& FrameOf(Form& form) { return HostOf(form).Render(); }
+uint64_t TakePaintedPixelCount(Form& form) {
+  HostOf(form).Render();
+  uint64_t count = HostOf(form).paintedPixels_;
+  HostOf(form).paintedPixels_ = 0;
+  return count;
+}
+
+bool SaveFrameBmp(const Bitmap& frame, const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  if (!out) return false;
+  int rowBytes = (frame.width() * 3 + 3) & ~3;
+  uint32_t dataSize = static_cast<uint32_t>(rowBytes) * frame.height();
+  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF)); };
+  auto u16 = [&](uint16_t v) { out.put(static_cast<char>(v & 0xFF)); out.put(static_cast<char>(v >> 8)); };
+  out.put('B'); out.put('M'); u32(54 + dataSize); u32(0); u32(54);
+  u32(40); u32(frame.width()); u32(frame.height()); u16(1); u16(24); u32(0); u32(dataSize); u32(2835); u32(2835); u32(0); u32(0);
+  std::string row(rowBytes, '\0');
+  for (int y = frame.height() - 1; y >= 0; --y) {
+    for (int x = 0; x < frame.width(); ++x) {
+      Color c = frame.At(x, y);
+      row[x * 3] = static_cast<char>(BlueOf(c));
+      row[x * 3 + 1] = static_cast<char>(GreenOf(c));
+      row[x * 3 + 2] = static_cast<char>(RedOf(c));
+    }
+    out.write(row.data(), rowBytes);
+  }
+  return static_cast<bool>(out);
+}
+
+uint64_t Now() { return g_now; }
+
+bool RunNextTimer() {
+  auto& schedule = Schedule();
+  if (schedule.empty()) return false;
+  auto next = std::min_element(schedule.begin(), schedule.end(), [](const auto& a, const auto& b) {
+    return a.second.due != b.second.due ? a.second.due < b.second.due : a.second.order < b.second.order;
+  });
+  Timer* timer = next->first;
+  ScheduledTimer entry = next->second;
+  g_now = std::max(g_now, entry.due);
+  // The next tick is one interval later, unless the handler restarts the timer itself.
+  next->second.due = entry.due + static_cast<uint64_t>(timer->Interval());
+  next->second.order = ++g_timerOrder;
+  entry.form->DispatchTimer(*timer);
+  return true;
+}
+
+void AdvanceClock(uint64_t ms) {
+  uint64_t target = g_now + ms;
+  for (;;) {
+    auto& schedule = Schedule();
+    auto next = std::min_element(schedule.begin(), schedule.end(),
+                                 [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
+    if (next == schedule.end() || next->second.due > target) break;
+    RunNextTimer();
+  }
+  g_now = target;
+}
+
+void ResetClock() {
+  Schedule().clear();
+  g_now = 0;
+}
+
+void SetPendingMessageHook(void (*hook)(void*), void* context) {
+  g_pendingHook = hook;
+  g_pendingContext = context;
+}
+
+}  // namespace headless
+
+std::unique_ptr<FormHost> CreateFormHost(Form& form, const FormStyle& style) {
+  return std::make_unique<headless::HeadlessFormHost>(form, style);
+}
+
+Size MeasureText(const Font& font, const std::u16string& text) {
+  int width = 0;
+  for (char16_t c : text) width += headless::CharWidth(c, font.height);
+  return Size{width, font.height + font.height / 4};
+}
+
+// Application object.
+namespace {
+std::u16string g_title;
+bool g_quit = false;
+int g_exitCode = 0;
+}  // namespace
+
+void SetApplicationTitle(const std::u16string& title) { g_title = title; }
+const std::u16string& ApplicationTitle() { return g_title; }
+void HideApplicationWindow() { headless::Recorded().calls.push_back(u"HideApplicationWindow"); }
+
+int RunMessageLoop() {
+  g_quit = false;
+  while (!g_quit && headless::RunNextTimer()) {
+  }
+  return g_exitCode;
+}
+
+void QuitMessageLoop(int exitCode) {
+  g_quit = true;
+  g_exitCode = exitCode;
+}
+
+void ProcessPendingMessages() {
+  if (headless::g_pendingHook) headless::g_pendingHook(headless::g_pendingContext);
+}
+
+// Desktop services.
+Size PrimaryScreenSize() { return Size{headless::Config().screenWidth, headless::Config().screenHeight}; }
+void ShowCursor(bool show) {
+  headless::Recorded().cursorCounter += show ? 1 : -1;
+  headless::Recorded().calls.push_back(show ? u"ShowCursor 1" : u"ShowCursor 0");
+}
+uint64_t ClockMilliseconds() { return headless::Now(); }
+bool WindowExists(uintptr_t window) { return headless::Config().foreignWindows.count(window) > 0; }
+void ShowNativeWindow(uintptr_t window) {
+  auto it = headless::Config().foreignWindows.find(window);
+  if (it != headless::Config().foreignWindows.end()) it->second.visible = true;
+}
+Rect NativeWindowRect(uintptr_t window) {
+  auto it = headless::Config().foreignWindows.find(window);
+  if (it == headless::Config().foreignWindows.end()) return Rect{};
+  const auto& w = it->second;
+  return Rect{w.left, w.top, w.right - w.left, w.bottom - w.top};
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+// Loading BMP and JPEG pictures into a Bitmap, from bytes or from a file. The same code
+// runs on both backends (our own BMP reader, libjpeg-turbo for JPEG). Every size in a
+// file header is checked before it is trusted; a broken file gives false, never a crash.
+#pragma once
+#include <string>
+
+#include "platform/bitmap.h"
+
+namespace platform {
+
+bool DecodeBmp(const std::string& bytes, Bitmap& out);
+bool DecodeJpeg(const std::string& bytes, Bitmap& out);
+// Picks the decoder by the file's first bytes ("BM" or the JPEG start marker).
+bool DecodePicture(const std::string& bytes, Bitmap& out);
+bool LoadPictureFile(const std::u16string& path, Bitmap& out);
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+// JPEG decoding through libjpeg-turbo. Errors of the library come back through longjmp
+// into this function, so a broken file ends in false instead of the library's exit().
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include "platform/files.h"
+#include "platform/picture.h"
+
+namespace platform {
+namespace {
+
+struct ErrorManager {
+  jpeg_error_mgr base;
+  std::jmp_buf jump;
+};
+
+void OnJpegError(j_common_ptr info) {
+  ErrorManager* manager = reinterpret_cast<ErrorManager*>(info->err);
+  std::longjmp(manager->jump, 1);
+}
+
+void OnJpegMessage(j_common_ptr) {}  // warnings are not shown to the user
+
+}  // namespace
+
+bool DecodeJpeg(const std::string& bytes, Bitmap& out) {
+  if (bytes.size() < 4) return false;
+  jpeg_decompress_struct info;
+  ErrorManager errors;
+  info.err = jpeg_std_error(&errors.base);
+  errors.base.error_exit = OnJpegError;
+  errors.base.output_message = OnJpegMessage;
+  // Objects that must survive a longjmp are declared before setjmp and not changed after.
+  Bitmap* volatile result = new Bitmap();
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_decompress(&info);
+    delete result;
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&info);
+  if (info.output_width == 0 || info.output_height == 0 ||
+      static_cast<uint64_t>(info.output_width) * info.output_height > 64ull * 1024 * 1024 || info.output_components != 3) {
+    jpeg_destroy_decompress(&info);
+    delete result;
+    return false;
+  }
+  *result = Bitmap(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+  std::vector<unsigned char> row(static_cast<size_t>(info.output_width) * 3);
+  while (info.output_scanline < info.output_height) {
+    unsigned char* rows[1] = {row.data()};
+    int y = static_cast<int>(info.output_scanline);
+    jpeg_read_scanlines(&info, rows, 1);
+    for (unsigned x = 0; x < info.output_width; ++x)
+      result->Set(static_cast<int>(x), y, Rgb(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]));
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  out = std::move(*result);
+  delete result;
+  return true;
+}
+
+bool DecodePicture(const std::string& bytes, Bitmap& out) {
+  if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return DecodeBmp(bytes, out);
+  if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8)
+    return DecodeJpeg(bytes, out);
+  return false;
+}
+
+bool LoadPictureFile(const std::u16string& path, Bitmap& out) {
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes, 128u << 20)) return false;
+  return DecodePicture(bytes, out);
+}
+
+}  // namespace platform
