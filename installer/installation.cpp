@@ -1,0 +1,84 @@
+// The installation: folder creation, the ordered copies and the outcome.
+#include "installer/installation.h"
+
+#include "platform/files.h"
+
+namespace installer {
+namespace {
+
+bool IsDelimiter(char16_t c) { return c == u'\\' || c == u'/' || c == u':'; }
+
+// Where a row of the copy table goes.
+enum class Target { WindowsData, UserData, Windows };
+
+struct CopyRow {
+  const char16_t* source;  // relative to the setup folder
+  Target target;
+  const char16_t* name;  // file name in the target folder
+  bool keepExisting;
+};
+
+// Copy order matters: the program file comes last because its result is the outcome.
+const CopyRow kCopyRows[] = {
+    {u"PomuranScrData\\Seikai.wav", Target::WindowsData, u"Seikai.wav", false},
+    {u"PomuranScrData\\Shometu2.wav", Target::WindowsData, u"Shometu2.wav", false},
+    {u"PomuranScrData\\Shutugen.wav", Target::WindowsData, u"Shutugen.wav", false},
+    {u"PomuranScrData\\Haikei.bmp", Target::WindowsData, u"Haikei.bmp", false},
+    {u"PomuranScrData\\Haikei1.jpg", Target::WindowsData, u"Haikei1.jpg", false},
+    {u"ReadMe.txt", Target::WindowsData, u"ReadMe.txt", false},
+    {u"PomuranScrData\\追加問題.txt", Target::UserData, u"追加問題.txt", true},
+    {u"ぽむらんセーバー.scr", Target::Windows, u"ぽむらんセーバー.scr", false},
+};
+
+std::u16string WindowsDataFolder(const std::u16string& windowsFolder) { return windowsFolder + u"\\PomuranScrData"; }
+
+}  // namespace
+
+std::u16string SetupFolderOf(const std::u16string& programPath) {
+  size_t cut = programPath.size();
+  while (cut > 0 && !IsDelimiter(programPath[cut - 1])) --cut;
+  std::u16string folder = programPath.substr(0, cut);
+  if (folder.empty() || (folder.back() != u'\\' && folder.back() != u'/')) folder += u'\\';
+  return folder;
+}
+
+std::u16string UserDataFolderOf(const std::u16string& documentsFolder) {
+  if (documentsFolder.empty()) return std::u16string();
+  return documentsFolder + u"\\ルルカ工房\\PomuRanScrData";
+}
+
+std::vector<CopyStep> PlanCopies(const std::u16string& setupFolder, const std::u16string& windowsFolder,
+                                 const std::u16string& userDataFolder) {
+  std::vector<CopyStep> steps;
+  for (const CopyRow& row : kCopyRows) {
+    std::u16string folder;
+    switch (row.target) {
+      case Target::WindowsData: folder = WindowsDataFolder(windowsFolder); break;
+      case Target::UserData: folder = userDataFolder; break;
+      case Target::Windows: folder = windowsFolder; break;
+    }
+    if (folder.empty()) continue;
+    steps.push_back({setupFolder + row.source, folder + u"\\" + row.name, row.keepExisting});
+  }
+  return steps;
+}
+
+InstallOutcome RunInstallation(const std::u16string& setupFolder, const std::u16string& userDataFolder) {
+  // Without a Windows folder every target would land in the root of the current drive.
+  const std::u16string windowsFolder = platform::WindowsFolder();
+  if (windowsFolder.empty()) return InstallOutcome::Failed;
+
+  // The folder creations and all copies but the last are not judged: a missing data file
+  // only leaves the screen saver without that sound or picture.
+  if (!platform::DirectoryExists(WindowsDataFolder(windowsFolder)))
+    platform::CreateDirectories(WindowsDataFolder(windowsFolder));
+  if (!userDataFolder.empty() && !platform::DirectoryExists(userDataFolder))
+    platform::CreateDirectories(userDataFolder);
+
+  bool lastCopied = false;
+  for (const CopyStep& step : PlanCopies(setupFolder, windowsFolder, userDataFolder))
+    lastCopied = platform::CopyFileTo(step.from, step.to, step.keepExisting);
+  return lastCopied ? InstallOutcome::Installed : InstallOutcome::Failed;
+}
+
+}  // namespace installer

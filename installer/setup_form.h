@@ -1,0 +1,77 @@
+// The installer's window `Form1`: its design (caption, size, colours, fonts, the label and
+// the two buttons) and its handlers. The backend's SetupWindow draws the design and calls
+// the handlers; the form decides what happens.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "installer/setup_window.h"
+
+namespace installer {
+
+// Texts the user sees. "\r" breaks the line in the label and in a message box.
+extern const char16_t kApplicationTitle[];
+extern const char16_t kFormCaption[];
+extern const char16_t kWelcomeText[];
+extern const char16_t kInstalledMessage[];
+extern const char16_t kFailedMessage[];
+extern const char16_t kInstallCaption[];
+extern const char16_t kCancelCaption[];
+
+// Colours as 0x00BBGGRR, the way Windows stores them.
+constexpr uint32_t kColorBlue = 0x00FF0000;
+constexpr uint32_t kColorWhite = 0x00FFFFFF;
+constexpr uint32_t kColorGreen = 0x00008000;
+
+struct FontDesign {
+  const char16_t* name;
+  int height;  // character height in pixels (without internal leading)
+  uint32_t color;
+  bool bold;
+};
+
+struct ControlPlace {
+  int left, top, width, height;  // width and height 0: sized to the text
+};
+
+struct FormDesign {
+  int clientWidth = 319;
+  int clientHeight = 122;
+  uint32_t background = kColorBlue;
+  FontDesign font{u"ＭＳ Ｐゴシック", 12, kColorBlue, false};
+  ControlPlace label1{8, 16, 0, 0};
+  FontDesign label1Font{u"ＭＳ Ｐゴシック", 16, kColorWhite, false};
+  ControlPlace buttonInst{48, 72, 81, 33};
+  ControlPlace buttonCancel{160, 72, 81, 33};
+  FontDesign buttonFont{u"ＭＳ Ｐゴシック", 13, kColorGreen, true};
+};
+
+class TForm1 {
+ public:
+  const FormDesign& Design() const { return design_; }
+  // The window the handlers act on; set before any handler runs.
+  void AttachWindow(SetupWindow* window) { window_ = window; }
+
+  // Creation handler: works out both folders and sets the caption of Label1.
+  void FormCreate();
+  // Installs, tells the user the outcome, opens the help text after a success, and closes.
+  void ButtonInstClick();
+  // Closes the window without copying anything.
+  void ButtonCancelClick();
+
+  const std::u16string& Label1Caption() const { return label1Caption_; }
+  const std::u16string& SetupFolder() const { return setupFolder_; }
+  const std::u16string& UserDataFolder() const { return userDataFolder_; }
+
+ private:
+  FormDesign design_;
+  SetupWindow* window_ = nullptr;
+  std::u16string label1Caption_;
+  std::u16string setupFolder_;
+  std::u16string userDataFolder_;
+};
+
+// The whole program: application title, the window, the message loop. Returns the exit code.
+int RunSetupProgram();
+
+}  // namespace installer

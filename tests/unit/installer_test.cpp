@@ -1,0 +1,240 @@
+// The installer: its folders, the copies it makes in order, what it keeps, and the
+// message, help text and close that follow. Runs on real temp folders through the
+// headless backend, with Japanese and blanks in every path.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "installer/installation.h"
+#include "installer/setup_form.h"
+#include "platform/files.h"
+#include "platform/headless/headless_config.h"
+#include "platform/headless/recorder.h"
+#include "platform/text.h"
+
+namespace {
+
+using platform::FromUtf8;
+using platform::ToUtf8;
+namespace hl = platform::headless;
+
+const std::u16string kDataFiles[] = {u"Seikai.wav", u"Shometu2.wav", u"Shutugen.wav", u"Haikei.bmp", u"Haikei1.jpg"};
+
+class InstallerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/installer-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = FromUtf8(pattern);
+    delivery_ = root_ + u"/配布 フォルダ";
+    windows_ = root_ + u"/ウィンドウズ";
+    documents_ = root_ + u"/マイ ドキュメント";
+    hl::ResetConfig();
+    hl::ResetRecorder();
+    hl::Config().executablePath = delivery_ + u"\\PomuranScrSetUp.exe";
+    hl::Config().windowsFolder = windows_;
+    hl::Config().documentsFolder = documents_;
+    ASSERT_TRUE(platform::CreateDirectories(windows_));
+    ASSERT_TRUE(platform::CreateDirectories(documents_));
+  }
+  void TearDown() override { std::system(("rm -rf '" + ToUtf8(root_) + "'").c_str()); }
+
+  // The delivery folder: each file gets a content that names it, so a swap shows.
+  void MakeDelivery(bool withData = true) {
+    ASSERT_TRUE(platform::CreateDirectories(delivery_ + u"\\PomuranScrData"));
+    Write(delivery_ + u"\\ぽむらんセーバー.scr", "MZ program");
+    Write(delivery_ + u"\\ReadMe.txt", "help text");
+    if (!withData) return;
+    for (const auto& name : kDataFiles) Write(delivery_ + u"\\PomuranScrData\\" + name, "data " + ToUtf8(name));
+    Write(delivery_ + u"\\PomuranScrData\\追加問題.txt", "template");
+  }
+  static void Write(const std::u16string& path, const std::string& bytes) {
+    ASSERT_TRUE(platform::WriteFileBytes(path, bytes)) << ToUtf8(path);
+  }
+  static std::string Read(const std::u16string& path) {
+    std::string bytes;
+    EXPECT_TRUE(platform::ReadFileBytes(path, bytes)) << ToUtf8(path);
+    return bytes;
+  }
+
+  // Creates the form and clicks "インストール" as the window would.
+  void ClickInstall() {
+    installer::TForm1 form;
+    auto window = installer::CreateSetupWindow(form);
+    form.AttachWindow(window.get());
+    form.FormCreate();
+    form.ButtonInstClick();
+  }
+
+  std::u16string userFolder() const { return documents_ + u"\\ルルカ工房\\PomuRanScrData"; }
+  std::u16string windowsData() const { return windows_ + u"\\PomuranScrData"; }
+
+  std::u16string root_, delivery_, windows_, documents_;
+};
+
+TEST(InstallerFolders, SetupAndUserDataFolders) {
+  struct Case {
+    std::u16string program, folder;
+  } cases[] = {
+      {u"C:\\配布\\PomuranScrSetUp.exe", u"C:\\配布\\"},
+      {u"C:\\PomuranScrSetUp.exe", u"C:\\"},
+      {u"\\\\server\\share\\a b\\PomuranScrSetUp.exe", u"\\\\server\\share\\a b\\"},
+      {u"/tmp/x/PomuranScrSetUp.exe", u"/tmp/x/"},  // headless paths keep their own delimiter
+  };
+  for (const Case& c : cases) EXPECT_EQ(installer::SetupFolderOf(c.program), c.folder) << ToUtf8(c.program);
+
+  EXPECT_EQ(installer::UserDataFolderOf(u"C:\\Users\\太郎\\Documents"),
+            u"C:\\Users\\太郎\\Documents\\ルルカ工房\\PomuRanScrData");
+  EXPECT_EQ(installer::UserDataFolderOf(u""), u"");
+}
+
+TEST(InstallerPlan, CopiesInOrderWithTheProgramLast) {
+  auto steps = installer::PlanCopies(u"D:\\d\\", u"C:\\WINDOWS", u"U");
+  const std::vector<installer::CopyStep> expected = {
+      {u"D:\\d\\PomuranScrData\\Seikai.wav", u"C:\\WINDOWS\\PomuranScrData\\Seikai.wav", false},
+      {u"D:\\d\\PomuranScrData\\Shometu2.wav", u"C:\\WINDOWS\\PomuranScrData\\Shometu2.wav", false},
+      {u"D:\\d\\PomuranScrData\\Shutugen.wav", u"C:\\WINDOWS\\PomuranScrData\\Shutugen.wav", false},
+      {u"D:\\d\\PomuranScrData\\Haikei.bmp", u"C:\\WINDOWS\\PomuranScrData\\Haikei.bmp", false},
+      {u"D:\\d\\PomuranScrData\\Haikei1.jpg", u"C:\\WINDOWS\\PomuranScrData\\Haikei1.jpg", false},
+      {u"D:\\d\\ReadMe.txt", u"C:\\WINDOWS\\PomuranScrData\\ReadMe.txt", false},
+      {u"D:\\d\\PomuranScrData\\追加問題.txt", u"U\\追加問題.txt", true},
+      {u"D:\\d\\ぽむらんセーバー.scr", u"C:\\WINDOWS\\ぽむらんセーバー.scr", false},
+  };
+  ASSERT_EQ(steps.size(), expected.size());
+  for (size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i].from, expected[i].from) << i;
+    EXPECT_EQ(steps[i].to, expected[i].to) << i;
+    EXPECT_EQ(steps[i].keepExisting, expected[i].keepExisting) << i;
+  }
+  // Without a documents folder only the template is left out.
+  EXPECT_EQ(installer::PlanCopies(u"D:\\d\\", u"C:\\WINDOWS", u"").size(), expected.size() - 1);
+}
+
+TEST_F(InstallerTest, FormCreateWorksOutFoldersAndWelcomeText) {
+  installer::TForm1 form;
+  form.FormCreate();
+  EXPECT_EQ(form.SetupFolder(), delivery_ + u"\\");
+  EXPECT_EQ(form.UserDataFolder(), userFolder());
+  EXPECT_EQ(form.Label1Caption(),
+            u"ぽむらんセーバーのインストールを開始します。\r「インストール」ボタンを押してください。");
+}
+
+TEST_F(InstallerTest, FirstInstallCopiesEverythingThenTellsOpensHelpAndCloses) {
+  MakeDelivery();
+  ClickInstall();
+
+  EXPECT_EQ(Read(windows_ + u"\\ぽむらんセーバー.scr"), "MZ program");
+  for (const auto& name : kDataFiles) EXPECT_EQ(Read(windowsData() + u"\\" + name), "data " + ToUtf8(name));
+  EXPECT_EQ(Read(windowsData() + u"\\ReadMe.txt"), "help text");
+  // Both levels of the per-user folder are made; the template goes only there.
+  EXPECT_EQ(Read(userFolder() + u"\\追加問題.txt"), "template");
+  EXPECT_FALSE(platform::FileExists(windowsData() + u"\\追加問題.txt"));
+
+  auto& rec = hl::Recorded();
+  ASSERT_EQ(rec.messageBoxes.size(), 1u);
+  EXPECT_EQ(rec.messageBoxes[0],
+            u"ぽむらんセーバーをインストールしました。\r「コントロールパネル」－「画面」－「スクリーンセーバー」で\r"
+            u"「ぽむらんセーバー」 を設定してください。");
+  // The help text beside the installer opens after the message, then the window closes.
+  std::vector<std::u16string> expectedCalls = {u"ShellExecute open " + delivery_ + u"\\ReadMe.txt",
+                                               u"SetupWindow Close"};
+  EXPECT_EQ(rec.calls, expectedCalls);
+}
+
+TEST_F(InstallerTest, SecondInstallOverwritesShippedFilesButKeepsTheUsersIdioms) {
+  MakeDelivery();
+  ClickInstall();
+  Write(userFolder() + u"\\追加問題.txt", "my own idioms");
+  Write(delivery_ + u"\\ぽむらんセーバー.scr", "MZ program v2");
+  Write(delivery_ + u"\\PomuranScrData\\Seikai.wav", "new sound");
+  Write(delivery_ + u"\\ReadMe.txt", "new help");
+  Write(windowsData() + u"\\Haikei.bmp", "damaged");
+  hl::ResetRecorder();
+
+  ClickInstall();
+
+  EXPECT_EQ(Read(windows_ + u"\\ぽむらんセーバー.scr"), "MZ program v2");
+  EXPECT_EQ(Read(windowsData() + u"\\Seikai.wav"), "new sound");
+  EXPECT_EQ(Read(windowsData() + u"\\ReadMe.txt"), "new help");
+  EXPECT_EQ(Read(windowsData() + u"\\Haikei.bmp"), "data Haikei.bmp");
+  EXPECT_EQ(Read(userFolder() + u"\\追加問題.txt"), "my own idioms");
+  ASSERT_EQ(hl::Recorded().messageBoxes.size(), 1u);
+  EXPECT_EQ(hl::Recorded().messageBoxes[0].substr(0, 20), u"ぽむらんセーバーをインストールしました。");
+}
+
+TEST_F(InstallerTest, WithoutDataFolderStillSucceedsWithNoDataFiles) {
+  MakeDelivery(/*withData=*/false);
+  ClickInstall();
+
+  EXPECT_EQ(Read(windows_ + u"\\ぽむらんセーバー.scr"), "MZ program");
+  for (const auto& name : kDataFiles) EXPECT_FALSE(platform::FileExists(windowsData() + u"\\" + name));
+  EXPECT_TRUE(platform::DirectoryExists(userFolder()));
+  EXPECT_FALSE(platform::FileExists(userFolder() + u"\\追加問題.txt"));
+  ASSERT_EQ(hl::Recorded().messageBoxes.size(), 1u);
+  EXPECT_EQ(hl::Recorded().messageBoxes[0].substr(0, 20), u"ぽむらんセーバーをインストールしました。");
+  EXPECT_EQ(hl::Recorded().calls.front(), u"ShellExecute open " + delivery_ + u"\\ReadMe.txt");
+}
+
+TEST_F(InstallerTest, FailedProgramCopyShowsFailureAndKeepsWhatWasCopied) {
+  struct Case {
+    const char* what;
+    bool removeProgram;  // the program file is missing beside the installer
+    bool blockTarget;    // a folder of the program's name is in the Windows folder
+  } cases[] = {{"target blocked", false, true}, {"program missing", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hl::ResetRecorder();
+    std::system(("rm -rf '" + ToUtf8(windows_) + "'/*").c_str());
+    MakeDelivery();
+    if (c.removeProgram) {
+      ASSERT_TRUE(platform::DeleteFileAt(delivery_ + u"\\ぽむらんセーバー.scr"));
+    }
+    if (c.blockTarget) {
+      ASSERT_TRUE(platform::CreateDirectories(windows_ + u"\\ぽむらんセーバー.scr"));
+    }
+
+    ClickInstall();
+
+    std::vector<std::u16string> messages = {u"ぽむらんセーバーのインストールに失敗しました。"};
+    EXPECT_EQ(hl::Recorded().messageBoxes, messages);
+    std::vector<std::u16string> calls = {u"SetupWindow Close"};  // no help text after a failure
+    EXPECT_EQ(hl::Recorded().calls, calls);
+    EXPECT_EQ(Read(windowsData() + u"\\Seikai.wav"), "data Seikai.wav");
+    EXPECT_FALSE(platform::FileExists(windows_ + u"\\ぽむらんセーバー.scr"));
+  }
+}
+
+TEST_F(InstallerTest, CancelCopiesNothingAndCloses) {
+  MakeDelivery();
+  installer::TForm1 form;
+  auto window = installer::CreateSetupWindow(form);
+  form.AttachWindow(window.get());
+  form.FormCreate();
+  form.ButtonCancelClick();
+
+  EXPECT_TRUE(platform::ListDirectory(windows_).empty());
+  EXPECT_TRUE(platform::ListDirectory(documents_).empty());
+  EXPECT_TRUE(hl::Recorded().messageBoxes.empty());
+  EXPECT_EQ(hl::Recorded().calls, std::vector<std::u16string>{u"SetupWindow Close"});
+}
+
+TEST_F(InstallerTest, MissingSystemFoldersNeverTurnIntoDriveRootPaths) {
+  MakeDelivery();
+  // No documents folder: the program is installed, no per-user folder is made anywhere.
+  hl::Config().documentsFolder.clear();
+  EXPECT_EQ(installer::RunInstallation(delivery_ + u"\\", installer::UserDataFolderOf(u"")),
+            installer::InstallOutcome::Installed);
+  EXPECT_TRUE(platform::FileExists(windows_ + u"\\ぽむらんセーバー.scr"));
+  EXPECT_FALSE(platform::DirectoryExists(u"\\ルルカ工房"));
+
+  // No Windows folder: nothing is copied and the installation fails.
+  hl::Config().windowsFolder.clear();
+  EXPECT_EQ(installer::RunInstallation(delivery_ + u"\\", userFolder()), installer::InstallOutcome::Failed);
+  EXPECT_FALSE(platform::DirectoryExists(u"\\PomuranScrData"));
+  EXPECT_FALSE(platform::FileExists(u"\\ぽむらんセーバー.scr"));
+  EXPECT_FALSE(platform::DirectoryExists(userFolder()));
+}
+
+}  // namespace
