@@ -1,11 +1,18 @@
-// Program entry of the screen saver on Windows: hands the command line to the portable
-// entry and returns its exit code.
+// Program entry of the screen saver on Windows: splits the command line the usual way
+// and hands the arguments to the portable entry.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <string>
 #include <vector>
 
+#include "app/entry.h"
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  return 0;
+  int argc = 0;
+  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  std::vector<std::u16string> args;
+  for (int i = 1; argv && i < argc; ++i) args.emplace_back(reinterpret_cast<const char16_t*>(argv[i]));
+  if (argv) LocalFree(argv);
+  return RunScreenSaver(args);
 }

@@ -1,0 +1,75 @@
+// Mode dispatch of the screen saver program.
+#include "app/entry.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "app/preview_form.h"
+#include "platform/application.h"
+#include "platform/system.h"
+#include "screen/screen_form.h"
+
+#if __has_include("dialogs/settings_mode.h")
+#include "dialogs/settings_mode.h"
+#else
+// Until the settings dialog is part of the build, configuration mode shows an empty
+// window of the dialog's title.
+static int RunSettingsMode(bool) {
+  platform::FormStyle style;
+  style.caption = u"ぽむらんセーバーの設定";
+  style.borderless = false;
+  platform::Form form(style);
+  form.SetBounds(platform::Rect{100, 100, 504, 466});
+  form.Show();
+  return platform::RunMessageLoop();
+}
+#endif
+
+bool ParseWindowHandle(const std::u16string& text, int32_t& handle) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+  if (i == text.size()) return false;
+  int64_t value = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < u'0' || text[i] > u'9') return false;
+    value = value * 10 + (text[i] - u'0');
+    if (value > 2147483648ll) return false;
+  }
+  if (negative) value = -value;
+  if (value > INT32_MAX || value < INT32_MIN) return false;
+  handle = static_cast<int32_t>(value);
+  return true;
+}
+
+int RunScreenSaver(const std::vector<std::u16string>& args) {
+  platform::SetApplicationTitle(u"ぽむらんセーバー");
+  const std::u16string first = args.empty() ? std::u16string() : args[0];
+
+  if (first == u"/s" || first == u"/S") {
+    TPomuranScrForm screen;
+    screen.Show();
+    return platform::RunMessageLoop();
+  }
+
+  if (first == u"/p" || first == u"/P") {
+    platform::HideApplicationWindow();
+    int32_t handle = 0;
+    if (args.size() < 2 || !ParseWindowHandle(args[1], handle)) return 2;
+    // Window handles are 32-bit values even in 64-bit programs; widen as unsigned.
+    const uintptr_t parent = static_cast<uintptr_t>(static_cast<uint32_t>(handle));
+    platform::ShowNativeWindow(parent);
+    const platform::Rect host = platform::NativeWindowRect(parent);
+    TPrvForm preview(parent);
+    preview.SetBounds(platform::Rect{0, 0, host.width, host.height});
+    preview.Show();
+    return platform::RunMessageLoop();
+  }
+
+  if (first.empty()) return RunSettingsMode(false);
+  if (first.size() >= 2 && (first.compare(0, 2, u"/c") == 0 || first.compare(0, 2, u"/C") == 0))
+    return RunSettingsMode(true);
+
+  return 0;  // an argument of no mode: no window, nothing to do
+}

@@ -1,0 +1,307 @@
+// Creation of the screen form: the design controls, the geometry, every ball, letter and
+// bar made once, the settings, the background and the first ball.
+#include "screen/screen_form.h"
+
+#include "platform/embedded_assets.h"
+#include "platform/picture.h"
+#include "platform/system.h"
+#include "store/added_idioms.h"
+#include "store/builtin_idioms.h"
+#include "store/folders.h"
+#include "store/settings_file.h"
+
+using platform::Bitmap;
+using platform::Font;
+using platform::Rect;
+
+namespace {
+
+platform::FormStyle ScreenStyle() {
+  platform::FormStyle style;
+  style.borderless = true;
+  style.topMost = true;
+  style.toolWindow = true;
+  return style;
+}
+
+// A form picture from the program, or a plain square of `fallback` colour when the
+// program was built without it.
+std::shared_ptr<const Bitmap> FormPicture(const char* name, int width, int height, platform::Color fallback) {
+  Bitmap picture;
+  if (!platform::DecodePicture(platform::EmbeddedAsset(name), picture)) picture = Bitmap(width, height, fallback);
+  return std::make_shared<const Bitmap>(std::move(picture));
+}
+
+const Font kLetterFont{u"ＭＳ Ｐ明朝", 28, platform::kBold, platform::clYellow};
+const Font kMeaningFont{u"ＭＳ Ｐ明朝", 20, 0, platform::clWhite};
+const Font kReadingFont{u"ＭＳ Ｐ明朝", 24, 0, platform::clYellow};
+const Font kMusicNameFont{u"ＭＳ Ｐゴシック", 16, 0, platform::clGreen};
+
+}  // namespace
+
+TPomuranScrForm::TPomuranScrForm(const ScreenOptions& options)
+    : platform::Form(ScreenStyle()), options_(options), random_(options.seed) {
+  CreateDesignControls();
+  FormCreate();
+}
+
+TPomuranScrForm::~TPomuranScrForm() { FormDestroy(); }
+
+void TPomuranScrForm::CreateDesignControls() {
+  SetBackgroundColor(platform::clBlue);
+  SetColorKey(true, platform::clBlue);
+
+  ImgHaikei = AddPicture();
+  ImgHaikei->SetStretch(true);
+  ImgHaikei->OnMouseDown = [this](platform::MouseButton b, int x, int y) { ImgHaikeiMouseDown(b, x, y); };
+  ImgHaikei->OnMouseMove = [this](int x, int y) { ImgHaikeiMouseMove(x, y); };
+
+  Img1 = AddPicture();
+  Img1->SetVisible(false);
+
+  const platform::Color ballFallbacks[4] = {platform::clYellow, platform::Rgb(255, 128, 192), platform::Rgb(0, 192, 0),
+                                            platform::clPurple};
+  for (int colour = 0; colour < 4; ++colour) {
+    std::string name = "ball" + std::to_string(colour) + ".bmp";
+    ballPictures_[colour] = FormPicture(name.c_str(), 50, 50, ballFallbacks[colour]);
+    ImgBall[colour] = AddPicture();
+    ImgBall[colour]->SetVisible(false);
+    ImgBall[colour]->SetAutoSize(true);
+    ImgBall[colour]->SetTransparent(true, platform::clBlack);
+    ImgBall[colour]->SetPicture(ballPictures_[colour]);
+  }
+
+  Lbl1 = AddLabel();
+  Lbl1->SetVisible(false);
+  Lbl1->SetFont(kLetterFont);
+  Lbl1->SetBackground(true);
+
+  LblImi0 = AddLabel();
+  LblImi0->SetVisible(false);
+  LblImi0->SetAutoSize(false);
+  LblImi0->SetWordWrap(true);
+  LblImi0->SetBackground(false, platform::clPurple);
+  LblImi0->SetFont(kMeaningFont);
+
+  LblYomi0 = AddLabel();
+  LblYomi0->SetVisible(false);
+  LblYomi0->SetAutoSize(false);
+  LblYomi0->SetAlignment(platform::TextAlign::Right);
+  LblYomi0->SetWordWrap(true);
+  LblYomi0->SetBackground(false, platform::clGreen);
+  LblYomi0->SetFont(kReadingFont);
+
+  LblMusicName = AddLabel();
+  LblMusicName->SetVisible(false);
+  LblMusicName->SetBackground(false, platform::clSilver);
+  LblMusicName->SetFont(kMusicNameFont);
+
+  Img2 = AddPicture();
+  Img2->SetTransparent(true, platform::clBlack);
+  Img2->SetStretch(true);
+  Img2->SetPicture(FormPicture("well.bmp", 230, 480, platform::Rgb(128, 128, 128)));
+
+  Timer1 = AddTimer();
+  Timer1->SetInterval(750);
+  Timer1->OnTimer = [this] { Timer1Timer(); };
+  SeikaiTimer = AddTimer();
+  SeikaiTimer->SetInterval(100);
+  SeikaiTimer->OnTimer = [this] { SeikaiTimerTimer(); };
+  MusicTimer = AddTimer();
+  MusicTimer->SetInterval(1000);
+  MusicTimer->OnTimer = [this] { MusicTimerTimer(); };
+
+  OnShow = [this] { FormShow(); };
+  OnClose = [this] { FormClose(); };
+  OnKeyDown = [this](unsigned key, unsigned shift) { FormKeyDown(key, shift); };
+  OnMouseMove = [this](int x, int y) { FormMouseMove(x, y); };
+  OnSysCommand = [this](unsigned command) { return WMSysCommand(command); };
+}
+
+void TPomuranScrForm::FormCreate() {
+  mouseX0_ = -1;
+  mouseY0_ = -1;
+  exeFolder_ = store::ComputeExeFolder();
+  userDataFolder_ = store::ComputeUserDataFolder();
+  sound_effects_ = CreateScreenSound(*this, exeFolder_, options_.withoutSoundDevice);
+
+  const platform::Size screen = platform::PrimaryScreenSize();
+  geometry_ = ComputeScreenGeometry(screen.width, screen.height);
+  SetBounds(Rect{0, 0, screen.width, screen.height});
+  ImgHaikei->SetBounds(Rect{0, 0, screen.width, screen.height});
+  LblYomi0->SetBounds(Rect{geometry_.readingBar.left, LblYomi0->Top(), geometry_.readingBar.width, 50});
+  Img1->SetBounds(geometry_.wellInside);
+  Img2->SetBounds(geometry_.wellFrame);
+  LblImi0->SetBounds(Rect{geometry_.meaningBar.left, LblImi0->Top(), geometry_.meaningBar.width, 50});
+  LblMusicName->MoveTo(3, 3);
+
+  CreatePlayControls();
+
+  pools_.AddedIdioms = LoadAddedIdioms(userDataFolder_);
+  pools_.AddedCount = static_cast<int>(pools_.AddedIdioms.size());
+  pools_.AddedUsed.assign(pools_.AddedIdioms.size(), false);
+  pools_.AddedUsedCount = 0;
+
+  LoadScreenSettings();
+  ChooseFirstBackground();
+
+  FillBuiltinIdioms(pools_.BuiltinIdioms);
+  pools_.BuiltinUsed.assign(kBuiltinIdiomCount, false);
+  pools_.BuiltinUsedCount = 0;
+
+  SeedFromClock();
+  ResetField();
+  ChooseNextIdiom();
+  DropNextBall();
+  Timer1->SetEnabled(true);
+}
+
+void TPomuranScrForm::CreatePlayControls() {
+  PlayField& f = field_;
+  f.TopRow = geometry_.TopRow;
+  const size_t count = static_cast<size_t>(f.TopRow) + 2;
+  f.Cells.resize(count);
+  f.SlotIdioms.assign(count, std::u16string());
+  f.SlotRows.assign(count, -1);
+  f.BallImages.resize(count);
+  f.LetterLabels.resize(count);
+  f.BallColours.assign(count, {-1, -1, -1, -1});
+  f.MeaningLabels.resize(count);
+  f.ReadingLabels.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    for (int c = 0; c < 4; ++c) {
+      auto* ball = AddPicture();
+      ball->SetVisible(false);
+      ball->SetAutoSize(true);
+      ball->SetTransparent(true, platform::clBlack);
+      f.BallImages[i][c] = ball;
+      auto* letter = AddLabel();
+      letter->SetVisible(false);
+      letter->SetAutoSize(true);
+      letter->SetFont(Lbl1->GetFont());
+      letter->SetBackground(true);
+      f.LetterLabels[i][c] = letter;
+      TMap& cell = f.Cells[i][c];
+      cell.X = 50 * c;
+      cell.Y = 50 * (f.TopRow - static_cast<int>(i));
+      cell.Letter.clear();
+      cell.WordSlot = -1;
+      cell.LetterIndex = -1;
+    }
+    auto* meaning = AddLabel();
+    meaning->SetVisible(false);
+    meaning->SetAutoSize(false);
+    meaning->SetBounds(Rect{LblImi0->Left(), meaning->Top(), LblImi0->Width(), LblImi0->Height()});
+    meaning->SetBackground(false, LblImi0->BackgroundColor());
+    meaning->SetFont(LblImi0->GetFont());
+    meaning->SetWordWrap(true);
+    f.MeaningLabels[i] = meaning;
+    auto* reading = AddLabel();
+    reading->SetVisible(false);
+    reading->SetAutoSize(false);
+    reading->SetBounds(Rect{LblYomi0->Left(), reading->Top(), LblYomi0->Width(), LblYomi0->Height()});
+    reading->SetBackground(false, LblYomi0->BackgroundColor());
+    reading->SetFont(LblYomi0->GetFont());
+    reading->SetAlignment(platform::TextAlign::Right);
+    reading->SetWordWrap(true);
+    f.ReadingLabels[i] = reading;
+  }
+}
+
+void TPomuranScrForm::LoadScreenSettings() {
+  store::ScreenSettings settings = store::ReadScreenSettings(userDataFolder_, exeFolder_, pools_.AddedCount);
+  sound_ = settings.Sound;
+  imiHyoji_ = settings.ImiHyoji;
+  noShow_ = settings.NoShow;
+  pictureList_ = settings.PictureList;
+  pools_.PriorityActive = settings.PriorityActive;
+  sound_effects_->ConfigureMusic(settings, *LblMusicName, *MusicTimer, random_, closing_);
+  Timer1->SetInterval(settings.FallIntervalMs);
+  if (settings.FontChosen) {
+    // The chosen face (and style, when it is known) replaces the design font; sizes and
+    // colours stay.
+    auto apply = [&](platform::LabelControl* label) {
+      Font font = label->GetFont();
+      font.name = settings.FontName;
+      if (settings.FontStyleKnown) font.style = settings.FontStyle;
+      label->SetFont(font);
+    };
+    for (size_t i = 0; i < field_.LetterLabels.size(); ++i) {
+      for (auto* letter : field_.LetterLabels[i]) apply(letter);
+      apply(field_.MeaningLabels[i]);
+      apply(field_.ReadingLabels[i]);
+    }
+  }
+}
+
+void TPomuranScrForm::SeedFromClock() {
+  if (options_.fixedSeed) return;
+  random_.Seed(platform::ClockMilliseconds());
+}
+
+bool TPomuranScrForm::LoadBackground(int index) {
+  if (index < 0 || index >= static_cast<int>(pictureList_.size())) return false;
+  Bitmap picture;
+  if (!platform::LoadPictureFile(pictureList_[index], picture)) return false;
+  ImgHaikei->SetPicture(std::make_shared<const Bitmap>(std::move(picture)));
+  return true;
+}
+
+void TPomuranScrForm::ChooseFirstBackground() {
+  if (noShow_) {
+    SetColorKey(true, platform::clBlue);
+    ImgHaikei->SetVisible(false);
+    return;
+  }
+  SeedFromClock();
+  field_.PictureIndex = random_.Next(static_cast<int>(pictureList_.size()));
+  bool loaded = LoadBackground(field_.PictureIndex);
+  // A picture that cannot be read does not stop the screen: the next readable one in
+  // the list is shown instead, and when none can be read the background is black. The
+  // background control stays, so a click on it still ends the screen.
+  for (size_t step = 1; !loaded && step < pictureList_.size(); ++step) {
+    int candidate = static_cast<int>((field_.PictureIndex + step) % pictureList_.size());
+    if (LoadBackground(candidate)) {
+      field_.PictureIndex = candidate;
+      loaded = true;
+    }
+  }
+  if (!loaded) ImgHaikei->SetPicture(std::make_shared<const Bitmap>(1, 1, platform::clBlack));
+  if (options_.observer) options_.observer->BackgroundChanged(field_.PictureIndex, loaded);
+  SetColorKey(false, platform::clBlue);
+  ImgHaikei->SetVisible(true);
+}
+
+void TPomuranScrForm::ResetField() {
+  PlayField& f = field_;
+  for (size_t i = 0; i < f.Cells.size(); ++i) {
+    for (int c = 0; c < 4; ++c) {
+      f.BallImages[i][c]->SetVisible(false);
+      f.BallImages[i][c]->MoveTo(0, 0);
+      f.LetterLabels[i][c]->SetVisible(false);
+      f.LetterLabels[i][c]->MoveTo(0, 0);
+      f.LetterLabels[i][c]->SetCaption(std::u16string());
+      f.BallColours[i][c] = -1;
+      f.Cells[i][c].Letter.clear();
+      f.Cells[i][c].WordSlot = -1;
+      f.Cells[i][c].LetterIndex = -1;
+    }
+  }
+  for (size_t i = 0; i < f.Cells.size(); ++i) {
+    f.MeaningLabels[i]->SetVisible(false);
+    f.MeaningLabels[i]->SetCaption(std::u16string());
+    f.SlotRows[i] = -1;
+    f.ReadingLabels[i]->SetVisible(false);
+    f.ReadingLabels[i]->SetCaption(std::u16string());
+    f.SlotIdioms[i].clear();
+  }
+  f.NewestRow = -1;
+  f.FallRow = -1;
+  f.BallInPlay = false;
+  f.NewestSlot = -1;
+}
+
+void TPomuranScrForm::PlayEffect(int channel) {
+  if (options_.observer) options_.observer->EffectPlayed(channel);
+  sound_effects_->PlayEffect(channel);
+}

@@ -1,0 +1,55 @@
+// Input and exit: any key, a click on the background or a mouse movement away from the
+// first reported position ends the screen; the cursor comes back and the music stops on
+// the way out; the system's request to start another screen saver is refused.
+#include "platform/application.h"
+#include "platform/system.h"
+#include "screen/screen_form.h"
+
+namespace {
+constexpr unsigned kScScreenSave = 0xF140;
+}  // namespace
+
+void TPomuranScrForm::FormShow() {
+  platform::HideApplicationWindow();
+  platform::ShowCursor(false);
+  cursorHidden_ = true;
+  SetImeEnabled(false);
+}
+
+void TPomuranScrForm::EndScreen() {
+  closing_ = true;
+  Close();
+}
+
+void TPomuranScrForm::FormKeyDown(unsigned, unsigned) { EndScreen(); }
+
+void TPomuranScrForm::ImgHaikeiMouseDown(platform::MouseButton, int, int) { EndScreen(); }
+
+void TPomuranScrForm::FormMouseMove(int x, int y) {
+  if (mouseX0_ == -1 && mouseY0_ == -1) {
+    mouseX0_ = x;
+    mouseY0_ = y;
+    return;
+  }
+  if (x != mouseX0_ || y != mouseY0_) EndScreen();
+}
+
+void TPomuranScrForm::ImgHaikeiMouseMove(int x, int y) { FormMouseMove(x, y); }
+
+bool TPomuranScrForm::WMSysCommand(unsigned command) { return command == kScScreenSave; }
+
+void TPomuranScrForm::FormClose() {
+  if (cursorHidden_) {
+    platform::ShowCursor(true);
+    cursorHidden_ = false;
+  }
+  if (sound_effects_) sound_effects_->StopMusic();
+}
+
+void TPomuranScrForm::FormDestroy() {
+  if (sound_effects_) sound_effects_->ReleaseEffects();
+}
+
+void TPomuranScrForm::MusicTimerTimer() {
+  if (sound_effects_) sound_effects_->MusicTick();
+}
