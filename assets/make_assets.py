@@ -1,0 +1,170 @@
+#!/usr/bin/python3
+"""Makes every picture and sound that ships with the screen saver.
+
+Run with Debian's python3, which has PIL and numpy:
+
+    /usr/bin/python3 assets/make_assets.py            # write all files
+    /usr/bin/python3 assets/make_assets.py --check    # only check the files on disk
+    /usr/bin/python3 assets/make_assets.py --previews /tmp/previews   # also PNG copies to look at
+
+Every generator uses a fixed seed, so the output is the same on every run
+(given the same PIL, numpy and IPA fonts).
+"""
+import argparse
+import os
+import sys
+import wave
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import numpy as np  # noqa: E402
+from PIL import Image  # noqa: E402
+
+from assetgen import backgrounds, forms, sounds  # noqa: E402
+from assetgen.common import COLOUR_KEY  # noqa: E402
+
+FORMS = os.path.join(HERE, "forms")
+DATA = os.path.join(HERE, "PomuranScrData")
+
+
+def save_bmp(img, path):
+    img.convert("RGB").save(path, format="BMP")
+
+
+def save_jpg(img, path, quality=90):
+    img.convert("RGB").save(path, format="JPEG", quality=quality, optimize=True, progressive=False)
+
+
+def build(preview_dir=None):
+    os.makedirs(FORMS, exist_ok=True)
+    os.makedirs(DATA, exist_ok=True)
+    out = {}
+
+    print("backgrounds ...", flush=True)
+    dawn = backgrounds.dawn_mountains()
+    save_bmp(dawn, os.path.join(DATA, "Haikei.bmp"))
+    bamboo = backgrounds.ink_bamboo()
+    save_jpg(bamboo, os.path.join(DATA, "Haikei1.jpg"), 90)
+    out["Haikei.png"] = dawn
+    out["Haikei1.png"] = bamboo
+
+    print("form pictures ...", flush=True)
+    well = forms.well_frame()
+    save_bmp(well, os.path.join(FORMS, "well.bmp"))
+    balls = [forms.ball(i) for i in range(4)]
+    for i, b in enumerate(balls):
+        save_bmp(b, os.path.join(FORMS, "ball%d.bmp" % i))
+    banner = forms.banner()
+    save_bmp(banner, os.path.join(FORMS, "banner.bmp"))
+    preview = forms.preview(dawn, well, balls)
+    save_jpg(preview, os.path.join(FORMS, "preview.jpg"), 90)
+    out.update({"well.png": well, "banner.png": banner, "preview.png": preview})
+    out.update({"ball%d.png" % i: b for i, b in enumerate(balls)})
+
+    print("sounds ...", flush=True)
+    for name, signal in [("Shutugen.wav", sounds.appear()),
+                         ("Seikai.wav", sounds.row_done()),
+                         ("Shometu2.wav", sounds.clearing())]:
+        with open(os.path.join(DATA, name), "wb") as f:
+            f.write(sounds.to_wav(signal))
+
+    if preview_dir:
+        os.makedirs(preview_dir, exist_ok=True)
+        for name, img in out.items():
+            img.save(os.path.join(preview_dir, name))
+
+
+# --------------------------------------------------------------------------- checks
+
+def check():
+    """Checks formats, sizes and the colour rules the screen relies on.
+    Returns a list of problems (empty when all is well)."""
+    problems = []
+
+    def expect(cond, text):
+        if not cond:
+            problems.append(text)
+
+    def picture(path, fmt, size):
+        img = Image.open(path)
+        expect(img.format == fmt, "%s: format %s, want %s" % (path, img.format, fmt))
+        expect(img.mode == "RGB", "%s: mode %s, want 24-bit RGB" % (path, img.mode))
+        expect(img.size == size, "%s: size %s, want %s" % (path, img.size, size))
+        arr = np.asarray(img.convert("RGB"))
+        key = np.all(arr == np.array(COLOUR_KEY, np.uint8), axis=-1)
+        expect(not key.any(), "%s: %d pixels of the window's colour key" % (path, int(key.sum())))
+        return arr
+
+    black = lambda arr: np.all(arr == 0, axis=-1)  # noqa: E731
+
+    for name in ["Haikei.bmp", "Haikei1.jpg"]:
+        picture(os.path.join(DATA, name), "BMP" if name.endswith("bmp") else "JPEG", (1920, 1080))
+
+    well = picture(os.path.join(FORMS, "well.bmp"), "BMP", (230, 480))
+    wb = black(well)
+    inside = wb[:480 - forms.BOTTOM, 15:215]
+    expect(inside.all(), "well.bmp: the inside is not all pure black")
+    stone = np.ones_like(wb)
+    stone[:480 - forms.BOTTOM, 15:215] = False
+    for x, y in [(0, 0), (1, 0), (0, 1), (229, 0), (228, 0), (229, 1)]:
+        stone[y, x] = False
+    expect(not (wb & stone).any(), "well.bmp: pure black pixels in the stone")
+
+    for i in range(4):
+        arr = picture(os.path.join(FORMS, "ball%d.bmp" % i), "BMP", (50, 50))
+        bb = black(arr)
+        expect(bb[0, 0] and bb[0, -1] and bb[-1, 0] and bb[-1, -1], "ball%d.bmp: corners not black" % i)
+        yy, xx = np.mgrid[0:50, 0:50]
+        disc = (xx - 24.5) ** 2 + (yy - 24.5) ** 2 <= 23.5 ** 2
+        expect(not (bb & disc).any(), "ball%d.bmp: pure black inside the ball" % i)
+        # The ball must be one solid disc with black only around it.
+        expect(bb.sum() < 50 * 50 * 0.25, "ball%d.bmp: too much transparent area" % i)
+    hues = [np.asarray(Image.open(os.path.join(FORMS, "ball%d.bmp" % i)).convert("RGB"))[20:30, 20:30].mean(axis=(0, 1))
+            for i in range(4)]
+    y, p, g, v = hues
+    expect(y[0] > 180 and y[1] > 150 and y[2] < 100, "ball0.bmp is not yellow: %s" % y)
+    expect(p[0] > 180 and p[1] < 130 and p[2] > 100, "ball1.bmp is not pink: %s" % p)
+    expect(g[1] > 150 and g[0] < 130 and g[2] < 130, "ball2.bmp is not green: %s" % g)
+    expect(v[2] > 150 and v[0] > 100 and v[1] < 110, "ball3.bmp is not purple: %s" % v)
+
+    picture(os.path.join(FORMS, "banner.bmp"), "BMP", (300, 37))
+    picture(os.path.join(FORMS, "preview.jpg"), "JPEG", (370, 277))
+
+    for name, lo, hi in [("Shutugen.wav", 0.05, 0.12), ("Seikai.wav", 0.4, 0.8), ("Shometu2.wav", 1.2, 1.8)]:
+        path = os.path.join(DATA, name)
+        with open(path, "rb") as f:
+            head = f.read(36)
+        expect(head[:4] == b"RIFF" and head[8:16] == b"WAVEfmt ", "%s: not a RIFF WAVE file" % name)
+        expect(int.from_bytes(head[16:20], "little") == 16, "%s: fmt chunk is not plain 16-byte PCM" % name)
+        with wave.open(path, "rb") as w:
+            expect(w.getnchannels() == 1 and w.getsampwidth() == 2 and w.getframerate() in (22050, 44100),
+                   "%s: want 16-bit mono at 22050 or 44100 Hz" % name)
+            seconds = w.getnframes() / w.getframerate()
+            expect(lo <= seconds <= hi, "%s: %.3f s long, want %.2f..%.2f" % (name, seconds, lo, hi))
+            pcm = np.frombuffer(w.readframes(w.getnframes()), "<i2").astype(np.int32)
+        peak = np.abs(pcm).max()
+        expect(peak < 32767 * 0.75, "%s: peak %d is too loud or clipping" % (name, peak))
+        expect(peak > 32767 * 0.2, "%s: peak %d is too quiet" % (name, peak))
+        expect(abs(pcm[0]) < 200 and abs(pcm[-1]) < 200, "%s: starts or ends with a click" % name)
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="only check the files on disk")
+    parser.add_argument("--previews", metavar="DIR", help="also write PNG copies of the pictures to DIR")
+    args = parser.parse_args()
+    if not args.check:
+        build(args.previews)
+    problems = check()
+    for p in problems:
+        print("problem:", p)
+    if problems:
+        return 1
+    print("all files are in order")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
