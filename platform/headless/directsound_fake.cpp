@@ -56,12 +56,13 @@ SoundHandle FakeDirectSound::Make(Object object) {
   return handle;
 }
 
-// Records the call. An injected failure answers its code (and leaves `out` at 0);
-// otherwise `out` receives `made` and the call succeeds.
-SoundResult FakeDirectSound::Answer(const std::string& name, std::string line, SoundHandle made, SoundHandle* out) {
+// Records the call. An injected failure answers its code (and leaves `out` at 0,
+// forgetting `made` when it was made for this call); otherwise `out` receives `made`.
+SoundResult FakeDirectSound::Answer(const std::string& name, std::string line, SoundHandle made, SoundHandle* out,
+                                    bool fresh) {
   auto failure = failures.find(name);
   if (failure != failures.end() && failure->second != 0) {
-    if (made) objects_.erase(made);
+    if (made && fresh) objects_.erase(made);
     if (out) *out = 0;
     calls.push_back(name + line + " -> error " + Hex(failure->second));
     return failure->second;
@@ -128,7 +129,7 @@ SoundResult FakeDirectSound::QueryBuffer8(SoundHandle buffer, SoundHandle* buffe
     calls.push_back("QueryBuffer8" + line + " -> error " + Hex(kFakeInvalidParam));
     return kFakeInvalidParam;
   }
-  SoundResult rc = Answer("QueryBuffer8", line, buffer, buffer8);
+  SoundResult rc = Answer("QueryBuffer8", line, buffer, buffer8, false);
   if (rc == 0) object->refs++;  // COM: the same object, one more reference
   return rc;
 }

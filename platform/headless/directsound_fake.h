@@ -65,7 +65,8 @@ class FakeDirectSound : public DirectSoundApi {
   SoundResult SetListenerParameters(SoundHandle listener, const SoundListenerParams& params, uint32_t apply) override;
 
  private:
-  SoundResult Answer(const std::string& name, std::string line, SoundHandle made = 0, SoundHandle* out = nullptr);
+  SoundResult Answer(const std::string& name, std::string line, SoundHandle made = 0, SoundHandle* out = nullptr,
+                     bool fresh = true);
   Object* Get(SoundHandle handle, Kind kind);
   SoundHandle Make(Object object);
 
