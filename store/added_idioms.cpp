@@ -219,11 +219,6 @@ bool EnsureAddedIdiomFile(const std::u16string& userDataFolder, const std::u16st
   return platform::FileExists(target);
 }
 
-std::u16string AddedIdiomNotepadCommandLine(const std::u16string& windowsFolder,
-                                            const std::u16string& userDataFolder) {
-  return windowsFolder + u"\\notepad.exe " + AddedIdiomFilePath(userDataFolder);
-}
-
 bool MarupokoInstalled(const std::u16string& exeFolder) {
   return platform::FileExists(exeFolder + kMarupokoProgram) && platform::DirectoryExists(exeFolder + kMarupokoFolder);
 }

@@ -40,10 +40,6 @@ int CountAddedIdioms(const std::u16string& userDataFolder);
 // UserDataFolder (with every missing parent) and copies the shipped template there,
 // never overwriting. Failures are silent. True when the user's file exists afterwards.
 bool EnsureAddedIdiomFile(const std::u16string& userDataFolder, const std::u16string& exeFolder);
-// The command line that opens the user's file in Notepad: WindowsFolder + "\notepad.exe",
-// one space, then the file path unquoted (Notepad takes the rest of the line as the name).
-std::u16string AddedIdiomNotepadCommandLine(const std::u16string& windowsFolder,
-                                            const std::u16string& userDataFolder);
 
 // True when the sibling screen saver is installed beside this one: ExeFolder +
 // "まるぽこセーバー.scr" is a file and ExeFolder + "MarupokoData" is a folder.

@@ -247,11 +247,6 @@ TEST_F(AddedIdiomsFiles, MissingTemplateFailsSilentlyButTheFolderIsMade) {
   EXPECT_FALSE(platform::FileExists(AddedIdiomFilePath(userDataFolder_)));
 }
 
-TEST(AddedIdiomsNotepad, PathWithSpacesIsNotQuoted) {
-  EXPECT_EQ(AddedIdiomNotepadCommandLine(u"C:\\windows", u"C:\\My Documents\\ルルカ工房\\PomuRanScrData"),
-            u"C:\\windows\\notepad.exe C:\\My Documents\\ルルカ工房\\PomuRanScrData\\追加問題.txt");
-}
-
 TEST(AddedIdiomsExport, LinesFromSixteenOnUnchangedEachEndedByCrLf) {
   struct Case {
     const char* what;
