@@ -8,6 +8,7 @@
 namespace {
 platform::FormStyle PreviewStyle(uintptr_t parent) {
   platform::FormStyle style;
+  style.className = u"TPrvForm";
   style.borderless = true;
   style.parent = parent;
   return style;

@@ -15,6 +15,7 @@ class Timer;
 
 struct FormStyle {
   std::u16string caption;
+  std::u16string className = u"TForm";  // the window class, named after the form's class
   bool borderless = true;
   bool topMost = false;       // stays above other windows (the full screen)
   bool toolWindow = false;    // no taskbar button

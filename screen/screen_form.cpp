@@ -18,6 +18,8 @@ namespace {
 
 platform::FormStyle ScreenStyle() {
   platform::FormStyle style;
+  style.caption = u"ぽむらんセーバー";
+  style.className = u"TPomuranScrForm";
   style.borderless = true;
   style.topMost = true;
   style.toolWindow = true;

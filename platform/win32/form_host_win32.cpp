@@ -13,7 +13,6 @@
 namespace platform {
 namespace {
 
-const wchar_t kFormClass[] = L"PomuranForm";
 
 const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 
@@ -94,13 +93,13 @@ class DibCanvas : public Canvas {
 class Win32FormHost : public FormHost {
  public:
   Win32FormHost(Form& form, const FormStyle& style) : form_(form) {
-    RegisterClassOnce();
+    RegisterFormClass(style.className);
     DWORD windowStyle = style.parent ? WS_CHILD : WS_POPUP;
     if (!style.borderless) windowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     DWORD exStyle = 0;
     if (style.toolWindow) exStyle |= WS_EX_TOOLWINDOW;
     if (style.topMost) exStyle |= WS_EX_TOPMOST;
-    hwnd_ = CreateWindowExW(exStyle, kFormClass, W(style.caption), windowStyle, 0, 0, 0, 0,
+    hwnd_ = CreateWindowExW(exStyle, W(style.className), W(style.caption), windowStyle, 0, 0, 0, 0,
                             reinterpret_cast<HWND>(style.parent), nullptr, GetModuleHandleW(nullptr), this);
   }
   ~Win32FormHost() override { Destroy(); }
@@ -166,17 +165,18 @@ class Win32FormHost : public FormHost {
   uintptr_t NativeHandle() const override { return reinterpret_cast<uintptr_t>(hwnd_); }
 
  private:
-  static void RegisterClassOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+  static void RegisterFormClass(const std::u16string& name) {
+    static std::vector<std::u16string> registered;
+    for (const auto& done : registered)
+      if (done == name) return;
+    registered.push_back(name);
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
-    wc.lpszClassName = kFormClass;
+    wc.lpszClassName = W(registered.back());
     RegisterClassExW(&wc);
   }
 
