@@ -25,14 +25,9 @@ std::u16string Trim(const std::u16string& s) {
   return s.substr(b, e - b);
 }
 
-char16_t FoldCase(char16_t c) {
-  if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
-  if (c >= 0xFF41 && c <= 0xFF5A) return c - 0x20;                 // full-width Latin
-  if (c >= 0x03B1 && c <= 0x03C9 && c != 0x03C2) return c - 0x20;  // Greek
-  if (c >= 0x0430 && c <= 0x044F) return c - 0x20;                 // Cyrillic
-  if (c >= 0x0450 && c <= 0x045F) return c - 0x50;
-  return c;
-}
+// Names compare without regard to the case of ASCII letters, as the system's profile
+// functions do; other letters (full-width ones included) must match exactly.
+char16_t FoldCase(char16_t c) { return c >= u'a' && c <= u'z' ? c - 0x20 : c; }
 
 struct Line {
   size_t begin = 0;      // first byte of the line

@@ -6,8 +6,8 @@
 //   section name inside its brackets, and around a key and its value are ignored.
 // - "[name]" starts a section (the name runs to the last ']' on the line); a line that opens
 //   with '[' but has no ']' is not a section header. Section and key names match without
-//   regard to letter case. Only the first section of a name is used, and in it only the
-//   first line of a key: when that line has no '=', the key has no value.
+//   regard to the case of ASCII letters. Only the first section of a name is used, and in
+//   it only the first line of a key: when that line has no '=', the key has no value.
 // - Lines beginning with ';' are comments and never match a key.
 // - A value enclosed in a pair of equal quotes (" or ') is read without them. Values are read
 //   through a buffer of 2048 bytes, so at most 2047 bytes of a value are seen.
@@ -52,8 +52,7 @@ class IniFile {
   std::u16string path_;
 };
 
-// Section and key names compare like this: equal after folding letter case (ASCII,
-// Latin-1, full-width Latin, Greek and Cyrillic letters).
+// Section and key names compare like this: equal after folding the case of ASCII letters.
 bool IniNamesEqual(const std::u16string& a, const std::u16string& b);
 
 }  // namespace store

@@ -91,9 +91,10 @@ TEST_F(IniFileTest, ReadsShiftJisNamesAndValues) {
   EXPECT_EQ(ini.ReadString(u"ーゾ", u"ソ表", u"-"), u"ＭＳ Ｐ明朝");
   // "[ゾ" has no ']' and so is no header: "ソ=1" still belongs to [ーゾ].
   EXPECT_EQ(ini.ReadString(u"ーゾ", u"ソ", u"-"), u"1");
-  // Full-width and other non-ASCII letters also match without regard to case.
-  IniFile folded = WithContent(ToAnsi(u"[ＦＯＮＴ]\r\nΑβ=1\r\n"));
-  EXPECT_EQ(folded.ReadString(u"ｆｏｎｔ", u"αΒ", u"-"), u"1");
+  // Only ASCII letters fold: full-width ones must match exactly, as in the system's functions.
+  IniFile wideLetters = WithContent(ToAnsi(u"[ＦＯＮＴ]\r\nＮａｍｅ=1\r\n"));
+  EXPECT_EQ(wideLetters.ReadString(u"ＦＯＮＴ", u"Ｎａｍｅ", u"-"), u"1");
+  EXPECT_EQ(wideLetters.ReadString(u"ｆｏｎｔ", u"Ｎａｍｅ", u"-"), u"-");
 }
 
 TEST_F(IniFileTest, ValuesAreSeenThroughA2048ByteBuffer) {
