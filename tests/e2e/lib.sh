@@ -1,0 +1,390 @@
+# End-to-end test library: runs the real Windows programs under Wine on a virtual X display.
+# Source it from a test script (tests/e2e/<name>.sh):
+#
+#   #!/usr/bin/env bash
+#   source "$(dirname "$0")/lib.sh"
+#   e2e_begin my_test 1024x768          # fresh build/e2e/my_test/, Wine prefix, Xvfb
+#   e2e_need "$POMU_SCR"                # stop with a failure when a program is missing
+#   pid=$(e2e_wine_bg "$POMU_SCR" /s)
+#   e2e_check "screen window appears" e2e_wait_window TPomuranScrForm 20
+#   e2e_screenshot screen.png
+#   e2e_check "frame is grey" e2e_is_grey "$(e2e_pixel 280 400)"
+#   xdotool key shift
+#   e2e_check "shift ends the screen" e2e_wait_exit "$pid" 10
+#   e2e_end                             # summary; non-zero when anything failed
+#
+# Session
+#   e2e_begin <name> [WxH[xDEPTH] | --no-wine]
+#       Wipes and creates build/e2e/<name>/ (E2E_DIR), with HOME=$E2E_DIR/home and
+#       WINEPREFIX=$E2E_DIR/prefix, WINEDEBUG=-all, LC_ALL=ja_JP.UTF-8 (GetACP() = 932),
+#       starts Xvfb on a free display of the given size (default 1024x768x24) and exports
+#       DISPLAY, runs wineboot -i, maps the Japanese font names to the IPA fonts, and arranges
+#       the clean-up on exit (Wine processes, wineserver, Xvfb). One prefix per script: reuse it
+#       for all cases. --no-wine makes only the folder (for checks that run no program).
+#   e2e_display <WxH[xDEPTH]>
+#       Replaces the virtual display by one of another size; the prefix stays.
+#   e2e_end
+#       Prints "<name>: N passed, M failed" and returns non-zero when a check failed or none ran.
+#
+# Running programs (Windows paths are not needed: Unix paths work)
+#   e2e_wine <program> [args...]      foreground; returns the program's exit code; killed after
+#                                     E2E_TIMEOUT seconds (default 120, exit code 124)
+#   e2e_wine_bg <program> [args...]   background; prints the PID (output in logs/bg-<PID>.out/.err)
+#   e2e_wait_exit <pid> [timeout=30]  waits until a background program ended; returns its exit
+#                                     code, 124 when it still runs at the timeout
+#   e2e_running <pid>                 true while the process runs
+#   e2e_kill <pid>                    ends a background program
+#   e2e_winpath <unix path>           prints the Windows path (Z:\...)
+#   e2e_capture_sound [file.raw]      from now on, Wine's sound goes into this raw file (ALSA
+#                                     file sink; default $E2E_DIR/capture.raw), so DirectSound
+#                                     works; without it there is no sound card
+#
+# Windows (through the driver program wininfo.exe, see tests/e2e/programs/wininfo.cpp)
+#   e2e_wait_window <title-or-class> [timeout=30]
+#       Waits for a visible top-level window whose title or class is exactly the text; prints
+#       its description line (hwnd=... class="..." rect=l,t,r,b size=WxH style=0x... ...).
+#   e2e_wininfo <args...>             runs wininfo.exe (list, wait, close, send, metrics)
+#   e2e_field <line> <key>            prints one field of a description line (e2e_field "$w" size)
+#
+# Screen
+#   e2e_screenshot <file.png>         screenshot of the whole display (relative: into E2E_DIR)
+#   e2e_pixel X Y                     colour of one screen pixel as #RRGGBB
+#   e2e_shot_pixels <file.png> X Y [X Y ...]   colours of pixels of a screenshot, one per line
+#   e2e_is_grey <#RRGGBB> [spread=40] true for a grey (unsaturated, neither black nor white)
+#   e2e_colour_near <#RRGGBB> <#RRGGBB> [tolerance=16]   true when every channel is that close
+#
+# Checks
+#   e2e_check <description> <command...>   runs the command; its success is a pass, else a
+#                                          failure with the command's output shown
+#   e2e_pass <description> / e2e_fail <description> [detail]
+#   e2e_need <file...>                     fails and ends the script when a file is missing
+#   e2e_log <text>                         prints a note
+#
+# Variables (may be set before sourcing)
+#   POMU_WIN64_BUILD   x86_64 build folder (default <repo>/build/win64); the programs run from it
+#   POMU_WIN32_BUILD   i686 build folder (default <repo>/build/win32)
+#   POMU_SCR           the screen saver (default $POMU_WIN64_BUILD/ぽむらんセーバー.scr)
+#   E2E_PROGRAMS       folder of the driver programs (default $POMU_WIN64_BUILD)
+#   E2E_ROOT           folder of all test folders (default <repo>/build/e2e)
+#   E2E_KEEP_PREFIX=1  keep the Wine prefix after a passing script (it is ~700 MB; a failing
+#                      script always keeps it for inspection)
+# Set by e2e_begin: E2E_NAME, E2E_DIR, E2E_HOME (= HOME), E2E_WINDOWS (the Windows folder),
+# E2E_USERDATA (HOME/ルルカ工房/PomuRanScrData), E2E_WIDTH, E2E_HEIGHT, DISPLAY, WINEPREFIX.
+
+E2E_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+POMU_WIN64_BUILD=${POMU_WIN64_BUILD:-$E2E_REPO/build/win64}
+POMU_WIN32_BUILD=${POMU_WIN32_BUILD:-$E2E_REPO/build/win32}
+POMU_SCR=${POMU_SCR:-$POMU_WIN64_BUILD/ぽむらんセーバー.scr}
+E2E_PROGRAMS=${E2E_PROGRAMS:-$POMU_WIN64_BUILD}
+E2E_ROOT=${E2E_ROOT:-$E2E_REPO/build/e2e}
+E2E_TIMEOUT=${E2E_TIMEOUT:-120}
+export POMU_WIN64_BUILD POMU_WIN32_BUILD POMU_SCR
+
+E2E_PASSED=0
+E2E_FAILED=0
+_E2E_XVFB_PID=""
+
+# Debian's wine64 package puts the loader in /usr/lib/wine; the "wine" package adds wrappers.
+_e2e_first_command() {
+  local c
+  for c in "$@"; do
+    if command -v "$c" >/dev/null 2>&1; then command -v "$c"; return 0; fi
+  done
+  return 1
+}
+E2E_WINE=${E2E_WINE:-$(_e2e_first_command wine64 /usr/lib/wine/wine64 wine || echo wine64)}
+E2E_WINESERVER=${E2E_WINESERVER:-$(_e2e_first_command wineserver /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver || echo wineserver)}
+
+e2e_log() { echo "# $*"; }
+
+e2e_pass() {
+  E2E_PASSED=$((E2E_PASSED + 1))
+  echo "ok - $1"
+}
+
+e2e_fail() {
+  E2E_FAILED=$((E2E_FAILED + 1))
+  echo "FAIL - $1"
+  if [ -n "${2:-}" ]; then printf '%s\n' "$2" | sed 's/^/    /'; fi
+  return 0
+}
+
+e2e_check() {
+  local description=$1; shift
+  local out rc
+  out=$(mktemp "${E2E_DIR:-/tmp}/.check.XXXXXX")
+  "$@" >"$out" 2>&1
+  rc=$?
+  if [ $rc = 0 ]; then
+    e2e_pass "$description"
+  else
+    e2e_fail "$description" "$(printf 'command: %s (exit %s)\n' "$*" "$rc"; tail -n 20 "$out")"
+  fi
+  rm -f "$out"
+  return $rc
+}
+
+e2e_need() {
+  local f missing=0
+  for f in "$@"; do
+    if [ ! -e "$f" ]; then e2e_fail "required file exists: $f"; missing=1; fi
+  done
+  if [ $missing = 1 ]; then e2e_end; exit 1; fi
+}
+
+e2e_end() {
+  local total=$((E2E_PASSED + E2E_FAILED))
+  echo "${E2E_NAME:-e2e}: $E2E_PASSED passed, $E2E_FAILED failed"
+  if [ "$E2E_FAILED" -gt 0 ]; then return 1; fi
+  if [ "$total" = 0 ]; then echo "${E2E_NAME:-e2e}: no check ran"; return 1; fi
+  return 0
+}
+
+_e2e_cleanup() {
+  local status=$?
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+    "$E2E_WINESERVER" -k >/dev/null 2>&1 || true
+  fi
+  _e2e_stop_display
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ] && [ "${E2E_KEEP_PREFIX:-0}" != 1 ] \
+    && [ "$status" = 0 ] && [ "$E2E_FAILED" = 0 ]; then
+    rm -rf "$WINEPREFIX"
+  fi
+}
+
+_e2e_stop_display() {
+  if [ -n "$_E2E_XVFB_PID" ]; then
+    kill "$_E2E_XVFB_PID" >/dev/null 2>&1 || true
+    local i
+    for i in $(seq 50); do
+      kill -0 "$_E2E_XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    _E2E_XVFB_PID=""
+  fi
+}
+
+e2e_display() {
+  local size=$1
+  case "$size" in
+    *x*x*) ;;
+    *x*) size="${size}x24" ;;
+    *) echo "e2e_display: size must be WxH or WxHxDEPTH, got '$size'" >&2; return 2 ;;
+  esac
+  _e2e_stop_display
+  local fdfile="$E2E_DIR/.display" i
+  : >"$fdfile"
+  # -displayfd picks the first free display number and writes it once the server is ready,
+  # so several test runs on one machine never collide.
+  # Started from a subshell, so it is no job of the script and a plain "wait" ignores it.
+  (Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$fdfile" >"$E2E_DIR/logs/xvfb.log" 2>&1 &
+   echo $! >"$E2E_DIR/.xvfb.pid")
+  _E2E_XVFB_PID=$(cat "$E2E_DIR/.xvfb.pid")
+  for i in $(seq 100); do
+    [ -s "$fdfile" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$fdfile" ]; then
+    echo "e2e_display: Xvfb did not start" >&2
+    cat "$E2E_DIR/logs/xvfb.log" >&2
+    return 1
+  fi
+  export DISPLAY=":$(tr -dc 0-9 <"$fdfile")"
+  E2E_WIDTH=${size%%x*}
+  local rest=${size#*x}
+  E2E_HEIGHT=${rest%%x*}
+  export E2E_WIDTH E2E_HEIGHT
+  # Park the pointer in a known place so the first mouse report of a window is predictable.
+  xdotool mousemove $((E2E_WIDTH - 1)) $((E2E_HEIGHT - 1)) >/dev/null 2>&1 || true
+}
+
+e2e_begin() {
+  E2E_NAME=$1
+  local size=${2:-1024x768x24}
+  E2E_DIR="$E2E_ROOT/$E2E_NAME"
+  # A previous run that was killed may have left its wineserver behind.
+  if [ -d "$E2E_DIR/prefix" ]; then
+    WINEPREFIX="$E2E_DIR/prefix" "$E2E_WINESERVER" -k >/dev/null 2>&1 || true
+  fi
+  rm -rf "$E2E_DIR"
+  mkdir -p "$E2E_DIR/logs"
+  export E2E_NAME E2E_DIR
+  trap _e2e_cleanup EXIT
+  trap 'exit 130' INT TERM
+  echo "# $E2E_NAME: $E2E_DIR"
+  [ "$size" = --no-wine ] && return 0
+
+  export HOME="$E2E_DIR/home"
+  export WINEPREFIX="$E2E_DIR/prefix"
+  export WINEDEBUG=-all
+  export LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8
+  # No Mono or Gecko installer dialogs while the prefix is made.
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  E2E_HOME="$HOME"
+  E2E_WINDOWS="$WINEPREFIX/drive_c/windows"
+  E2E_USERDATA="$HOME/ルルカ工房/PomuRanScrData"
+  export E2E_HOME E2E_WINDOWS E2E_USERDATA
+  mkdir -p "$HOME"
+
+  e2e_display "$size" || { e2e_fail "virtual display starts"; exit 1; }
+  if ! "$E2E_WINE" wineboot -i >"$E2E_DIR/logs/wineboot.log" 2>&1; then
+    e2e_fail "wineboot -i" "$(tail -n 20 "$E2E_DIR/logs/wineboot.log")"
+    exit 1
+  fi
+  "$E2E_WINESERVER" -w
+  local pair
+  for pair in 'ＭＳ Ｐ明朝=IPAPMincho' 'ＭＳ Ｐゴシック=IPAPGothic' \
+              'ＭＳ 明朝=IPAMincho' 'ＭＳ ゴシック=IPAGothic'; do
+    "$E2E_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' \
+      /v "${pair%%=*}" /d "${pair#*=}" /f >>"$E2E_DIR/logs/wineboot.log" 2>&1
+  done
+  "$E2E_WINESERVER" -w
+}
+
+e2e_wine() {
+  timeout -k 5 "$E2E_TIMEOUT" "$E2E_WINE" "$@"
+}
+
+e2e_wine_bg() {
+  local base
+  base=$(mktemp "$E2E_DIR/logs/bg.XXXXXX")
+  # The wrapper waits for the program so that its exit code can be read later.
+  (
+    "$E2E_WINE" "$@" >"$base.out" 2>"$base.err" </dev/null &
+    p=$!
+    echo "$p" >"$base.pid"
+    ln -sf "$base.out" "$E2E_DIR/logs/bg-$p.out"
+    ln -sf "$base.err" "$E2E_DIR/logs/bg-$p.err"
+    wait "$p"
+    echo $? >"$E2E_DIR/logs/rc.$p"
+  ) >/dev/null 2>&1 &
+  local i
+  for i in $(seq 100); do
+    [ -s "$base.pid" ] && break
+    sleep 0.05
+  done
+  cat "$base.pid"
+}
+
+e2e_running() {
+  [ -n "${1:-}" ] && kill -0 "$1" 2>/dev/null
+}
+
+e2e_wait_exit() {
+  local pid=$1 timeout=${2:-30} i
+  local steps=$((timeout * 10))
+  for ((i = 0; i < steps; i++)); do
+    e2e_running "$pid" || break
+    sleep 0.1
+  done
+  if e2e_running "$pid"; then
+    echo "process $pid still runs after ${timeout}s"
+    return 124
+  fi
+  for i in $(seq 50); do
+    [ -s "$E2E_DIR/logs/rc.$pid" ] && break
+    sleep 0.05
+  done
+  local rc
+  rc=$(cat "$E2E_DIR/logs/rc.$pid" 2>/dev/null || echo 0)
+  return "$rc"
+}
+
+e2e_kill() {
+  local pid=$1 i
+  e2e_running "$pid" || return 0
+  kill "$pid" 2>/dev/null
+  for i in $(seq 30); do
+    e2e_running "$pid" || return 0
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null || true
+}
+
+e2e_winpath() {
+  local p
+  p=$(realpath -m "$1")
+  printf 'Z:%s\n' "${p//\//\\}"
+}
+
+e2e_capture_sound() {
+  local file=${1:-$E2E_DIR/capture.raw}
+  cat >"$HOME/.asoundrc" <<EOF
+pcm.!default { type file; slave.pcm "null"; file "$file"; format "raw" }
+EOF
+}
+
+e2e_wininfo() {
+  local exe="$E2E_PROGRAMS/wininfo.exe"
+  if [ ! -f "$exe" ]; then
+    echo "e2e_wininfo: $exe is not built" >&2
+    return 2
+  fi
+  e2e_wine "$exe" "$@"
+}
+
+e2e_wait_window() {
+  local name=$1 timeout=${2:-30}
+  e2e_wininfo wait --name "$name" --visible --timeout "$timeout"
+}
+
+e2e_field() {
+  # Description lines are key=value pairs; quoted values may hold blanks.
+  local line=$1 key=$2
+  if [[ $line =~ (^|[[:space:]])$key=\"([^\"]*)\" ]]; then
+    printf '%s\n' "${BASH_REMATCH[2]}"
+  elif [[ $line =~ (^|[[:space:]])$key=([^[:space:]]*) ]]; then
+    printf '%s\n' "${BASH_REMATCH[2]}"
+  else
+    return 1
+  fi
+}
+
+e2e_screenshot() {
+  local file=$1
+  case "$file" in /*) ;; *) file="$E2E_DIR/$file" ;; esac
+  mkdir -p "$(dirname "$file")"
+  import -window root "$file"
+}
+
+e2e_pixel() {
+  import -window root -crop "1x1+$1+$2" +repage -depth 8 txt:- 2>/dev/null \
+    | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1
+}
+
+e2e_shot_pixels() {
+  local file=$1; shift
+  case "$file" in /*) ;; *) file="$E2E_DIR/$file" ;; esac
+  local format=""
+  while [ $# -ge 2 ]; do
+    format="$format%[hex:p{$1,$2}]\n"
+    shift 2
+  done
+  convert "$file" -depth 8 -format "$format" info: | sed 's/^\(......\).*/#\1/'
+}
+
+_e2e_rgb() {
+  local c=${1#\#}
+  echo $((16#${c:0:2})) $((16#${c:2:2})) $((16#${c:4:2}))
+}
+
+e2e_is_grey() {
+  local spread=${2:-40} r g b
+  read -r r g b < <(_e2e_rgb "$1") || return 1
+  local max=$r min=$r
+  for v in $g $b; do
+    [ "$v" -gt "$max" ] && max=$v
+    [ "$v" -lt "$min" ] && min=$v
+  done
+  [ $((max - min)) -le "$spread" ] && [ "$max" -ge 40 ] && [ "$min" -le 235 ]
+}
+
+e2e_colour_near() {
+  local tol=${3:-16} r1 g1 b1 r2 g2 b2
+  read -r r1 g1 b1 < <(_e2e_rgb "$1") || return 1
+  read -r r2 g2 b2 < <(_e2e_rgb "$2") || return 1
+  local d
+  for d in $((r1 - r2)) $((g1 - g2)) $((b1 - b2)); do
+    [ "${d#-}" -le "$tol" ] || return 1
+  done
+}
