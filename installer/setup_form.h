@@ -2,10 +2,10 @@
 // the two buttons) and its handlers. The backend's SetupWindow draws the design and calls
 // the handlers; the form decides what happens.
 #pragma once
-#include <cstdint>
 #include <string>
 
 #include "installer/setup_window.h"
+#include "platform/colors.h"
 
 namespace installer {
 
@@ -18,15 +18,10 @@ extern const char16_t kFailedMessage[];
 extern const char16_t kInstallCaption[];
 extern const char16_t kCancelCaption[];
 
-// Colours as 0x00BBGGRR, the way Windows stores them.
-constexpr uint32_t kColorBlue = 0x00FF0000;
-constexpr uint32_t kColorWhite = 0x00FFFFFF;
-constexpr uint32_t kColorGreen = 0x00008000;
-
 struct FontDesign {
   const char16_t* name;
-  int height;  // character height in pixels (without internal leading)
-  uint32_t color;
+  int height;  // character height in pixels (without internal leading), Shift-JIS character set
+  platform::Color color;
   bool bold;
 };
 
@@ -37,13 +32,13 @@ struct ControlPlace {
 struct FormDesign {
   int clientWidth = 319;
   int clientHeight = 122;
-  uint32_t background = kColorBlue;
-  FontDesign font{u"ＭＳ Ｐゴシック", 12, kColorBlue, false};
+  platform::Color background = platform::clBlue;
+  FontDesign font{u"ＭＳ Ｐゴシック", 12, platform::clBlue, false};
   ControlPlace label1{8, 16, 0, 0};
-  FontDesign label1Font{u"ＭＳ Ｐゴシック", 16, kColorWhite, false};
+  FontDesign label1Font{u"ＭＳ Ｐゴシック", 16, platform::clWhite, false};
   ControlPlace buttonInst{48, 72, 81, 33};
   ControlPlace buttonCancel{160, 72, 81, 33};
-  FontDesign buttonFont{u"ＭＳ Ｐゴシック", 13, kColorGreen, true};
+  FontDesign buttonFont{u"ＭＳ Ｐゴシック", 13, platform::clGreen, true};
 };
 
 class TForm1 {

@@ -1,0 +1,289 @@
+// The installer's window on Win32, built from TForm1's design: a fixed-size window with
+// a blue client area, the painted label and two real push buttons drawn with green bold
+// captions. The window is owned by a zero-size application window titled with the
+// application title, which carries the taskbar button and is minimised in place of the
+// form, the way the component library's programs look on the taskbar.
+#include <windows.h>
+#include <shellapi.h>
+
+#include "installer/setup_form.h"
+#include "platform/application.h"
+#include "platform/win32/message_filter.h"
+
+namespace installer {
+namespace {
+
+const wchar_t kAppClass[] = L"PomuranSetupApplication";
+const wchar_t kFormClass[] = L"PomuranSetupForm";
+// Not IDOK/IDCANCEL: Enter and Escape must not click a button the dialog manager's way.
+const int kButtonInstId = 101;
+const int kButtonCancelId = 102;
+
+HWND g_form = nullptr;  // for the message filter; one installer window per process
+
+const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+const wchar_t* W(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
+COLORREF ToColorRef(platform::Color c) { return RGB(platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c)); }
+
+HFONT MakeFont(const FontDesign& font) {
+  return CreateFontW(-font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                     W(font.name));
+}
+
+// Tab, Space and Enter between the two buttons.
+bool DialogKeys(void* msg) { return g_form && IsDialogMessageW(g_form, static_cast<MSG*>(msg)); }
+
+class Win32SetupWindow : public SetupWindow {
+ public:
+  explicit Win32SetupWindow(TForm1& form) : form_(form) {}
+  ~Win32SetupWindow() override {
+    if (form_window_) DestroyWindow(form_window_);
+    if (app_window_) DestroyWindow(app_window_);
+    g_form = nullptr;
+    for (HFONT f : {label_font_, button_font_, form_font_})
+      if (f) DeleteObject(f);
+    if (background_) DeleteObject(background_);
+  }
+
+  bool Create();
+  void Show() override;
+  void Close() override;
+  void OpenWithShell(const std::u16string& path) override {
+    ShellExecuteW(form_window_, L"open", W(path), nullptr, nullptr, SW_SHOWNORMAL);
+  }
+
+ private:
+  static LRESULT CALLBACK AppProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  static LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT HandleForm(UINT msg, WPARAM wp, LPARAM lp);
+  void PaintLabel(HDC dc);
+  void DrawButton(const DRAWITEMSTRUCT& item);
+  HWND AddButton(const char16_t* caption, const ControlPlace& place, int id);
+
+  TForm1& form_;
+  HWND app_window_ = nullptr;
+  HWND form_window_ = nullptr;
+  HWND button_inst_ = nullptr;
+  HWND button_cancel_ = nullptr;
+  HWND last_focus_ = nullptr;
+  HFONT form_font_ = nullptr, label_font_ = nullptr, button_font_ = nullptr;
+  HBRUSH background_ = nullptr;
+  bool closed_ = false;
+};
+
+bool RegisterClasses(HINSTANCE instance, WNDPROC appProc, WNDPROC formProc) {
+  WNDCLASSEXW wc = {};
+  wc.cbSize = sizeof(wc);
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+  if (!GetClassInfoExW(instance, kAppClass, &wc)) {
+    wc.lpfnWndProc = appProc;
+    wc.lpszClassName = kAppClass;
+    if (!RegisterClassExW(&wc)) return false;
+  }
+  if (!GetClassInfoExW(instance, kFormClass, &wc)) {
+    wc.lpfnWndProc = formProc;
+    wc.lpszClassName = kFormClass;
+    if (!RegisterClassExW(&wc)) return false;
+  }
+  return true;
+}
+
+bool Win32SetupWindow::Create() {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  if (!RegisterClasses(instance, AppProc, FormProc)) return false;
+  const FormDesign& design = form_.Design();
+  form_font_ = MakeFont(design.font);
+  label_font_ = MakeFont(design.label1Font);
+  button_font_ = MakeFont(design.buttonFont);
+  background_ = CreateSolidBrush(ToColorRef(design.background));
+
+  const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+  app_window_ = CreateWindowExW(0, kAppClass, W(platform::ApplicationTitle()),
+                                WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, screenW / 2,
+                                screenH / 2, 0, 0, nullptr, nullptr, instance, this);
+  if (!app_window_) return false;
+
+  // A single fixed border with the system menu and the minimise box; the client area has
+  // the design's size and the window is centred on the desktop.
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  RECT r = {0, 0, design.clientWidth, design.clientHeight};
+  AdjustWindowRectEx(&r, style, FALSE, 0);
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  form_window_ = CreateWindowExW(0, kFormClass, W(kFormCaption), style, (screenW - width) / 2, (screenH - height) / 2,
+                                 width, height, app_window_, nullptr, instance, this);
+  if (!form_window_) return false;
+  SendMessageW(form_window_, WM_SETFONT, reinterpret_cast<WPARAM>(form_font_), FALSE);
+  button_inst_ = AddButton(kInstallCaption, design.buttonInst, kButtonInstId);
+  button_cancel_ = AddButton(kCancelCaption, design.buttonCancel, kButtonCancelId);
+  if (!button_inst_ || !button_cancel_) return false;
+  last_focus_ = button_inst_;  // the first control in tab order
+
+  g_form = form_window_;
+  static bool filterAdded = false;
+  if (!filterAdded) platform::AddMessageFilter(DialogKeys);
+  filterAdded = true;
+  return true;
+}
+
+HWND Win32SetupWindow::AddButton(const char16_t* caption, const ControlPlace& place, int id) {
+  HWND button = CreateWindowExW(0, L"BUTTON", W(caption), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
+                                place.left, place.top, place.width, place.height, form_window_,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+  if (button) SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(button_font_), FALSE);
+  return button;
+}
+
+void Win32SetupWindow::Show() {
+  ShowWindow(app_window_, SW_SHOWNA);
+  ShowWindow(form_window_, SW_SHOWNORMAL);
+  UpdateWindow(form_window_);
+  SetForegroundWindow(form_window_);
+}
+
+// Hides both windows and ends the message loop; the windows themselves go when this
+// object does, after the loop, so no handler runs on a destroyed window.
+void Win32SetupWindow::Close() {
+  if (closed_) return;
+  closed_ = true;
+  ShowWindow(form_window_, SW_HIDE);
+  ShowWindow(app_window_, SW_HIDE);
+  platform::QuitMessageLoop(0);
+}
+
+void Win32SetupWindow::PaintLabel(HDC dc) {
+  const std::u16string& caption = form_.Label1Caption();
+  if (caption.empty()) return;
+  const FormDesign& design = form_.Design();
+  HGDIOBJ old = SelectObject(dc, label_font_);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ToColorRef(design.label1Font.color));
+  // Sized to its text: measure first, then draw in that box. "\r" breaks the line.
+  const UINT flags = DT_LEFT | DT_NOPREFIX | DT_EXPANDTABS;
+  RECT box = {design.label1.left, design.label1.top, design.label1.left, design.label1.top};
+  DrawTextW(dc, W(caption), static_cast<int>(caption.size()), &box, flags | DT_CALCRECT);
+  DrawTextW(dc, W(caption), static_cast<int>(caption.size()), &box, flags);
+  SelectObject(dc, old);
+}
+
+void Win32SetupWindow::DrawButton(const DRAWITEMSTRUCT& item) {
+  HDC dc = item.hDC;
+  RECT r = item.rcItem;
+  const bool pushed = (item.itemState & ODS_SELECTED) != 0;
+  const bool focused = (item.itemState & ODS_FOCUS) != 0;
+  DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
+  wchar_t caption[64] = {0};
+  GetWindowTextW(item.hwndItem, caption, 64);
+  HGDIOBJ old = SelectObject(dc, button_font_);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ToColorRef(form_.Design().buttonFont.color));
+  RECT text = r;
+  if (pushed) OffsetRect(&text, 1, 1);
+  DrawTextW(dc, caption, -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, old);
+  if (focused) {
+    RECT f = r;
+    InflateRect(&f, -4, -4);
+    DrawFocusRect(dc, &f);
+  }
+}
+
+LRESULT CALLBACK Win32SetupWindow::AppProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<Win32SetupWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (self) {
+    switch (msg) {
+      case WM_CLOSE:  // "close" from the taskbar button closes the form the usual way
+        PostMessageW(self->form_window_, WM_CLOSE, 0, 0);
+        return 0;
+      case WM_SETFOCUS:  // activated from the taskbar: hand the focus to the form
+        if (self->form_window_ && IsWindowVisible(self->form_window_) && IsWindowEnabled(self->form_window_))
+          SetFocus(self->form_window_);
+        return 0;
+    }
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK Win32SetupWindow::FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
+    auto* self = static_cast<Win32SetupWindow*>(create->lpCreateParams);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->form_window_ = hwnd;
+  }
+  auto* self = reinterpret_cast<Win32SetupWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+  return self->HandleForm(msg, wp, lp);
+}
+
+LRESULT Win32SetupWindow::HandleForm(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_ERASEBKGND: {
+      RECT r;
+      GetClientRect(form_window_, &r);
+      FillRect(reinterpret_cast<HDC>(wp), &r, background_);
+      return 1;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(form_window_, &ps);
+      PaintLabel(dc);
+      EndPaint(form_window_, &ps);
+      return 0;
+    }
+    case WM_DRAWITEM:
+      DrawButton(*reinterpret_cast<DRAWITEMSTRUCT*>(lp));
+      return TRUE;
+    case WM_COMMAND: {
+      const int id = LOWORD(wp);
+      if (id == kButtonInstId && HIWORD(wp) == BN_CLICKED) {
+        form_.ButtonInstClick();
+      } else if (id == kButtonCancelId && HIWORD(wp) == BN_CLICKED) {
+        form_.ButtonCancelClick();
+      } else if (id == IDOK && lp == 0) {
+        // Enter: the focused button acts as the default one.
+        HWND focus = GetFocus();
+        if (focus == button_inst_ || focus == button_cancel_) SendMessageW(focus, BM_CLICK, 0, 0);
+      }
+      return 0;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wp) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus == button_inst_ || focus == button_cancel_) last_focus_ = focus;
+      } else if (last_focus_) {
+        SetFocus(last_focus_);
+        return 0;
+      }
+      break;
+    case WM_SYSCOMMAND:
+      // The form is minimised by minimising the application window it belongs to.
+      if ((wp & 0xFFF0) == SC_MINIMIZE) {
+        ShowWindow(app_window_, SW_MINIMIZE);
+        return 0;
+      }
+      break;
+    case WM_CLOSE:  // the system menu's close does what "キャンセル" does
+      form_.ButtonCancelClick();
+      return 0;
+  }
+  return DefWindowProcW(form_window_, msg, wp, lp);
+}
+
+}  // namespace
+
+std::unique_ptr<SetupWindow> CreateSetupWindow(TForm1& form) {
+  auto window = std::make_unique<Win32SetupWindow>(form);
+  if (!window->Create()) return nullptr;
+  return window;
+}
+
+int RunSetupMessageLoop() { return platform::RunMessageLoop(); }
+
+}  // namespace installer
