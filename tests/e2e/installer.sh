@@ -1,0 +1,273 @@
+#!/usr/bin/env bash
+# The installer end to end under Wine, from the delivery folder the build makes: its
+# window, cancelling, a first installation checked byte for byte, a second one over the
+# user's changed idiom file, the installed screen saver starting from the Windows folder,
+# an installation from a folder without PomuranScrData, and a failed program copy.
+#
+#   tests/e2e/installer.sh        (POMU_WIN64_BUILD names the x86_64 build, default build/win64)
+source "$(dirname "$0")/lib.sh"
+
+TITLE="ぽむらんセーバーのインストール"
+APP_TITLE="ぽむらんセーバーSetUp"
+INSTALLED=$(printf '%s' 'ぽむらんセーバーをインストールしました。\r「コントロールパネル」－「画面」－「スクリーンセーバー」で\r「ぽむらんセーバー」 を設定してください。')
+FAILED="ぽむらんセーバーのインストールに失敗しました。"
+DATA_FILES=(Shutugen.wav Seikai.wav Shometu2.wav Haikei.bmp Haikei1.jpg)
+
+e2e_begin installer 1024x768
+# Windows opens a .txt file in Notepad; a new Wine prefix knows "txtfile" but not ".txt".
+"$E2E_WINE" reg add 'HKCR\.txt' /ve /d txtfile /f >>"$E2E_DIR/logs/wineboot.log" 2>&1
+
+driver() { e2e_wine "$E2E_PROGRAMS/installer_driver.exe" "$@"; }
+
+# ---- the delivery folder and its zip ----
+
+DELIVERY_OUT="$POMU_WIN64_BUILD/delivery"
+if cmake --build "$POMU_WIN64_BUILD" --target delivery >"$E2E_DIR/logs/delivery.log" 2>&1; then
+  e2e_pass "the delivery target builds"
+  SOURCE="$DELIVERY_OUT/ぽむらんセーバー"
+else
+  e2e_fail "the delivery target builds" "$(tail -n 15 "$E2E_DIR/logs/delivery.log")"
+  # Go on with stand-ins so the installer itself is still checked; the failure above stays.
+  e2e_log "using stand-in data files for the installer checks"
+  SOURCE="$E2E_DIR/standin/ぽむらんセーバー"
+  mkdir -p "$SOURCE/PomuranScrData"
+  cp "$POMU_SCR" "$SOURCE/ぽむらんセーバー.scr"
+  cp "$POMU_WIN64_BUILD/PomuranScrSetUp.exe" "$SOURCE/"
+  echo "stand-in help text" >"$SOURCE/ReadMe.txt"
+  for f in "${DATA_FILES[@]}" 追加問題.txt; do
+    if [ -f "$E2E_REPO/assets/PomuranScrData/$f" ]; then cp "$E2E_REPO/assets/PomuranScrData/$f" "$SOURCE/PomuranScrData/"
+    else echo "stand-in $f" >"$SOURCE/PomuranScrData/$f"; fi
+  done
+fi
+e2e_need "$SOURCE/PomuranScrSetUp.exe" "$SOURCE/ぽむらんセーバー.scr" "$E2E_PROGRAMS/installer_driver.exe"
+
+delivery_is_complete() {
+  local expected actual
+  expected=$(printf '%s\n' PomuranScrSetUp.exe ReadMe.txt ぽむらんセーバー.scr PomuranScrData \
+    "${DATA_FILES[@]/#/PomuranScrData/}" PomuranScrData/追加問題.txt | sort)
+  actual=$(cd "$DELIVERY_OUT/ぽむらんセーバー" && find . -mindepth 1 | sed 's|^\./||' | sort)
+  [ "$expected" = "$actual" ] || { echo "expected:"; echo "$expected"; echo "found:"; echo "$actual"; return 1; }
+  cmp "$DELIVERY_OUT/ぽむらんセーバー/ReadMe.txt" "$E2E_REPO/assets/ReadMe.txt" &&
+    cmp "$DELIVERY_OUT/ぽむらんセーバー/PomuranScrSetUp.exe" "$POMU_WIN64_BUILD/PomuranScrSetUp.exe" &&
+    cmp "$DELIVERY_OUT/ぽむらんセーバー/ぽむらんセーバー.scr" "$POMU_SCR"
+}
+
+# Every entry is named in UTF-8 with bit 11 set and unpacks to exactly the folder's bytes.
+zip_matches_folder() {
+  python3 - "$DELIVERY_OUT/PomuranScr-x86_64.zip" "$DELIVERY_OUT" <<'EOF'
+import os, sys, zipfile
+archive, base = sys.argv[1], sys.argv[2]
+names = set()
+with zipfile.ZipFile(archive) as z:
+    for info in z.infolist():
+        if not info.flag_bits & 0x800:
+            sys.exit("no UTF-8 flag on " + info.filename)
+        name = info.filename.rstrip("/")
+        names.add(name)
+        path = os.path.join(base, name)
+        if info.is_dir():
+            if not os.path.isdir(path): sys.exit("extra folder " + name)
+        elif open(path, "rb").read() != z.read(info):
+            sys.exit("content differs: " + name)
+on_disk = {"ぽむらんセーバー"}
+for root, dirs, files in os.walk(os.path.join(base, "ぽむらんセーバー")):
+    for n in dirs + files:
+        on_disk.add(os.path.relpath(os.path.join(root, n), base))
+if on_disk != names:
+    sys.exit("zip and folder differ: %r" % (on_disk ^ names))
+EOF
+}
+
+if [ "$SOURCE" = "$DELIVERY_OUT/ぽむらんセーバー" ]; then
+  e2e_check "the delivery folder holds exactly the programs, ReadMe.txt and the data files" delivery_is_complete
+  e2e_check "the zip has UTF-8 names with bit 11 and the folder's exact contents" zip_matches_folder
+fi
+
+# The user unpacks the delivery into a folder whose path has Japanese and blanks.
+UNPACKED="$E2E_DIR/ダウンロード フォルダ/ぽむらんセーバー"
+mkdir -p "$(dirname "$UNPACKED")"
+cp -r "$SOURCE" "$UNPACKED"
+
+start_installer() { # <folder> -> pid of the running installer
+  local pid
+  pid=$(e2e_wine_bg "$1/PomuranScrSetUp.exe")
+  e2e_wait_window "$TITLE" 30 >/dev/null
+  echo "$pid"
+}
+
+# ---- the window; cancelling and closing copy nothing ----
+
+pid=$(start_installer "$UNPACKED")
+form=$(e2e_wininfo list --title "$TITLE" --visible --children)
+e2e_log "$(printf '%s\n' "$form" | head -n 1)"
+form_line=$(printf '%s\n' "$form" | head -n 1)
+window_looks_right() {
+  local style client pos size
+  client=$(e2e_field "$form_line" client)
+  style=$(( $(e2e_field "$form_line" style) ))
+  [ "$client" = 319x122 ] || { echo "client $client"; return 1; }
+  # A single fixed border: caption, system menu and minimise box; no sizing frame, no maximise.
+  (( style & 0x00C00000 )) && (( style & 0x00080000 )) && (( style & 0x00020000 )) || { echo "style $style"; return 1; }
+  (( style & 0x00040000 )) && { echo "sizable"; return 1; }
+  (( style & 0x00010000 )) && { echo "maximise box"; return 1; }
+  # Centred on the 1024 x 768 desktop.
+  local rect l t r b
+  rect=$(e2e_field "$form_line" rect)
+  IFS=, read -r l t r b <<<"$rect"
+  [ $(( (l + r) / 2 - 512 )) -ge -1 ] && [ $(( (l + r) / 2 - 512 )) -le 1 ] || { echo "not centred: $rect"; return 1; }
+  [ $(( (t + b) / 2 - 384 )) -ge -1 ] && [ $(( (t + b) / 2 - 384 )) -le 1 ] || { echo "not centred: $rect"; return 1; }
+  # The buttons with their captions, places and sizes (relative to the client area).
+  local inst cancel
+  inst=$(printf '%s\n' "$form" | grep 'title="インストール"') || { echo "no インストール"; return 1; }
+  cancel=$(printf '%s\n' "$form" | grep 'title="キャンセル"') || { echo "no キャンセル"; return 1; }
+  [ "$(e2e_field "$inst" size)" = 81x33 ] && [ "$(e2e_field "$cancel" size)" = 81x33 ] || { echo "button sizes"; return 1; }
+  local cl ct
+  IFS=, read -r cl ct _ _ <<<"$(e2e_field "$inst" rect)"
+  local il=$cl it=$ct
+  IFS=, read -r cl ct _ _ <<<"$(e2e_field "$cancel" rect)"
+  [ $((cl - il)) = 112 ] && [ $((ct - it)) = 0 ] || { echo "button places"; return 1; }
+}
+e2e_check "window: caption, 319 x 122 client area, fixed border, centred, two buttons" window_looks_right
+e2e_check "the application window titled \"$APP_TITLE\" carries the taskbar button" \
+  bash -c "printf '%s\n' \"\$1\" | grep -q 'taskbar=1'" _ "$(e2e_wininfo list --title "$APP_TITLE")"
+
+e2e_screenshot installer-window.png
+window_colours() {
+  local l t
+  IFS=, read -r l t _ _ <<<"$(e2e_field "$(printf '%s\n' "$form" | grep 'title="インストール"')" rect)"
+  # Client origin = button origin - (48, 72).
+  local cx=$((l - 48)) cy=$((t - 72))
+  local background white green
+  background=$(e2e_shot_pixels installer-window.png $((cx + 300)) $((cy + 5)))
+  [ "$background" = "#0000FF" ] || { echo "background $background"; return 1; }
+  # Label1 is white text, the button captions green: look for such pixels in their boxes.
+  white=$(convert "$E2E_DIR/installer-window.png" -crop "300x40+$((cx + 8))+$((cy + 16))" +repage \
+    -fill black +opaque white -format '%[fx:mean]' info:)
+  green=$(convert "$E2E_DIR/installer-window.png" -crop "71x23+$((cx + 53))+$((cy + 77))" +repage \
+    -fill black +opaque '#008000' -format '%[fx:mean]' info:)
+  python3 -c "import sys; sys.exit(0 if float('$white') > 0.02 and float('$green') > 0.005 else 1)" ||
+    { echo "white share $white, green share $green"; return 1; }
+}
+e2e_check "window: blue client area, white label text, green button captions" window_colours
+
+driver click --title "$TITLE" --button "キャンセル" >/dev/null
+e2e_check "キャンセル ends the installer" e2e_wait_exit "$pid" 20
+nothing_installed() {
+  [ ! -e "$E2E_WINDOWS/ぽむらんセーバー.scr" ] && [ ! -e "$E2E_WINDOWS/PomuranScrData" ] && [ ! -e "$E2E_HOME/ルルカ工房" ]
+}
+e2e_check "cancelling copies nothing" nothing_installed
+
+pid=$(start_installer "$UNPACKED")
+e2e_wininfo close --title "$TITLE" >/dev/null
+e2e_check "closing through the system menu ends the installer" e2e_wait_exit "$pid" 20
+e2e_check "closing copies nothing" nothing_installed
+
+# ---- a first installation ----
+
+install_and_read_message() { # <folder> -> prints the message box text
+  local pid
+  pid=$(start_installer "$1")
+  driver click --title "$TITLE" --button "インストール" >/dev/null
+  driver message --title "$APP_TITLE" --timeout 30 | tr -d '\r'
+  LAST_PID=$pid
+}
+
+close_notepad() {
+  e2e_wininfo close --exe notepad.exe >/dev/null 2>&1
+  e2e_wininfo wait --exe notepad.exe --gone --timeout 20 >/dev/null 2>&1
+}
+
+help_text_opened() { # a Notepad window on ReadMe.txt (its title shows the file once loaded)
+  local list i
+  for i in $(seq 40); do
+    list=$(e2e_wininfo list --exe notepad.exe --visible 2>/dev/null)
+    if printf '%s\n' "$list" | grep -q 'title="ReadMe'; then close_notepad; return 0; fi
+    sleep 0.5
+  done
+  echo "$list"
+  close_notepad
+  return 1
+}
+
+no_help_text_opened() { # nothing opens within a few seconds
+  sleep 3
+  if e2e_wininfo list --exe notepad.exe --visible; then close_notepad; return 1; fi
+}
+
+installed_byte_for_byte() { # <delivery folder>
+  local from=$1 f
+  cmp "$from/ぽむらんセーバー.scr" "$E2E_WINDOWS/ぽむらんセーバー.scr" || return 1
+  cmp "$from/ReadMe.txt" "$E2E_WINDOWS/PomuranScrData/ReadMe.txt" || return 1
+  for f in "${DATA_FILES[@]}"; do cmp "$from/PomuranScrData/$f" "$E2E_WINDOWS/PomuranScrData/$f" || return 1; done
+  [ ! -e "$E2E_WINDOWS/PomuranScrData/追加問題.txt" ] || { echo "template copied into the Windows folder"; return 1; }
+}
+
+message=$(install_and_read_message "$UNPACKED")
+e2e_check "first installation: success message" test "$message" = "$INSTALLED"
+e2e_check "the help text beside the installer opens in Notepad" help_text_opened
+e2e_check "the installer ends after its message" e2e_wait_exit "$LAST_PID" 20
+e2e_check "program, sounds, pictures and help text are in the Windows folder, byte for byte" \
+  installed_byte_for_byte "$UNPACKED"
+e2e_check "both levels of the per-user folder are made and hold the template" \
+  cmp "$UNPACKED/PomuranScrData/追加問題.txt" "$E2E_USERDATA/追加問題.txt"
+
+# ---- a second installation keeps the user's idioms ----
+
+printf '%s\r\n' "my own idioms" >"$E2E_USERDATA/追加問題.txt"
+cp "$E2E_USERDATA/追加問題.txt" "$E2E_DIR/users-idioms.txt"
+echo "damaged" >"$E2E_WINDOWS/PomuranScrData/Seikai.wav"
+echo "damaged" >"$E2E_WINDOWS/ぽむらんセーバー.scr"
+message=$(install_and_read_message "$UNPACKED")
+e2e_check "second installation: success message" test "$message" = "$INSTALLED"
+help_text_opened >/dev/null 2>&1
+e2e_wait_exit "$LAST_PID" 20 >/dev/null
+e2e_check "second installation overwrites the program and the data files" installed_byte_for_byte "$UNPACKED"
+e2e_check "second installation keeps the user's 追加問題.txt" \
+  cmp "$E2E_DIR/users-idioms.txt" "$E2E_USERDATA/追加問題.txt"
+
+# ---- the installed screen saver starts from the Windows folder ----
+
+scr=$(e2e_wine_bg "$E2E_WINDOWS/ぽむらんセーバー.scr" /s)
+covers_display() {
+  local line
+  line=$(e2e_wininfo wait --exe "ぽむらんセーバー.scr" --visible --timeout 30) || { echo "$line"; return 1; }
+  line=$(printf '%s\n' "$line" | grep "size=${E2E_WIDTH}x${E2E_HEIGHT}" | head -n 1)
+  [ -n "$line" ] && [ "$(e2e_field "$line" pos)" = 0,0 ]
+}
+e2e_check "the installed screen saver shows a window covering the display" covers_display
+e2e_screenshot installed-screen.png
+e2e_kill "$scr"
+"$E2E_WINESERVER" -w >/dev/null 2>&1 &
+sleep 1
+
+# ---- from a folder without PomuranScrData ----
+
+rm -rf "$E2E_WINDOWS/PomuranScrData" "$E2E_HOME/ルルカ工房" "$E2E_WINDOWS/ぽむらんセーバー.scr"
+BARE="$E2E_DIR/データなし/ぽむらんセーバー"
+mkdir -p "$BARE"
+cp "$UNPACKED/PomuranScrSetUp.exe" "$UNPACKED/ぽむらんセーバー.scr" "$UNPACKED/ReadMe.txt" "$BARE/"
+message=$(install_and_read_message "$BARE")
+e2e_check "without PomuranScrData: success message" test "$message" = "$INSTALLED"
+e2e_check "without PomuranScrData: the help text still opens" help_text_opened
+e2e_wait_exit "$LAST_PID" 20 >/dev/null
+no_data_files() {
+  cmp "$BARE/ぽむらんセーバー.scr" "$E2E_WINDOWS/ぽむらんセーバー.scr" || return 1
+  [ "$(ls "$E2E_WINDOWS/PomuranScrData")" = ReadMe.txt ] || { ls "$E2E_WINDOWS/PomuranScrData"; return 1; }
+  [ -d "$E2E_USERDATA" ] && [ -z "$(ls "$E2E_USERDATA")" ]
+}
+e2e_check "without PomuranScrData: program and help text copied, no data files, empty user folder" no_data_files
+
+# ---- the program copy fails ----
+
+close_notepad
+rm -f "$E2E_WINDOWS/ぽむらんセーバー.scr"
+mkdir "$E2E_WINDOWS/ぽむらんセーバー.scr"
+message=$(install_and_read_message "$UNPACKED")
+e2e_check "a folder in place of the program file: failure message" test "$message" = "$FAILED"
+e2e_check "after a failure the installer ends" e2e_wait_exit "$LAST_PID" 20
+e2e_check "after a failure no help text opens" no_help_text_opened
+e2e_check "files copied before the failed program copy stay in place" \
+  cmp "$UNPACKED/PomuranScrData/Seikai.wav" "$E2E_WINDOWS/PomuranScrData/Seikai.wav"
+rmdir "$E2E_WINDOWS/ぽむらんセーバー.scr"
+
+e2e_end
