@@ -162,6 +162,13 @@ e2e_wininfo close --title "$TITLE" >/dev/null
 e2e_check "closing through the system menu ends the installer" e2e_wait_exit "$pid" 20
 e2e_check "closing copies nothing" nothing_installed
 
+pid=$(start_installer "$UNPACKED")
+sleep 1
+xdotool key Tab
+xdotool key Return
+e2e_check "keyboard: Tab moves to キャンセル and Enter presses it" e2e_wait_exit "$pid" 20
+e2e_check "cancelling by keyboard copies nothing" nothing_installed
+
 # ---- a first installation ----
 
 install_and_read_message() { # <folder> -> prints the message box text
