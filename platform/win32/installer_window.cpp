@@ -241,6 +241,8 @@ LRESULT Win32SetupWindow::HandleForm(UINT msg, WPARAM wp, LPARAM lp) {
       DrawButton(*reinterpret_cast<DRAWITEMSTRUCT*>(lp));
       return TRUE;
     case WM_COMMAND: {
+      // Clicks still queued when the installer is already closing do nothing.
+      if (closed_) return 0;
       const int id = LOWORD(wp);
       if (id == kButtonInstId && HIWORD(wp) == BN_CLICKED) {
         form_.ButtonInstClick();
