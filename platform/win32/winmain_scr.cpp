@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "app/entry.h"
+#include "platform/directsound.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // COM for the sound component: one single-threaded apartment for the whole process.
+  platform::ScopedComApartment com;
   int argc = 0;
   LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   std::vector<std::u16string> args;
