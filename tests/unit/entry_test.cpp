@@ -1,0 +1,75 @@
+// Mode dispatch and the preview window on the headless backend.
+#include <gtest/gtest.h>
+
+#include "app/entry.h"
+#include "app/preview_form.h"
+#include "platform/headless/headless_config.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/recorder.h"
+#include "platform/system.h"
+#include "platform/text.h"
+
+namespace {
+
+class EntryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::headless::ResetConfig();
+    platform::headless::ResetRecorder();
+    platform::headless::ResetClock();
+  }
+};
+
+TEST(WindowHandle, ParsesSignedDecimal32BitValues) {
+  struct Case {
+    std::u16string text;
+    bool ok;
+    int32_t value;
+  } cases[] = {
+      {u"4711", true, 4711},          {u"-5", true, -5},     {u"+12", true, 12},
+      {u"2147483647", true, INT32_MAX}, {u"-2147483648", true, INT32_MIN},
+      {u"2147483648", false, 0},      {u"", false, 0},       {u"12a", false, 0},
+      {u"0x10", false, 0},            {u"-", false, 0},      {u"99999999999999999999", false, 0},
+  };
+  for (const Case& c : cases) {
+    int32_t value = 0;
+    EXPECT_EQ(ParseWindowHandle(c.text, value), c.ok) << platform::ToUtf8(c.text);
+    if (c.ok) EXPECT_EQ(value, c.value);
+  }
+}
+
+TEST_F(EntryTest, ArgumentsOfNoModeOpenNothing) {
+  for (std::u16string arg : {u"/s1", u"-s", u"/p:4711", u"/a", u"/S:1", u"s"}) {
+    EXPECT_EQ(RunScreenSaver({arg}), 0) << platform::ToUtf8(arg);
+  }
+  EXPECT_FALSE(platform::headless::RunNextTimer());  // no form, so no timer was started
+}
+
+TEST_F(EntryTest, PreviewWithoutAUsableHandleEndsWithAnError) {
+  EXPECT_NE(RunScreenSaver({u"/p"}), 0);
+  EXPECT_NE(RunScreenSaver({u"/P", u"abc"}), 0);
+  EXPECT_FALSE(platform::headless::RunNextTimer());
+}
+
+TEST_F(EntryTest, PreviewFillsItsHostAndEndsWhenTheHostIsGone) {
+  platform::headless::Config().foreignWindows[4711] = {100, 200, 252, 312, false};
+  platform::Rect host = platform::NativeWindowRect(4711);
+  TPrvForm preview(4711);
+  preview.SetBounds(platform::Rect{0, 0, host.width, host.height});
+  preview.Show();
+  const auto& window = platform::headless::WindowOf(preview);
+  EXPECT_EQ(window.parent, 4711u);
+  EXPECT_EQ(window.bounds, (platform::Rect{0, 0, 152, 112}));
+  EXPECT_EQ(preview.Image1->Bounds(), (platform::Rect{0, 0, 152, 112}));
+  // The still picture covers the window after a resize, too.
+  preview.SetBounds(platform::Rect{0, 0, 300, 200});
+  EXPECT_EQ(preview.Image1->Bounds(), (platform::Rect{0, 0, 300, 200}));
+
+  platform::headless::AdvanceClock(2000);
+  EXPECT_FALSE(preview.Closed());
+  platform::headless::Config().foreignWindows.erase(4711);
+  platform::headless::AdvanceClock(500);
+  EXPECT_TRUE(preview.Closed());
+}
+
+}  // namespace
