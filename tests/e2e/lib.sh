@@ -22,7 +22,11 @@
 #       the clean-up on exit (Wine processes, wineserver, Xvfb). One prefix per script: reuse it
 #       for all cases. --no-wine makes only the folder (for checks that run no program).
 #   e2e_display <WxH[xDEPTH]>
-#       Replaces the virtual display by one of another size; the prefix stays.
+#       Replaces the virtual display by one of another size; the prefix stays, but every Wine
+#       program still running is ended.
+#   e2e_make_prefix <log file>
+#       Makes the prefix WINEPREFIX with the font mapping (e2e_begin does this; for scripts that
+#       keep a prefix of their own, such as scripts/run.sh).
 #   e2e_end
 #       Prints "<name>: N passed, M failed" and returns non-zero when a check failed or none ran.
 #
@@ -45,11 +49,29 @@
 #       its description line (hwnd=... class="..." rect=l,t,r,b size=WxH style=0x... ...).
 #   e2e_wininfo <args...>             runs wininfo.exe (list, wait, close, send, metrics)
 #   e2e_field <line> <key>            prints one field of a description line (e2e_field "$w" size)
+#   e2e_focus <title>                 gives the X input focus to the visible window of that title.
+#                                     There is no window manager on the virtual display, so
+#                                     keys go to the window under the pointer unless a script
+#                                     focuses a window the way a desktop activates it.
+#
+# The screen saver's screen
+#   e2e_screen_start [args...]        starts $POMU_SCR (default /s) in the background and waits
+#                                     for its visible screen window (TPomuranScrForm); sets
+#                                     E2E_SCREEN_PID and E2E_SCREEN_WINDOW (the description line).
+#                                     Call it directly, not in $(...)
+#   e2e_screen_stop                   ends a screen still running (Shift, else kill); returns
+#                                     its exit code
+#   e2e_geometry <W> <H>              sets the layout of a W x H screen: E2E_BAR_WIDTH (R),
+#                                     E2E_WELL_LEFT/TOP/WIDTH/HEIGHT (inside of the well),
+#                                     E2E_FRAME_LEFT/TOP/WIDTH/HEIGHT (well frame), E2E_TOP_ROW
 #
 # Screen
 #   e2e_screenshot <file.png>         screenshot of the whole display (relative: into E2E_DIR)
 #   e2e_pixel X Y                     colour of one screen pixel as #RRGGBB
 #   e2e_shot_pixels <file.png> X Y [X Y ...]   colours of pixels of a screenshot, one per line
+#   e2e_colour_share <file.png> <WxH+X+Y> <#RRGGBB> [fuzz%=0]
+#                                     percentage (0..100, rounded down) of the region's pixels
+#                                     whose every channel is within fuzz% of the colour
 #   e2e_is_grey <#RRGGBB> [spread=40] true for a grey (unsaturated, neither black nor white)
 #   e2e_colour_near <#RRGGBB> <#RRGGBB> [tolerance=16]   true when every channel is that close
 #
@@ -171,6 +193,11 @@ e2e_display() {
     *x*) size="${size}x24" ;;
     *) echo "e2e_display: size must be WxH or WxHxDEPTH, got '$size'" >&2; return 2 ;;
   esac
+  # Wine's desktop process holds on to the old display: end every Wine process first.
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+    "$E2E_WINESERVER" -k >/dev/null 2>&1 || true
+    "$E2E_WINESERVER" -w >/dev/null 2>&1 || true
+  fi
   _e2e_stop_display
   local fdfile="$E2E_DIR/.display" i
   : >"$fdfile"
@@ -216,27 +243,39 @@ e2e_begin() {
 
   export HOME="$E2E_DIR/home"
   export WINEPREFIX="$E2E_DIR/prefix"
-  export WINEDEBUG=-all
-  export LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8
-  # No Mono or Gecko installer dialogs while the prefix is made.
-  export WINEDLLOVERRIDES="mscoree,mshtml="
   E2E_HOME="$HOME"
   E2E_WINDOWS="$WINEPREFIX/drive_c/windows"
   E2E_USERDATA="$HOME/ルルカ工房/PomuRanScrData"
   export E2E_HOME E2E_WINDOWS E2E_USERDATA
   mkdir -p "$HOME"
+  e2e_wine_environment
 
   e2e_display "$size" || { e2e_fail "virtual display starts"; exit 1; }
-  if ! "$E2E_WINE" wineboot -i >"$E2E_DIR/logs/wineboot.log" 2>&1; then
+  if ! e2e_make_prefix "$E2E_DIR/logs/wineboot.log"; then
     e2e_fail "wineboot -i" "$(tail -n 20 "$E2E_DIR/logs/wineboot.log")"
     exit 1
   fi
+}
+
+# The Wine environment of every run: quiet, Japanese code page, no Mono or Gecko installer
+# dialogs while a prefix is made.
+e2e_wine_environment() {
+  export WINEDEBUG=-all
+  export LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+# Makes the prefix WINEPREFIX (for the current HOME and DISPLAY) and maps the Japanese font
+# names the programs ask for to the IPA fonts. Output goes to the log file given.
+e2e_make_prefix() {
+  local log=$1 pair
+  e2e_wine_environment
+  "$E2E_WINE" wineboot -i >"$log" 2>&1 || return 1
   "$E2E_WINESERVER" -w
-  local pair
   for pair in 'ＭＳ Ｐ明朝=IPAPMincho' 'ＭＳ Ｐゴシック=IPAPGothic' \
               'ＭＳ 明朝=IPAMincho' 'ＭＳ ゴシック=IPAGothic'; do
     "$E2E_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' \
-      /v "${pair%%=*}" /d "${pair#*=}" /f >>"$E2E_DIR/logs/wineboot.log" 2>&1
+      /v "${pair%%=*}" /d "${pair#*=}" /f >>"$log" 2>&1 || return 1
   done
   "$E2E_WINESERVER" -w
 }
@@ -340,6 +379,49 @@ e2e_field() {
   fi
 }
 
+e2e_focus() {
+  local id
+  id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+  [ -n "$id" ] || { echo "e2e_focus: no visible X window named '$1'"; return 1; }
+  xdotool windowfocus "$id"
+}
+
+e2e_geometry() {
+  local w=$1 h=$2
+  E2E_BAR_WIDTH=$(((w - 250) / 3))
+  E2E_WELL_LEFT=$((E2E_BAR_WIDTH + 30))
+  E2E_WELL_WIDTH=200
+  E2E_WELL_HEIGHT=$(((h - 100) / 50 * 50))
+  E2E_WELL_TOP=$((h - E2E_WELL_HEIGHT - 10))
+  E2E_FRAME_LEFT=$((E2E_WELL_LEFT - 15))
+  E2E_FRAME_TOP=$E2E_WELL_TOP
+  E2E_FRAME_WIDTH=230
+  E2E_FRAME_HEIGHT=$((E2E_WELL_HEIGHT + 10))
+  E2E_TOP_ROW=$(((h - 100) / 50 - 1))
+}
+
+E2E_SCREEN_PID=""
+E2E_SCREEN_WINDOW=""
+e2e_screen_start() {
+  [ $# -gt 0 ] || set -- /s
+  E2E_SCREEN_PID=$(e2e_wine_bg "$POMU_SCR" "$@")
+  E2E_SCREEN_WINDOW=$(e2e_wininfo wait --class TPomuranScrForm --visible --timeout 30)
+}
+
+e2e_screen_stop() {
+  local pid=$E2E_SCREEN_PID
+  E2E_SCREEN_PID=""
+  [ -n "$pid" ] || return 0
+  if e2e_running "$pid"; then
+    e2e_focus "ぽむらんセーバー" >/dev/null 2>&1
+    xdotool key shift
+    e2e_wait_exit "$pid" 10 >/dev/null && return 0
+    e2e_kill "$pid"
+    return 124
+  fi
+  e2e_wait_exit "$pid" 1
+}
+
 e2e_screenshot() {
   local file=$1
   case "$file" in /*) ;; *) file="$E2E_DIR/$file" ;; esac
@@ -361,6 +443,16 @@ e2e_shot_pixels() {
     shift 2
   done
   convert "$file" -depth 8 -format "$format" info: | sed 's/^\(......\).*/#\1/'
+}
+
+e2e_colour_share() {
+  local file=$1 region=$2 colour=$3 fuzz=${4:-0}
+  case "$file" in /*) ;; *) file="$E2E_DIR/$file" ;; esac
+  # Per pixel the largest channel difference to the colour; white where it is within the fuzz.
+  convert "$file" -crop "$region" +repage -alpha off \
+    \( +clone -fill "$colour" -colorize 100 \) -compose difference -composite \
+    -separate -evaluate-sequence max -threshold "$fuzz%" -negate \
+    -format '%[fx:floor(mean*100)]\n' info:
 }
 
 _e2e_rgb() {

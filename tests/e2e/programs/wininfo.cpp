@@ -5,7 +5,8 @@
 //   wininfo wait    [filter] [--gone] [--timeout S]   until a match exists (or none does)
 //   wininfo close   [filter]                posts WM_CLOSE to every match
 //   wininfo send    [filter] MSG WPARAM LPARAM   SendMessage to the first match, prints result=N
-//   wininfo metrics                         prints the primary screen size
+//   wininfo metrics                         prints the primary screen size and code page
+//   wininfo cursor                          prints whether the cursor shows, and where
 //
 // filter: --title T  --class C  --name N (title or class)  --exe FILE  --hwnd H  --visible
 // Each window line holds hwnd (decimal), pid, exe, class, title, rect=l,t,r,b, pos, size,
@@ -21,7 +22,7 @@ using e2e::PrintLine;
 
 int Usage(const std::wstring& problem) {
   PrintLine(L"wininfo: " + problem);
-  PrintLine(L"usage: wininfo list|wait|close|send|metrics [--title T] [--class C] [--name N] "
+  PrintLine(L"usage: wininfo list|wait|close|send|metrics|cursor [--title T] [--class C] [--name N] "
             L"[--exe FILE] [--hwnd H] [--visible] [--children] [--gone] [--timeout S] "
             L"[MSG WPARAM LPARAM]");
   return 2;
@@ -152,6 +153,20 @@ int Send(const Options& options) {
   return 0;
 }
 
+// The cursor as the system shows it now: Wine answers for the thread that has the input, so
+// while a full-screen window of another program is active this is that program's cursor.
+int Cursor() {
+  CURSORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetCursorInfo(&info)) {
+    PrintLine(L"wininfo: GetCursorInfo failed");
+    return 1;
+  }
+  PrintLine(std::wstring(L"cursor=") + ((info.flags & CURSOR_SHOWING) ? L"showing" : L"hidden") +
+            L" pos=" + e2e::Num(info.ptScreenPos.x) + L"," + e2e::Num(info.ptScreenPos.y));
+  return 0;
+}
+
 int Metrics() {
   PrintLine(L"screen=" + e2e::Num(GetSystemMetrics(SM_CXSCREEN)) + L"x" +
             e2e::Num(GetSystemMetrics(SM_CYSCREEN)) + L" acp=" + e2e::Num(GetACP()));
@@ -169,5 +184,6 @@ int wmain(int argc, wchar_t** argv) {
   if (options.command == L"close") return Close(options);
   if (options.command == L"send") return Send(options);
   if (options.command == L"metrics") return Metrics();
+  if (options.command == L"cursor") return Cursor();
   return Usage(L"unknown command " + options.command);
 }

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Builds the screen saver (x86_64) and starts it under Wine. With a usable $DISPLAY the screen
+# runs there until a key or the mouse ends it. Without one it runs on a virtual display for a
+# while and saves a screenshot every few seconds into build/run-shots/.
+#
+#   scripts/run.sh [--size WxH] [--seconds N] [--every S] [--virtual] [--no-setup] [-- ARGS]
+#
+#   --size WxH    size of the virtual display (default 1024x768)
+#   --seconds N   how long the screen runs on the virtual display (default 20)
+#   --every S     seconds between screenshots (default 4)
+#   --virtual     use a virtual display even when $DISPLAY is set
+#   --no-setup    skip scripts/setup.sh (everything is installed already)
+#   -- ARGS       arguments for the screen saver instead of /s (for example -- /c)
+#
+# Wine runs in a prefix of its own under build/run/ (not ~/.wine), with the Japanese code page
+# and the Japanese font names mapped to the IPA fonts; the screen saver's user data folder is
+# build/run/home/ルルカ工房/PomuRanScrData.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+
+size=1024x768
+seconds=20
+every=4
+virtual=0
+setup=1
+scr_args=(/s)
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --size) size=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    --every) every=$2; shift 2 ;;
+    --virtual) virtual=1; shift ;;
+    --no-setup) setup=0; shift ;;
+    --) shift; scr_args=("$@"); break ;;
+    -h | --help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "run.sh: unknown argument $1 (see --help)" >&2; exit 2 ;;
+  esac
+done
+[[ $size =~ ^[0-9]+x[0-9]+$ ]] || { echo "run.sh: --size must be WxH" >&2; exit 2; }
+[[ $seconds =~ ^[0-9]+$ && $every =~ ^[0-9]+$ && $every -gt 0 ]] \
+  || { echo "run.sh: --seconds and --every must be whole numbers, --every above 0" >&2; exit 2; }
+
+if [ $setup = 1 ]; then "$here/scripts/setup.sh"; fi
+cmake --preset win64 >/dev/null
+cmake --build --preset win64 -j "${POMU_JOBS:-2}" --target pomuran_scr
+
+source "$here/tests/e2e/lib.sh"
+scr="$POMU_SCR"
+[ -f "$scr" ] || { echo "run.sh: $scr was not built" >&2; exit 1; }
+
+E2E_DIR="$here/build/run"
+mkdir -p "$E2E_DIR/logs" "$E2E_DIR/home"
+export E2E_DIR HOME="$E2E_DIR/home" WINEPREFIX="$E2E_DIR/prefix"
+e2e_wine_environment
+
+stop_all() {
+  "$E2E_WINESERVER" -k >/dev/null 2>&1 || true
+  _e2e_stop_display
+}
+trap stop_all EXIT
+
+use_virtual=$virtual
+if [ $use_virtual = 0 ] && { [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; }; then
+  use_virtual=1
+fi
+if [ $use_virtual = 1 ]; then
+  e2e_display "$size"
+  echo "run.sh: virtual display $DISPLAY ($size)"
+fi
+
+# The prefix is kept between runs; it is made once (wineboot takes a while).
+if [ ! -f "$WINEPREFIX/.pomu-ready" ]; then
+  echo "run.sh: making the Wine prefix $WINEPREFIX"
+  rm -rf "$WINEPREFIX"
+  e2e_make_prefix "$E2E_DIR/logs/wineboot.log" || { cat "$E2E_DIR/logs/wineboot.log" >&2; exit 1; }
+  touch "$WINEPREFIX/.pomu-ready"
+fi
+
+if [ $use_virtual = 0 ]; then
+  echo "run.sh: starting $scr ${scr_args[*]} on $DISPLAY (a key or the mouse ends the screen)"
+  "$E2E_WINE" "$scr" "${scr_args[@]}"
+  exit $?
+fi
+
+shots="$here/build/run-shots"
+rm -rf "$shots"
+mkdir -p "$shots"
+echo "run.sh: running $scr ${scr_args[*]} for ${seconds}s, a screenshot every ${every}s"
+pid=$(e2e_wine_bg "$scr" "${scr_args[@]}")
+elapsed=0
+n=0
+while [ $elapsed -lt "$seconds" ] && e2e_running "$pid"; do
+  sleep "$every"
+  elapsed=$((elapsed + every))
+  n=$((n + 1))
+  e2e_screenshot "$(printf '%s/shot-%03d-%ss.png' "$shots" "$n" "$elapsed")"
+done
+if e2e_running "$pid"; then
+  xdotool key shift
+  e2e_wait_exit "$pid" 10 >/dev/null || e2e_kill "$pid"
+else
+  echo "run.sh: the screen saver ended by itself after about ${elapsed}s"
+fi
+echo "run.sh: $n screenshots in $shots"

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: installs what is missing (scripts/setup.sh), builds the
+# native, win64 and win32 presets, runs the unit tests, the native tools' smoke runs, and the
+# end-to-end tests under Wine (tests/e2e/run_all.sh). Every step runs even when an earlier test
+# step failed, so one run shows all failures; the exit code is non-zero when any step failed.
+#
+#   scripts/test.sh
+#
+# POMU_JOBS sets the build parallelism (default 2).
+set -u
+here=$(cd "$(dirname "$0")/.." && pwd)
+cd "$here"
+jobs=${POMU_JOBS:-2}
+failed_steps=()
+
+step() {
+  local name=$1; shift
+  echo
+  echo "=== $name"
+  local start=$(date +%s)
+  if "$@"; then
+    echo "=== $name: done in $(($(date +%s) - start))s"
+  else
+    echo "=== $name: FAILED (exit $?)"
+    failed_steps+=("$name")
+    return 1
+  fi
+}
+
+build_preset() {
+  cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$jobs"
+}
+
+unit_tests() {
+  ctest --test-dir build/native --output-on-failure -j "$jobs" --timeout 300
+}
+
+# Each tools/*.cpp is a native program; a smoke run proves it starts and does its job on a
+# small case. The commands are listed in tests/smoke.list (one per line: program and arguments,
+# run from build/native), so a tool's author adds its line there.
+tool_smoke() {
+  local list="$here/tests/smoke.list" line ran=0 bad=0
+  [ -f "$list" ] || { echo "no tests/smoke.list: nothing to run"; return 0; }
+  while IFS= read -r line; do
+    case "$line" in '' | '#'*) continue ;; esac
+    echo "--- $line"
+    if (cd build/native && timeout 600 bash -c "$line"); then
+      ran=$((ran + 1))
+    else
+      echo "--- FAILED: $line"
+      bad=$((bad + 1))
+    fi
+  done <"$list"
+  echo "smoke: $ran passed, $bad failed"
+  [ "$bad" = 0 ]
+}
+
+step "setup" scripts/setup.sh || { echo "setup failed: nothing can be built"; exit 1; }
+step "build native" build_preset native
+step "build win64" build_preset win64
+step "build win32" build_preset win32
+if [ -x build/native/unit_tests ]; then step "unit tests" unit_tests; else failed_steps+=("unit tests (not built)"); fi
+step "tool smoke runs" tool_smoke
+step "end-to-end tests" tests/e2e/run_all.sh
+
+echo
+if [ ${#failed_steps[@]} -gt 0 ]; then
+  echo "test.sh: failed steps: ${failed_steps[*]}"
+  # The closing line counts the steps of this run.
+  echo "steps: $((7 - ${#failed_steps[@]})) passed, ${#failed_steps[@]} failed"
+  exit 1
+fi
+echo "test.sh: everything passed"
+echo "steps: 7 passed, 0 failed"

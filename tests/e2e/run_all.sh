@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Runs every end-to-end script of tests/e2e/ (all *.sh but lib.sh and run_all.sh), each in its
+# own process with its own Wine prefix and display, one after another. Prints each script's
+# output, then a summary; exits non-zero when any script failed.
+#
+#   tests/e2e/run_all.sh [pattern...]     only scripts whose name contains one of the patterns
+#
+# E2E_SCRIPT_TIMEOUT (seconds, default 900) ends a script that hangs; its log stays in
+# build/e2e/<script>.log.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+root=${E2E_ROOT:-$(cd "$here/../.." && pwd)/build/e2e}
+limit=${E2E_SCRIPT_TIMEOUT:-900}
+mkdir -p "$root"
+
+scripts=()
+for script in "$here"/*.sh; do
+  name=$(basename "$script" .sh)
+  case "$name" in lib | run_all) continue ;; esac
+  if [ $# -gt 0 ]; then
+    wanted=0
+    for pattern in "$@"; do
+      case "$name" in *"$pattern"*) wanted=1 ;; esac
+    done
+    [ $wanted = 1 ] || continue
+  fi
+  scripts+=("$script")
+done
+
+if [ ${#scripts[@]} = 0 ]; then
+  echo "e2e: no script to run"
+  exit 1
+fi
+
+passed=0
+failed=0
+checks_passed=0
+checks_failed=0
+summary=()
+for script in "${scripts[@]}"; do
+  name=$(basename "$script" .sh)
+  log="$root/$name.log"
+  echo "=== $name"
+  start=$(date +%s)
+  timeout -k 15 "$limit" bash "$script" </dev/null 2>&1 | tee "$log"
+  rc=${PIPESTATUS[0]}
+  seconds=$(($(date +%s) - start))
+  # The script's own closing line "<name>: N passed, M failed" gives the number of checks.
+  counts=$(grep -E '^[^ ]+: [0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1)
+  if [[ $counts =~ ([0-9]+)\ passed,\ ([0-9]+)\ failed ]]; then
+    checks_passed=$((checks_passed + BASH_REMATCH[1]))
+    checks_failed=$((checks_failed + BASH_REMATCH[2]))
+  fi
+  if [ "$rc" = 0 ]; then
+    passed=$((passed + 1))
+    summary+=("ok    $name (${seconds}s)")
+  else
+    failed=$((failed + 1))
+    reason="exit $rc"
+    [ "$rc" = 124 ] && reason="timed out after ${limit}s"
+    summary+=("FAIL  $name ($reason, ${seconds}s, log: $log)")
+  fi
+done
+
+echo
+echo "=== end-to-end summary"
+printf '%s\n' "${summary[@]}"
+echo "checks: $checks_passed passed, $checks_failed failed"
+echo "e2e: $passed passed, $failed failed"
+[ "$failed" = 0 ]
