@@ -1,0 +1,46 @@
+// What the headless backend does in place of the user at a dialog and of the system's
+// dialogs, shell and processes. A test queues the user's answers before it acts; every
+// call is also noted in Recorded().calls ("ShowModal 背景画の選択", "OpenFileDialog 曲の選択",
+// "FolderChooser <prompt>", "FontDialog <name> <height>", "PictureDialog <title>",
+// "ShellOpen <target>", "StartProcess <command line>").
+#pragma once
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/dialog_form.h"
+
+namespace platform::headless {
+
+struct DialogFakes {
+  // What the user does in a modal dialog, one action per showing; afterwards the user
+  // closes it with the close box. With no action queued the user closes it at once.
+  std::deque<std::function<void(DialogForm&)>> modalActions;
+  // What the user does in the main dialog once the loop runs; then the user closes it.
+  std::deque<std::function<void(DialogForm&)>> mainLoopActions;
+
+  // Answers of the common dialogs, one per call; nullopt or an empty queue is Cancel.
+  std::deque<std::optional<std::u16string>> openFileAnswers;
+  std::deque<std::optional<std::u16string>> folderAnswers;
+  std::deque<std::optional<std::vector<std::u16string>>> pictureAnswers;
+  std::deque<std::optional<Font>> fontAnswers;
+  std::vector<Font> fontDialogInitialFonts;  // the font each font dialog opened with
+  // Runs while any of the common dialogs is open, before it answers.
+  std::function<void()> whileCommonDialogOpen;
+
+  // The shell's open action fails for these targets.
+  std::vector<std::u16string> failingShellTargets;
+
+  // Whether a program starts, and what happens while it runs (the user editing in
+  // Notepad, or using our dialog meanwhile). The process ends after that.
+  bool processStarts = true;
+  std::function<void()> whileProcessRuns;
+};
+
+DialogFakes& Fakes();
+void ResetDialogFakes();
+
+}  // namespace platform::headless
