@@ -1,0 +1,90 @@
+// The picture list dialog: its design and handlers.
+#include "dialogs/picture_select_form.h"
+
+#include <memory>
+
+#include "dialogs/settei_form.h"
+#include "platform/common_dialogs.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/picture.h"
+#include "store/folders.h"
+#include "store/settings_file.h"
+
+using namespace platform;
+
+namespace {
+
+DialogStyle PictureSelectStyle(TSetteiForm& owner) {
+  DialogStyle style;
+  style.caption = u"背景画の選択";
+  style.clientWidth = 476;
+  style.clientHeight = 296;
+  style.color = clBtnFace;
+  style.font = Font{u"ＭＳ Ｐゴシック", 12, 0, clBlack};
+  style.owner = &owner.Form;
+  return style;
+}
+
+}  // namespace
+
+TPictureSelectForm::TPictureSelectForm(TSetteiForm& setteiForm)
+    : Form(PictureSelectStyle(setteiForm)), setteiForm_(setteiForm) {
+  const Font buttonFont{u"ＭＳ Ｐゴシック", 16, kBold, clBlack};
+  BtnSansho = Form.AddButton({15, 74, 52, 30}, u"参照");
+  BtnSansho->SetFont(buttonFont);
+  ListBox1 = Form.AddListBox({74, 74, 392, 134});
+  ListBox1->SetFont(Font{u"ＭＳ Ｐゴシック", 16, 0, clBlack});
+  ListBox1->SetItemHeight(16);
+  ListBox1->SetScrollWidth(1500);
+  BtnDel = Form.AddButton({15, 126, 52, 30}, u"削除");
+  BtnDel->SetFont(buttonFont);
+  BtnDel->SetEnabled(false);
+  Label1 = Form.AddLabel({15, 7, 451, 53}, std::u16string());
+  Label1->SetFont(Font{u"ＭＳ Ｐゴシック", 16, 0, clGreen});
+  Label1->SetWordWrap(true);
+  Image1 = Form.AddPicture({273, 222, 134, 67}, Picture::Mode::Fit);
+
+  Form.OnShow = [this] { FormShow(); };
+  Form.OnClose = [this] { FormClose(); };
+  BtnSansho->OnClick = [this] { BtnSanshoClick(); };
+  ListBox1->OnClick = [this] { ListBox1Click(); };
+  BtnDel->OnClick = [this] { BtnDelClick(); };
+}
+
+void TPictureSelectForm::FormShow() {
+  Label1->SetCaption(
+      u"「参照」ボタンを押して表示する背景画を選んでください。\r"
+      u"表示しない背景画は下の一覧でそのファイル名を選択してから\r"
+      u"「削除」ボタンを押してください。");
+}
+
+void TPictureSelectForm::BtnSanshoClick() {
+  std::vector<std::u16string> paths;
+  if (!RunOpenPictureDialog(u"背景画像の設定", paths)) return;
+  for (const std::u16string& path : paths) ListBox1->Add(path);
+}
+
+void TPictureSelectForm::ListBox1Click() {
+  if (ListBox1->Count() >= 1) BtnDel->SetEnabled(true);
+  const int index = ListBox1->ItemIndex();
+  if (index < 0) return;
+  const std::u16string& path = ListBox1->Items()[index];
+  if (!FileExists(path)) return;
+  auto picture = std::make_shared<Bitmap>();
+  if (!LoadPictureFile(path, *picture)) throw HandlerError(path + u" は画像として読み込めません");
+  Image1->SetPicture(picture);
+}
+
+void TPictureSelectForm::BtnDelClick() {
+  ListBox1->Delete(ListBox1->ItemIndex());
+  Image1->ClearPicture();
+  BtnDel->SetEnabled(false);
+}
+
+void TPictureSelectForm::FormClose() {
+  store::EnsureUserDataFolder(setteiForm_.UserDataFolder);
+  const store::SettingsFile settings(setteiForm_.UserDataFolder);
+  settings.WriteInt(store::settings::kPictureCount, ListBox1->Count());
+  for (int i = 0; i < ListBox1->Count(); ++i) settings.WritePicturePath(i, ListBox1->Items()[i]);
+}

@@ -1,0 +1,132 @@
+// The picture list dialog on the headless backend: adding, selecting with its preview,
+// deleting, and the list written to "Settei.ini" at each close.
+#include <gtest/gtest.h>
+
+#include "dialog_test_support.h"
+#include "dialogs/settings_mode.h"
+
+using dialogtest::DialogTest;
+
+namespace {
+
+// A 24-bit bitmap file of `width` x `height` red pixels.
+std::string RedBmp(int width, int height) {
+  auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  const int row = (width * 3 + 3) & ~3;
+  std::string pixels;
+  for (int y = 0; y < height; ++y) {
+    std::string line;
+    for (int x = 0; x < width; ++x) line += std::string("\x00\x00\xff", 3);
+    line.resize(row, '\0');
+    pixels += line;
+  }
+  return "BM" + le32(54 + uint32_t(pixels.size())) + le32(0) + le32(54) + le32(40) + le32(width) + le32(height) +
+         le16(1) + le16(24) + le32(0) + le32(uint32_t(pixels.size())) + le32(2835) + le32(2835) + le32(0) + le32(0) +
+         pixels;
+}
+
+class PictureDialogTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    dialogs_ = std::make_unique<SettingsDialogs>();
+  }
+  TPictureSelectForm& P() { return dialogs_->PictureSelect; }
+  // Opens the dialog modally; `user` is what the user does before closing it.
+  void OpenModal(std::function<void()> user) {
+    Fakes().modalActions.push_back([user](platform::DialogForm&) { user(); });
+    P().Form.ShowModal();
+  }
+  std::unique_ptr<SettingsDialogs> dialogs_;
+};
+
+TEST_F(PictureDialogTest, AddedFilesAreAppendedInOrderAndStoredAtClose) {
+  OpenModal([&] {
+    EXPECT_EQ(P().Label1->Caption(),
+              u"「参照」ボタンを押して表示する背景画を選んでください。\r"
+              u"表示しない背景画は下の一覧でそのファイル名を選択してから\r"
+              u"「削除」ボタンを押してください。");
+    Fakes().pictureAnswers.push_back(std::vector<std::u16string>{u"C:\\a.jpg", u"C:\\b.bmp"});
+    P().BtnSansho->UserClick();
+    Fakes().pictureAnswers.push_back(std::vector<std::u16string>{u"C:\\a.jpg"});
+    P().BtnSansho->UserClick();
+    P().BtnSansho->UserClick();  // cancelled
+    EXPECT_FALSE(P().BtnDel->Enabled());
+  });
+  EXPECT_TRUE(Called(u"PictureDialog 背景画像の設定"));
+  EXPECT_EQ(P().ListBox1->Items(), (std::vector<std::u16string>{u"C:\\a.jpg", u"C:\\b.bmp", u"C:\\a.jpg"}));
+  EXPECT_FALSE(P().Form.Visible());
+  EXPECT_EQ(Ini(u"Picture", u"Count"), u"3");
+  EXPECT_EQ(Ini(u"Picture", u"2"), u"C:\\a.jpg");
+  EXPECT_EQ(Ini(u"Picture", u"3"), u"C:\\b.bmp");
+  EXPECT_EQ(Ini(u"Picture", u"4"), u"C:\\a.jpg");
+}
+
+TEST_F(PictureDialogTest, SelectingPreviewsAndDeletingClearsThePreview) {
+  const std::u16string wide = root_ + u"\\wide.bmp";
+  MakeFile(wide, RedBmp(268, 67));
+  const std::u16string tall = root_ + u"\\tall.bmp";
+  MakeFile(tall, RedBmp(10, 134));
+  MakeFile(root_ + u"\\broken.jpg", "not a picture");
+  for (auto path : {wide, tall, root_ + u"\\missing.bmp", root_ + u"\\broken.jpg"}) P().ListBox1->Add(path);
+
+  P().ListBox1->UserSelect(0);
+  EXPECT_TRUE(P().BtnDel->Enabled());
+  ASSERT_TRUE(P().Image1->HasPicture());
+  EXPECT_EQ(P().Image1->ShownBounds(), (platform::Rect{273, 222, 134, 33})) << "fitted, proportions kept";
+  EXPECT_EQ(P().Image1->Shown().At(0, 0), platform::Rgb(255, 0, 0));
+  P().ListBox1->UserSelect(1);
+  EXPECT_EQ(P().Image1->ShownBounds(), (platform::Rect{273, 222, 5, 67}));
+
+  // A missing file keeps the last preview; a damaged one is reported and changes nothing.
+  P().ListBox1->UserSelect(2);
+  EXPECT_EQ(P().Image1->Source()->height(), 134);
+  EXPECT_TRUE(Recorded().errorBoxes.empty());
+  P().ListBox1->UserSelect(3);
+  ASSERT_EQ(Recorded().errorBoxes.size(), 1u);
+  EXPECT_NE(Recorded().errorBoxes[0].find(u"broken.jpg"), std::u16string::npos);
+  EXPECT_EQ(P().ListBox1->Count(), 4);
+
+  P().ListBox1->UserSelect(1);
+  P().BtnDel->UserClick();
+  EXPECT_EQ(P().ListBox1->Count(), 3);
+  EXPECT_EQ(P().ListBox1->Items()[1], root_ + u"\\missing.bmp");
+  EXPECT_FALSE(P().Image1->HasPicture());
+  EXPECT_FALSE(P().BtnDel->Enabled());
+  EXPECT_EQ(P().ListBox1->ItemIndex(), -1);
+  P().BtnDel->UserClick();  // disabled: nothing happens
+  EXPECT_EQ(P().ListBox1->Count(), 3);
+}
+
+TEST_F(PictureDialogTest, ShorterListLeavesHigherKeysAndEmptyEntriesStayEmpty) {
+  WriteIni(u"[Picture]\r\nCount=5\r\n2=A\r\n3=B\r\n4=C\r\n5=D\r\n6=E\r\n");
+  dialogs_->Settei.Form.Show();
+  ASSERT_EQ(P().ListBox1->Count(), 5);
+  OpenModal([&] {
+    P().ListBox1->UserSelect(4);
+    P().BtnDel->UserClick();
+    P().ListBox1->UserSelect(0);
+    P().BtnDel->UserClick();
+    P().ListBox1->Put(1, u"");  // an entry read from a missing key
+  });
+  EXPECT_EQ(Ini(u"Picture", u"Count"), u"3");
+  EXPECT_EQ(Ini(u"Picture", u"2"), u"B");
+  EXPECT_EQ(Ini(u"Picture", u"3"), u"");
+  EXPECT_EQ(Ini(u"Picture", u"4"), u"D");
+  EXPECT_EQ(Ini(u"Picture", u"5"), u"D") << "left over from the longer list";
+  EXPECT_EQ(Ini(u"Picture", u"6"), u"E");
+}
+
+TEST_F(PictureDialogTest, AFailedSaveStillClosesAndIsReportedByTheOpener) {
+  ASSERT_TRUE(platform::CreateDirectories(SetteiPath()));  // "Settei.ini" cannot be written
+  dialogs_->Settei.BtnHaikei->SetEnabled(true);
+  dialogs_->Settei.Form.Show();
+  dialogs_->Settei.BtnHaikei->UserClick();
+  EXPECT_FALSE(P().Form.Visible()) << "the user is never trapped in the modal dialog";
+  EXPECT_EQ(Recorded().errorBoxes, std::vector<std::u16string>{SetteiPath() + u" に書き込めません"});
+  dialogs_->Settei.BtnHaikei->UserClick();
+  EXPECT_EQ(CallsStartingWith(u"ShowModal"), 2) << "and can open it again";
+}
+
+}  // namespace
