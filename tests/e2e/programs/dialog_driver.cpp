@@ -1,0 +1,263 @@
+// Test driver for the settings dialogs under Wine: works their real controls the way the
+// user's clicks do, answers the modal boxes and common dialogs they open, and reads the
+// settings file through Windows' own private-profile functions.
+//
+//   dialog_driver wait    <dialog title> [timeout S]          until the dialog is visible
+//   dialog_driver gone    <dialog title> [timeout S]          until no such dialog is visible
+//   dialog_driver click   <dialog title> <control caption>    BM_CLICK (posted: a click may open
+//                                                             a modal dialog and not return)
+//   dialog_driver state   <dialog title> <control caption>    prints "checked=C enabled=E"
+//   dialog_driver radio   <dialog title>                      prints the checked item's caption
+//   dialog_driver track   <dialog title> [position]           moves the track bar; prints its position
+//   dialog_driver list    <dialog title>                      the list box's entries, one per line
+//   dialog_driver select  <dialog title> <index>              selects a list box entry as the user does
+//   dialog_driver close   <dialog title>                      the close box (WM_CLOSE)
+//   dialog_driver box     <text part> <ok|yes|no> [timeout S] waits for a message box whose text
+//                                                             holds the part, prints its text
+//                                                             ("\r" shown as "|"), presses the button
+//   dialog_driver open    <chooser title> <path> [timeout S]  types the path into a file-open
+//                                                             dialog and presses OK
+//   dialog_driver ok      <dialog title> [timeout S]          presses OK in a common dialog
+//   dialog_driver ini     <file> <section> <key>              GetPrivateProfileStringA; prints the
+//                                                             value, exit 1 when the key is missing
+//
+// Exit codes: 0 done, 1 not found / time-out / missing key, 2 usage.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "driver_common.h"
+
+namespace {
+
+using e2e::PrintLine;
+
+double Seconds(const std::vector<std::wstring>& args, size_t index, double fallback) {
+  return index < args.size() ? _wtof(args[index].c_str()) : fallback;
+}
+
+HWND FindDialog(const std::wstring& title) {
+  e2e::WindowFilter filter;
+  filter.title = title;
+  filter.visibleOnly = true;
+  std::vector<e2e::WindowInfo> found = e2e::FindTopLevel(filter);
+  return found.empty() ? nullptr : found.front().window;
+}
+
+HWND WaitDialog(const std::wstring& title, double timeout) {
+  for (DWORD start = GetTickCount();;) {
+    if (HWND window = FindDialog(title)) return window;
+    if (GetTickCount() - start > timeout * 1000) return nullptr;
+    Sleep(100);
+  }
+}
+
+std::wstring Text(HWND window) {
+  wchar_t buffer[2048];
+  int n = GetWindowTextW(window, buffer, 2048);
+  return std::wstring(buffer, n > 0 ? n : 0);
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t buffer[256];
+  int n = GetClassNameW(window, buffer, 256);
+  return std::wstring(buffer, n > 0 ? n : 0);
+}
+
+HWND ChildByCaption(HWND dialog, const std::wstring& caption) {
+  for (HWND child : e2e::ChildWindows(dialog))
+    if (Text(child) == caption) return child;
+  return nullptr;
+}
+
+HWND ChildByClass(HWND dialog, const std::wstring& cls) {
+  for (HWND child : e2e::ChildWindows(dialog))
+    if (_wcsicmp(ClassOf(child).c_str(), cls.c_str()) == 0) return child;
+  return nullptr;
+}
+
+// A top-level dialog box (class #32770) whose static text holds `part`.
+HWND FindMessageBox(const std::wstring& part, std::wstring& text) {
+  e2e::WindowFilter filter;
+  filter.cls = L"#32770";
+  filter.visibleOnly = true;
+  for (const e2e::WindowInfo& info : e2e::FindTopLevel(filter)) {
+    for (HWND child : e2e::ChildWindows(info.window)) {
+      if (_wcsicmp(ClassOf(child).c_str(), L"Static") != 0) continue;
+      std::wstring t = Text(child);
+      if (t.find(part) != std::wstring::npos) {
+        text = t;
+        return info.window;
+      }
+    }
+  }
+  return nullptr;
+}
+
+void Press(HWND dialog, int id) {
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+int Fail(const std::wstring& what) {
+  PrintLine(L"dialog_driver: " + what);
+  return 1;
+}
+
+int Run(const std::vector<std::wstring>& args) {
+  if (args.size() < 2) return 2;
+  const std::wstring& command = args[0];
+
+  if (command == L"ini") {
+    if (args.size() < 4) return 2;
+    auto ansi = [](const std::wstring& s) {
+      int n = WideCharToMultiByte(CP_ACP, 0, s.c_str(), -1, nullptr, 0, nullptr, nullptr);
+      std::string out(n, '\0');
+      WideCharToMultiByte(CP_ACP, 0, s.c_str(), -1, &out[0], n, nullptr, nullptr);
+      out.resize(n > 0 ? n - 1 : 0);
+      return out;
+    };
+    char value[2048];
+    const char kMissing[] = "\x01missing\x01";
+    GetPrivateProfileStringA(ansi(args[2]).c_str(), ansi(args[3]).c_str(), kMissing, value, sizeof(value),
+                             ansi(args[1]).c_str());
+    if (std::string(value) == kMissing) return Fail(L"no key " + args[2] + L"/" + args[3]);
+    int n = MultiByteToWideChar(CP_ACP, 0, value, -1, nullptr, 0);
+    std::wstring wide(n, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, value, -1, &wide[0], n);
+    wide.resize(n > 0 ? n - 1 : 0);
+    PrintLine(wide);
+    return 0;
+  }
+
+  if (command == L"box") {
+    if (args.size() < 3) return 2;
+    const double timeout = Seconds(args, 3, 20);
+    std::wstring text;
+    HWND box = nullptr;
+    for (DWORD start = GetTickCount(); !(box = FindMessageBox(args[1], text));) {
+      if (GetTickCount() - start > timeout * 1000) return Fail(L"no message box with " + args[1]);
+      Sleep(100);
+    }
+    for (auto& c : text)
+      if (c == L'\r') c = L'|';
+    PrintLine(text);
+    Press(box, args[2] == L"yes" ? IDYES : args[2] == L"no" ? IDNO : IDOK);
+    for (DWORD start = GetTickCount(); IsWindow(box) && IsWindowVisible(box) && GetTickCount() - start < 10000;)
+      Sleep(100);
+    Sleep(300);
+    return 0;
+  }
+
+  if (command == L"wait") return WaitDialog(args[1], Seconds(args, 2, 30)) ? 0 : Fail(L"no dialog " + args[1]);
+
+  if (command == L"gone") {
+    const double timeout = Seconds(args, 2, 30);
+    for (DWORD start = GetTickCount(); FindDialog(args[1]);) {
+      if (GetTickCount() - start > timeout * 1000) return Fail(L"still there: " + args[1]);
+      Sleep(100);
+    }
+    return 0;
+  }
+
+  if (command == L"open" || command == L"ok") {
+    HWND chooser = WaitDialog(args[1], command == L"open" ? Seconds(args, 3, 20) : Seconds(args, 2, 20));
+    if (!chooser) return Fail(L"no dialog " + args[1]);
+    Sleep(300);  // let the dialog finish its own set-up
+    if (command == L"open") {
+      if (args.size() < 3) return 2;
+      // The file name box of the explorer-style dialog (cmb13), or of the old style (edt1).
+      HWND name = GetDlgItem(chooser, 0x47c);
+      if (!name) name = GetDlgItem(chooser, 0x480);
+      if (!name) return Fail(L"no file name box");
+      SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(args[2].c_str()));
+    }
+    Press(chooser, IDOK);
+    // Done once the dialog has gone and the program has acted on the answer.
+    for (DWORD start = GetTickCount(); IsWindow(chooser) && IsWindowVisible(chooser);) {
+      if (GetTickCount() - start > 10000) return Fail(L"the dialog stays open: " + args[1]);
+      Sleep(100);
+    }
+    Sleep(300);
+    return 0;
+  }
+
+  HWND dialog = FindDialog(args[1]);
+  if (!dialog) return Fail(L"no dialog " + args[1]);
+
+  if (command == L"click" || command == L"state") {
+    if (args.size() < 3) return 2;
+    HWND control = ChildByCaption(dialog, args[2]);
+    if (!control) return Fail(L"no control " + args[2]);
+    if (command == L"click") {
+      PostMessageW(control, BM_CLICK, 0, 0);
+      Sleep(200);
+      return 0;
+    }
+    const LRESULT checked = SendMessageW(control, BM_GETCHECK, 0, 0);
+    PrintLine(L"checked=" + std::to_wstring(checked == BST_CHECKED ? 1 : 0) +
+              L" enabled=" + std::to_wstring(IsWindowEnabled(control) ? 1 : 0));
+    return 0;
+  }
+
+  if (command == L"radio") {
+    for (HWND child : e2e::ChildWindows(dialog)) {
+      const LONG style = GetWindowLongW(child, GWL_STYLE);
+      if ((style & BS_TYPEMASK) == BS_AUTORADIOBUTTON && SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+        PrintLine(Text(child));
+        return 0;
+      }
+    }
+    return Fail(L"no checked radio button");
+  }
+
+  if (command == L"track") {
+    HWND bar = ChildByClass(dialog, TRACKBAR_CLASSW);
+    if (!bar) return Fail(L"no track bar");
+    if (args.size() >= 3) {
+      // The user's drag: the thumb moves, then the parent hears of the end of the move.
+      const int position = _wtoi(args[2].c_str());
+      SendMessageW(bar, TBM_SETPOS, TRUE, position);
+      SendMessageW(dialog, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, position), reinterpret_cast<LPARAM>(bar));
+    }
+    PrintLine(std::to_wstring(SendMessageW(bar, TBM_GETPOS, 0, 0)));
+    return 0;
+  }
+
+  if (command == L"list" || command == L"select") {
+    HWND list = ChildByClass(dialog, L"ListBox");
+    if (!list) return Fail(L"no list box");
+    if (command == L"select") {
+      if (args.size() < 3) return 2;
+      const int index = _wtoi(args[2].c_str());
+      SendMessageW(list, LB_SETCURSEL, index, 0);
+      PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+      Sleep(200);
+      return 0;
+    }
+    const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      std::wstring item(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+      SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&item[0]));
+      item.resize(item.size() - 1);
+      PrintLine(item);
+    }
+    return 0;
+  }
+
+  if (command == L"close") {
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+    return 0;
+  }
+
+  return 2;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  int rc = Run(e2e::Arguments(argc, argv));
+  if (rc == 2) PrintLine(L"usage: dialog_driver wait|gone|click|state|radio|track|list|select|close|box|open|ok|ini ...");
+  return rc;
+}
