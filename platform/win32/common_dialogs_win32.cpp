@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/common_dialogs.h"
+#include "platform/files.h"
+#include "platform/picture.h"
 
 namespace platform {
 namespace {
@@ -44,6 +46,111 @@ int CALLBACK CentreChooser(HWND window, UINT message, LPARAM, LPARAM) {
                  0, 0, SWP_NOSIZE | SWP_NOZORDER);
   }
   return 0;
+}
+
+// The preview pane of the picture file-open dialog: a child template with the standard
+// controls' place (stc32) and, right of it, an owner-drawn box showing the file under the
+// cursor, scaled to fit with its proportions kept.
+const WORD kStandardControls = 0x45f;  // stc32
+const WORD kPreviewBox = 0x500;
+
+struct PreviewState {
+  Bitmap picture;
+  std::u16string shownPath;
+};
+
+// DLGTEMPLATE with two static items, laid out in the DWORD-aligned form the system reads.
+std::vector<WORD> PreviewTemplate() {
+  std::vector<WORD> t;
+  auto dword = [&t](DWORD v) {
+    t.push_back(LOWORD(v));
+    t.push_back(HIWORD(v));
+  };
+  auto align = [&t] {
+    if (t.size() % 2) t.push_back(0);
+  };
+  dword(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | DS_3DLOOK | DS_CONTROL);
+  dword(0);  // extended style
+  t.push_back(2);  // items
+  t.push_back(0); t.push_back(0); t.push_back(150); t.push_back(110);  // x, y, cx, cy
+  t.push_back(0); t.push_back(0); t.push_back(0);  // no menu, default class, no title
+  auto item = [&](DWORD style, short x, short y, short cx, short cy, WORD id) {
+    align();
+    dword(style);
+    dword(0);
+    t.push_back(WORD(x)); t.push_back(WORD(y)); t.push_back(WORD(cx)); t.push_back(WORD(cy));
+    t.push_back(id);
+    t.push_back(0xFFFF); t.push_back(0x0082);  // static
+    t.push_back(0);  // no text
+    t.push_back(0);  // no creation data
+  };
+  // The preview lies right of the standard controls' place and within its height, so the
+  // dialog moves it right as the standard controls need room, never down.
+  item(WS_CHILD | SS_LEFT, 0, 0, 2, 110, kStandardControls);
+  item(WS_CHILD | WS_VISIBLE | SS_OWNERDRAW | WS_BORDER, 6, 20, 140, 90, kPreviewBox);
+  align();
+  return t;
+}
+
+void DrawPreview(const DRAWITEMSTRUCT& item, const PreviewState& state) {
+  RECT box = item.rcItem;
+  FillRect(item.hDC, &box, GetSysColorBrush(COLOR_BTNFACE));
+  const Bitmap& p = state.picture;
+  if (p.empty()) return;
+  const int boxW = box.right - box.left, boxH = box.bottom - box.top;
+  int w = boxW, h = static_cast<int>(static_cast<int64_t>(p.height()) * boxW / p.width());
+  if (h > boxH) {
+    h = boxH;
+    w = static_cast<int>(static_cast<int64_t>(p.width()) * boxH / p.height());
+  }
+  Bitmap shown = p.Scaled(w > 0 ? w : 1, h > 0 ? h : 1);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = shown.width();
+  info.bmiHeader.biHeight = -shown.height();
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  SetDIBitsToDevice(item.hDC, box.left + (boxW - shown.width()) / 2, box.top + (boxH - shown.height()) / 2,
+                    shown.width(), shown.height(), 0, 0, 0, shown.height(), shown.data(), &info, DIB_RGB_COLORS);
+}
+
+UINT_PTR CALLBACK PreviewHook(HWND child, UINT message, WPARAM, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      SetWindowLongPtrW(child, GWLP_USERDATA, reinterpret_cast<const OPENFILENAMEW*>(lParam)->lCustData);
+      return TRUE;
+    case WM_NOTIFY: {
+      auto* state = reinterpret_cast<PreviewState*>(GetWindowLongPtrW(child, GWLP_USERDATA));
+      const auto* notify = reinterpret_cast<const OFNOTIFYW*>(lParam);
+      if (notify->hdr.code == CDN_INITDONE) {
+        // With the preview the dialog is wide: centre it so all of it is on the screen.
+        CentreChooser(GetParent(child), BFFM_INITIALIZED, 0, 0);
+        return 0;
+      }
+      if (!state || notify->hdr.code != CDN_SELCHANGE) return 0;
+      wchar_t path[MAX_PATH * 4] = {0};
+      SendMessageW(GetParent(child), CDM_GETFILEPATH, MAX_PATH * 4, reinterpret_cast<LPARAM>(path));
+      const std::u16string selected = U(path);
+      if (selected == state->shownPath) return 0;
+      state->shownPath = selected;
+      state->picture = Bitmap();
+      if (FileExists(selected)) LoadPictureFile(selected, state->picture);
+      InvalidateRect(GetDlgItem(child, kPreviewBox), nullptr, FALSE);
+      return 0;
+    }
+    case WM_DRAWITEM: {
+      auto* state = reinterpret_cast<PreviewState*>(GetWindowLongPtrW(child, GWLP_USERDATA));
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (state && item->CtlID == kPreviewBox) {
+        DrawPreview(*item, *state);
+        return TRUE;
+      }
+      return 0;
+    }
+    default:
+      return 0;
+  }
 }
 
 }  // namespace
@@ -104,7 +211,12 @@ bool RunOpenPictureDialog(const std::u16string& title, std::vector<std::u16strin
   ofn.nMaxFile = static_cast<DWORD>(buffer.size());
   ofn.lpstrTitle = W(title);
   ofn.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
-              OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+              OFN_ENABLESIZING | OFN_NOCHANGEDIR | OFN_ENABLEHOOK | OFN_ENABLETEMPLATEHANDLE;
+  std::vector<WORD> preview = PreviewTemplate();
+  PreviewState state;
+  ofn.hInstance = reinterpret_cast<HINSTANCE>(preview.data());
+  ofn.lpfnHook = PreviewHook;
+  ofn.lCustData = reinterpret_cast<LPARAM>(&state);
   if (!GetOpenFileNameW(&ofn)) return false;
   // One file: its full path. Several: the folder, then each name, each ended by a null.
   paths.clear();
