@@ -8,10 +8,19 @@
 #   pid=$(e2e_wine_bg "$POMU_SCR" /s)
 #   e2e_check "screen window appears" e2e_wait_window TPomuranScrForm 20
 #   e2e_screenshot screen.png
-#   e2e_check "frame is grey" e2e_is_grey "$(e2e_pixel 280 400)"
+#   e2e_check "no blue anywhere" test "$(e2e_colour_share screen.png 1024x768+0+0 '#0000FF')" = 0
 #   xdotool key shift
 #   e2e_check "shift ends the screen" e2e_wait_exit "$pid" 10
 #   e2e_end                             # summary; non-zero when anything failed
+#
+# What Wine on Xvfb does differently from a Windows desktop (checked here):
+#   - there is no window manager: keys go to the X window under the pointer unless a window
+#     was focused (e2e_focus); a see-through window's transparent parts pass the pointer on;
+#   - a window that appears under the resting pointer gets no mouse report: the first report
+#     comes with the first movement;
+#   - the drawing of a child window that belongs to another process is not shown (the
+#     preview inside a host window can be checked by its window data, not by its pixels);
+#   - a plain "wait" in a script is safe: Xvfb is not a job of the script.
 #
 # Session
 #   e2e_begin <name> [WxH[xDEPTH] | --no-wine]
@@ -47,7 +56,7 @@
 #   e2e_wait_window <title-or-class> [timeout=30]
 #       Waits for a visible top-level window whose title or class is exactly the text; prints
 #       its description line (hwnd=... class="..." rect=l,t,r,b size=WxH style=0x... ...).
-#   e2e_wininfo <args...>             runs wininfo.exe (list, wait, close, send, metrics)
+#   e2e_wininfo <args...>             runs wininfo.exe (list, wait, close, send, metrics, cursor)
 #   e2e_field <line> <key>            prints one field of a description line (e2e_field "$w" size)
 #   e2e_focus <title>                 gives the X input focus to the visible window of that title.
 #                                     There is no window manager on the virtual display, so
