@@ -5,25 +5,10 @@
 #include <memory>
 
 #include "app/preview_form.h"
+#include "dialogs/settings_mode.h"
 #include "platform/application.h"
 #include "platform/system.h"
 #include "screen/screen_form.h"
-
-#if __has_include("dialogs/settings_mode.h")
-#include "dialogs/settings_mode.h"
-#else
-// Until the settings dialog is part of the build, configuration mode shows an empty
-// window of the dialog's title.
-static int RunSettingsMode(bool) {
-  platform::FormStyle style;
-  style.caption = u"ぽむらんセーバーの設定";
-  style.borderless = false;
-  platform::Form form(style);
-  form.SetBounds(platform::Rect{100, 100, 504, 466});
-  form.Show();
-  return platform::RunMessageLoop();
-}
-#endif
 
 bool ParseWindowHandle(const std::u16string& text, int32_t& handle) {
   size_t i = 0;
