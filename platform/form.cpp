@@ -150,6 +150,14 @@ void Form::DispatchTimer(Timer& timer) {
   Guarded([&] { timer.Fire(); });
 }
 
+void Form::DispatchWindowDestroyed() {
+  visible_ = false;
+  if (closed_) return;
+  closed_ = true;
+  for (auto& timer : timers_) timer->SetEnabled(false);
+  if (IsMainForm()) QuitMessageLoop(0);
+}
+
 void Form::DispatchResize(int width, int height) {
   Guarded([&] {
     if (OnResize) OnResize(width, height);

@@ -70,6 +70,9 @@ class Form {
   bool DispatchSysCommand(unsigned command);
   void DispatchTimer(Timer& timer);
   void DispatchResize(int width, int height);
+  // The native window was destroyed from outside (a child window goes with its parent):
+  // the form counts as closed and, as the main form, ends the message loop.
+  void DispatchWindowDestroyed();
 
   FormHost& Host() { return *host_; }
   const std::vector<std::unique_ptr<Timer>>& Timers() const { return timers_; }

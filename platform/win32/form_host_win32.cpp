@@ -272,6 +272,13 @@ class Win32FormHost : public FormHost {
       case WM_CLOSE:
         form.Close();
         return 0;
+      case WM_DESTROY:
+        // Reached only when the window is destroyed from outside (Destroy() clears the
+        // link first): the preview's window goes with its host's window.
+        self->hwnd_ = nullptr;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        form.DispatchWindowDestroyed();
+        return 0;
       default:
         break;
     }
