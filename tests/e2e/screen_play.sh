@@ -111,8 +111,18 @@ e2e_check "balls have piled up in the bottom row of the well" \
   test "$(changed_share fall-0.ppm later.png "$BOTTOM_ROW")" -ge 50
 e2e_check "the picture shows in the upper well, not the frame's black inside" \
   share_at_most later.png "${E2E_WELL_WIDTH}x100+${E2E_WELL_LEFT}+${E2E_WELL_TOP}" "#000000" 5 2
-e2e_check "a completed row 0 shows its reading bar in green" \
-  share_at_least later.png "${E2E_BAR_WIDTH}x50+20+${ROW0_TOP}" "$GREEN" 40
+# Row 0 completes once its four characters have landed; the draw mixes them with the next
+# idiom's, so that takes between about 9 and 30 seconds: look for its reading bar until then.
+row0_reading_shown() {
+  local i
+  for i in $(seq 1 20); do
+    e2e_screenshot reading.png
+    share_at_least reading.png "${E2E_BAR_WIDTH}x50+20+${ROW0_TOP}" "$GREEN" 40 && return 0
+    sleep 1
+  done
+  return 1
+}
+e2e_check "a completed row 0 shows its reading bar in green" row0_reading_shown
 e2e_check "the well keeps changing" \
   test "$(changed_share later.png "$(e2e_screenshot later2.png; echo later2.png)" "$WELL")" -ge 1
 e2e_screen_stop
