@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <imm.h>
 
+#include <algorithm>
+#include <list>
 #include <map>
 #include <vector>
 
@@ -29,6 +31,124 @@ HFONT FontHandle(const Font& font) {
   cache.push_back({font, handle});
   return handle;
 }
+
+// A caption drawn in its box: per pixel the coverage of each colour channel (0 .. 255) and
+// the text colour times that coverage, found by drawing the caption once over black and
+// once over white.
+struct TextImage {
+  std::vector<Color> coverage;
+  std::vector<Color> overBlack;
+  size_t Bytes() const { return (coverage.size() + overBlack.size()) * sizeof(Color); }
+};
+
+// dst * (1 - a) + colour, channel by channel (colour already carries its coverage).
+inline Color BlendOver(Color dst, Color a, Color colour) {
+  Color out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const unsigned coverage = (a >> shift) & 0xFF, d = (dst >> shift) & 0xFF, c = (colour >> shift) & 0xFF;
+    unsigned v = (d * (255 - coverage) + 127) / 255 + c;
+    out |= (v > 255 ? 255u : v) << shift;
+  }
+  return out;
+}
+
+UINT DrawTextFlags(TextAlign align, bool wordWrap) {
+  UINT flags = DT_NOPREFIX | DT_EXPANDTABS;
+  flags |= align == TextAlign::Right ? DT_RIGHT : align == TextAlign::Center ? DT_CENTER : DT_LEFT;
+  if (wordWrap) flags |= DT_WORDBREAK | DT_EDITCONTROL;
+  else flags |= DT_SINGLELINE;
+  return flags;
+}
+
+TextImage DrawTextImage(int width, int height, const std::u16string& text, const Font& font, TextAlign align,
+                        bool wordWrap) {
+  TextImage image;
+  const size_t count = static_cast<size_t>(width) * height;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  HDC dc = CreateCompatibleDC(nullptr);
+  Color* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+  if (!dc || !dib || !bits) {
+    if (dib) DeleteObject(dib);
+    if (dc) DeleteDC(dc);
+    image.coverage.assign(count, 0);
+    image.overBlack.assign(count, 0);
+    return image;
+  }
+  HGDIOBJ oldBitmap = SelectObject(dc, dib);
+  HGDIOBJ oldFont = SelectObject(dc, FontHandle(font));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(RedOf(font.color), GreenOf(font.color), BlueOf(font.color)));
+  const UINT flags = DrawTextFlags(align, wordWrap);
+  auto drawOver = [&](Color background) {
+    std::fill(bits, bits + count, background);
+    RECT r = {0, 0, width, height};
+    DrawTextW(dc, W(text), static_cast<int>(text.size()), &r, flags);
+    GdiFlush();
+  };
+  drawOver(0x000000);
+  image.overBlack.assign(bits, bits + count);
+  drawOver(0xFFFFFF);
+  image.coverage.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    Color a = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      const int white = (bits[i] >> shift) & 0xFF, black = (image.overBlack[i] >> shift) & 0xFF;
+      int coverage = 255 - (white - black);
+      a |= static_cast<Color>(coverage < 0 ? 0 : coverage > 255 ? 255 : coverage) << shift;
+    }
+    image.coverage[i] = a;
+    image.overBlack[i] &= 0xFFFFFF;
+  }
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(dib);
+  DeleteDC(dc);
+  return image;
+}
+
+// The captions drawn lately, least recently used dropped first beyond a few megabytes.
+class TextCache {
+ public:
+  const TextImage& Get(int width, int height, const std::u16string& text, const Font& font, TextAlign align,
+                       bool wordWrap) {
+    std::u16string key = text;
+    key += u'\0';
+    key += font.name;
+    for (uint32_t v : {static_cast<uint32_t>(width), static_cast<uint32_t>(height), static_cast<uint32_t>(font.height),
+                       static_cast<uint32_t>(font.style), static_cast<uint32_t>(font.color),
+                       static_cast<uint32_t>(align), static_cast<uint32_t>(wordWrap)}) {
+      key += static_cast<char16_t>(v & 0xFFFF);
+      key += static_cast<char16_t>(v >> 16);
+    }
+    auto found = index_.find(key);
+    if (found != index_.end()) {
+      entries_.splice(entries_.begin(), entries_, found->second);
+      return found->second->second;
+    }
+    entries_.emplace_front(key, DrawTextImage(width, height, text, font, align, wordWrap));
+    index_[key] = entries_.begin();
+    bytes_ += entries_.front().second.Bytes();
+    while (bytes_ > kLimitBytes && entries_.size() > 1) {
+      bytes_ -= entries_.back().second.Bytes();
+      index_.erase(entries_.back().first);
+      entries_.pop_back();
+    }
+    return entries_.front().second;
+  }
+
+ private:
+  static constexpr size_t kLimitBytes = 4u << 20;
+  std::list<std::pair<std::u16string, TextImage>> entries_;
+  std::map<std::u16string, std::list<std::pair<std::u16string, TextImage>>::iterator> index_;
+  size_t bytes_ = 0;
+};
 
 class DibCanvas : public Canvas {
  public:
@@ -57,19 +177,27 @@ class DibCanvas : public Canvas {
     return PixelView{bits_, width_, height_, width_};
   }
 
+  // Drawing text through GDI costs far more than the pixels it touches, and the same
+  // captions are painted again at every step of a falling ball. Each caption is therefore
+  // drawn once, in its box, and kept as coverage and colour per pixel (TextImage); a
+  // repaint only blends that over what lies below, as GDI's own blending does.
   void PaintText(const Rect& box, const Rect& clip, const std::u16string& text, const Font& font, TextAlign align,
                 bool wordWrap) override {
-    int saved = SaveDC(dc_);
-    IntersectClipRect(dc_, clip.left, clip.top, clip.right(), clip.bottom());
-    SelectObject(dc_, FontHandle(font));
-    SetTextColor(dc_, RGB(RedOf(font.color), GreenOf(font.color), BlueOf(font.color)));
-    RECT r = {box.left, box.top, box.right(), box.bottom()};
-    UINT flags = DT_NOPREFIX | DT_EXPANDTABS;
-    flags |= align == TextAlign::Right ? DT_RIGHT : align == TextAlign::Center ? DT_CENTER : DT_LEFT;
-    if (wordWrap) flags |= DT_WORDBREAK | DT_EDITCONTROL;
-    else flags |= DT_SINGLELINE;
-    DrawTextW(dc_, W(text), static_cast<int>(text.size()), &r, flags);
-    RestoreDC(dc_, saved);
+    Rect area = Intersect(Intersect(box, clip), Rect{0, 0, width_, height_});
+    if (area.empty() || text.empty()) return;
+    const TextImage& image = textCache_.Get(box.width, box.height, text, font, align, wordWrap);
+    GdiFlush();
+    for (int y = area.top; y < area.bottom(); ++y) {
+      const size_t row = static_cast<size_t>(y - box.top) * box.width;
+      const Color* coverage = &image.coverage[row];
+      const Color* colour = &image.overBlack[row];
+      Color* d = bits_ + static_cast<size_t>(y) * width_;
+      for (int x = area.left; x < area.right(); ++x) {
+        const Color a = coverage[x - box.left];
+        if (a == 0) continue;
+        d[x] = BlendOver(d[x], a, colour[x - box.left]);
+      }
+    }
   }
 
   HDC dc() const { return dc_; }
@@ -88,6 +216,7 @@ class DibCanvas : public Canvas {
   HGDIOBJ old_ = nullptr;
   Color* bits_ = nullptr;
   int width_ = 0, height_ = 0;
+  TextCache textCache_;
 };
 
 class Win32FormHost : public FormHost {
@@ -116,10 +245,37 @@ class Win32FormHost : public FormHost {
       UpdateWindow(hwnd_);
     }
   }
+  // Areas are collected while a message is handled and handed to the window when it is
+  // done, merged where they overlap or touch: a moving ball and its letter, old and new
+  // place, become one area instead of four calls to the window system.
   void Invalidate(const Rect& area) override {
     if (!hwnd_) return;
-    RECT r = {area.left, area.top, area.right(), area.bottom()};
-    InvalidateRect(hwnd_, &r, FALSE);
+    Rect merged = area;
+    for (size_t i = 0; i < pending_.size();) {
+      if (Touch(pending_[i], merged)) {
+        merged = Union(merged, pending_[i]);
+        pending_.erase(pending_.begin() + i);
+        i = 0;
+      } else {
+        ++i;
+      }
+    }
+    pending_.push_back(merged);
+    if (depth_ == 0) FlushInvalid();
+  }
+  void FlushInvalid() {
+    if (!hwnd_) {
+      pending_.clear();
+      return;
+    }
+    for (const Rect& area : pending_) {
+      RECT r = {area.left, area.top, area.right(), area.bottom()};
+      InvalidateRect(hwnd_, &r, FALSE);
+    }
+    pending_.clear();
+  }
+  static bool Touch(const Rect& a, const Rect& b) {
+    return a.left <= b.right() && b.left <= a.right() && a.top <= b.bottom() && b.top <= a.bottom();
   }
   void SetColorKey(bool enabled, Color key) override {
     if (!hwnd_) return;
@@ -190,32 +346,21 @@ class Win32FormHost : public FormHost {
   }
 
   void Paint() {
-    // The update region's rectangles are composed one by one into the back buffer and
-    // copied to the window, so a moving ball costs two small rectangles, not a frame.
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    int kind = GetUpdateRgn(hwnd_, region, FALSE);
+    // The update region's bounding box is composed into the back buffer and copied to the
+    // window as one area. The invalid areas are merged before they reach the window (see
+    // Invalidate), so the box is mostly the region itself, and asking the window system
+    // for the region's rectangles costs more than the few pixels the box adds: outside the
+    // region the back buffer already holds what the window shows.
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
-    std::vector<RECT> rects;
-    if (kind != NULLREGION && kind != ERROR) {
-      DWORD size = GetRegionData(region, 0, nullptr);
-      std::vector<char> buffer(size);
-      RGNDATA* data = reinterpret_cast<RGNDATA*>(buffer.data());
-      if (size && GetRegionData(region, size, data)) {
-        RECT* r = reinterpret_cast<RECT*>(data->Buffer);
-        rects.assign(r, r + data->rdh.nCount);
-      }
-    }
-    if (rects.empty()) rects.push_back(ps.rcPaint);
-    for (const RECT& r : rects) {
-      Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
-      if (area.empty()) continue;
+    const Rect area{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+                    ps.rcPaint.bottom - ps.rcPaint.top};
+    if (!area.empty()) {
       form_.Paint(canvas_, area);
       GdiFlush();
       BitBlt(dc, area.left, area.top, area.width, area.height, canvas_.dc(), area.left, area.top, SRCCOPY);
     }
     EndPaint(hwnd_, &ps);
-    DeleteObject(region);
   }
 
   static unsigned ShiftState() {
@@ -266,7 +411,12 @@ class Win32FormHost : public FormHost {
         break;
       case WM_TIMER: {
         auto it = self->timers_.find(wp);
-        if (it != self->timers_.end()) form.DispatchTimer(*it->second);
+        if (it != self->timers_.end()) {
+          ++self->depth_;
+          form.DispatchTimer(*it->second);
+          --self->depth_;
+          self->FlushInvalid();
+        }
         return 0;
       }
       case WM_CLOSE:
@@ -288,6 +438,8 @@ class Win32FormHost : public FormHost {
   Form& form_;
   HWND hwnd_ = nullptr;
   HIMC savedIme_ = nullptr;
+  std::vector<Rect> pending_;
+  int depth_ = 0;
   DibCanvas canvas_;
   std::map<Timer*, UINT_PTR> timerIds_;
   std::map<UINT_PTR, Timer*> timers_;
