@@ -24,17 +24,6 @@ namespace keys = store::settings;
 
 namespace {
 
-constexpr Color kBlue = Rgb(0, 0, 255);
-constexpr Color kGreen = Rgb(0, 128, 0);
-constexpr Color kSilver = Rgb(192, 192, 192);
-constexpr Color kLime = Rgb(0, 255, 0);
-constexpr Color kTeal = Rgb(0, 128, 128);
-constexpr Color kYellow = Rgb(255, 255, 0);
-constexpr Color kRed = Rgb(255, 0, 0);
-constexpr Color kPurple = Rgb(128, 0, 128);
-constexpr Color kBlack = Rgb(0, 0, 0);
-constexpr Color kWhite = Rgb(255, 255, 255);
-
 const char16_t kGothic[] = u"ＭＳ Ｐゴシック";
 const char16_t kMincho[] = u"ＭＳ Ｐ明朝";
 const char16_t kFontLabelDefault[] = u"設定書体: ＭＳ Ｐ明朝";
@@ -52,8 +41,8 @@ DialogStyle SetteiStyle() {
   style.caption = u"ぽむらんセーバーの設定";
   style.clientWidth = 498;
   style.clientHeight = 437;
-  style.color = kWhite;
-  style.font = Font{kGothic, 12, 0, kBlack};
+  style.color = clWhite;
+  style.font = Font{kGothic, 12, 0, clBlack};
   style.taskbarButton = true;
   return style;
 }
@@ -76,49 +65,49 @@ std::u16string WebPage() {
 }  // namespace
 
 TSetteiForm::TSetteiForm() : Form(SetteiStyle()) {
-  BtnTuika = Styled(Form.AddButton({257, 133, 148, 38}, u"四文字言葉の追加"), 16, kBold, kBlue, kWhite);
-  CheckBoxSound = Styled(Form.AddCheckBox({15, 52, 215, 23}, u"サウンドを鳴らす"), 16, kBold, kGreen, kSilver);
+  BtnTuika = Styled(Form.AddButton({257, 133, 148, 38}, u"四文字言葉の追加"), 16, kBold, clBlue, clWhite);
+  CheckBoxSound = Styled(Form.AddCheckBox({15, 52, 215, 23}, u"サウンドを鳴らす"), 16, kBold, clGreen, clSilver);
   CheckBoxImiHyoji =
-      Styled(Form.AddCheckBox({15, 15, 215, 23}, u"最初から「意味」を表示する"), 16, kBold, kGreen, kSilver);
-  BtnHaikei = Styled(Form.AddButton({342, 81, 148, 38}, u"背景画の選択"), 16, kBold, kBlue, kWhite);
-  BtnSingle = Styled(Form.AddButton({81, 162, 149, 38}, u"曲の選択"), 16, kBold, kBlue, kWhite);
-  BtnRandom = Styled(Form.AddButton({81, 251, 149, 38}, u"ランダムBGMの設定"), 13, kBold, kBlue, kWhite);
-  BtnFont = Styled(Form.AddButton({257, 249, 148, 38}, u"書体の変更"), 16, kBold, kBlue, kWhite);
-  CheckBoxHaikei = Styled(Form.AddCheckBox({257, 52, 215, 23}, u"別の背景画を追加する"), 16, kBold, kGreen, kSilver);
+      Styled(Form.AddCheckBox({15, 15, 215, 23}, u"最初から「意味」を表示する"), 16, kBold, clGreen, clSilver);
+  BtnHaikei = Styled(Form.AddButton({342, 81, 148, 38}, u"背景画の選択"), 16, kBold, clBlue, clWhite);
+  BtnSingle = Styled(Form.AddButton({81, 162, 149, 38}, u"曲の選択"), 16, kBold, clBlue, clWhite);
+  BtnRandom = Styled(Form.AddButton({81, 251, 149, 38}, u"ランダムBGMの設定"), 13, kBold, clBlue, clWhite);
+  BtnFont = Styled(Form.AddButton({257, 249, 148, 38}, u"書体の変更"), 16, kBold, clBlue, clWhite);
+  CheckBoxHaikei = Styled(Form.AddCheckBox({257, 52, 215, 23}, u"別の背景画を追加する"), 16, kBold, clGreen, clSilver);
   RadioGroupBGM = Styled(Form.AddRadioGroup({15, 81, 215, 75}, u"ＢＧＭの設定",
                                             {u"指定した曲をＢＧＭにする", u"ランダムにＢＧＭを流す", u"ＢＧＭを流さない"}),
-                         16, kBold, kGreen, kSilver);
-  BtnHelp = Styled(Form.AddButton({257, 329, 148, 38}, u"ヘルプを見る"), 16, kBold, kBlue, kWhite);
+                         16, kBold, clGreen, clSilver);
+  BtnHelp = Styled(Form.AddButton({257, 329, 148, 38}, u"ヘルプを見る"), 16, kBold, clBlue, clWhite);
   CheckBoxYusen =
-      Styled(Form.AddCheckBox({266, 177, 215, 23}, u"追加した言葉を優先して表示する"), 13, kBold, kGreen, kSilver);
+      Styled(Form.AddCheckBox({266, 177, 215, 23}, u"追加した言葉を優先して表示する"), 13, kBold, clGreen, clSilver);
   TrackBar1 = Form.AddTrackBar({22, 385, 200, 40}, keys::kBallSpeedMin, keys::kBallSpeedMax,
                                keys::kBallSpeed.defaultValue);
   CheckBoxMarupoko =
-      Styled(Form.AddCheckBox({266, 206, 215, 23}, u"「まるぽこセーバー」でも使う"), 13, kBold, kGreen, kSilver);
-  CheckBoxNoHaikei = Styled(Form.AddCheckBox({257, 15, 215, 23}, u"背景を表示しない"), 16, kBold, kGreen, kSilver);
+      Styled(Form.AddCheckBox({266, 206, 215, 23}, u"「まるぽこセーバー」でも使う"), 13, kBold, clGreen, clSilver);
+  CheckBoxNoHaikei = Styled(Form.AddCheckBox({257, 15, 215, 23}, u"背景を表示しない"), 16, kBold, clGreen, clSilver);
 
-  LblMusicName = Styled(Form.AddLabel({15, 203, 215, 42}, u"指定曲:"), 13, 0, kLime, kTeal);
+  LblMusicName = Styled(Form.AddLabel({15, 203, 215, 42}, u"指定曲:"), 13, 0, clLime, clTeal);
   LblMusicName->SetWordWrap(true);
-  LblRandomFolda = Styled(Form.AddLabel({15, 292, 215, 53}, u"指定フォルダ:"), 13, 0, kLime, kTeal);
+  LblRandomFolda = Styled(Form.AddLabel({15, 292, 215, 53}, u"指定フォルダ:"), 13, 0, clLime, clTeal);
   LblRandomFolda->SetWordWrap(true);
-  LblKakunin = Styled(Form.AddLabel({10, 295, 213, 21}, u"midiファイルの確認中..."), 21, kBold, kYellow, kRed);
+  LblKakunin = Styled(Form.AddLabel({10, 295, 213, 21}, u"midiファイルの確認中..."), 21, kBold, clYellow, clRed);
   LblKakunin->SetVisible(false);
   LblFontName = Form.AddLabel({266, 293, 0, 0}, u"設定書体: ");
-  LblFontName->SetFont(MakeFont(kMincho, 16, kBold, kLime));
-  LblFontName->SetBackground(false, kTeal);
+  LblFontName->SetFont(MakeFont(kMincho, 16, kBold, clLime));
+  LblFontName->SetBackground(false, clTeal);
   LblFontName->SetAutoSize(true);
-  Label1 = Styled(Form.AddLabel({15, 356, 0, 0}, u"ボールの落下速度"), 16, kBold, kBlack, kWhite, true);
+  Label1 = Styled(Form.AddLabel({15, 356, 0, 0}, u"ボールの落下速度"), 16, kBold, clBlack, clWhite, true);
   Label1->SetAutoSize(true);
-  Label2 = Styled(Form.AddLabel({22, 370, 0, 0}, u"速い"), 13, kBold, kRed, kWhite, true);
+  Label2 = Styled(Form.AddLabel({22, 370, 0, 0}, u"速い"), 13, kBold, clRed, clWhite, true);
   Label2->SetAutoSize(true);
-  Label3 = Styled(Form.AddLabel({199, 370, 0, 0}, u"遅い"), 13, kBold, kRed, kWhite, true);
+  Label3 = Styled(Form.AddLabel({199, 370, 0, 0}, u"遅い"), 13, kBold, clRed, clWhite, true);
   Label3->SetAutoSize(true);
   Image1 = Form.AddPicture({239, 373, 251, 37}, Picture::Mode::Stretch);
   auto banner = std::make_shared<Bitmap>();
   if (DecodePicture(EmbeddedAsset("banner.bmp"), *banner)) Image1->SetPicture(banner);
-  LblURL = Styled(Form.AddLabel({239, 416, 252, 13}, WebPage() + u" "), 13, kBold | kItalic, kGreen, kWhite, true);
+  LblURL = Styled(Form.AddLabel({239, 416, 252, 13}, WebPage() + u" "), 13, kBold | kItalic, clGreen, clWhite, true);
 
-  FontDialog1 = MakeFont(kGothic, 13, 0, kBlack);
+  FontDialog1 = MakeFont(kGothic, 13, 0, clBlack);
 
   BtnSingle->SetEnabled(false);
   BtnRandom->SetEnabled(false);
@@ -360,9 +349,9 @@ void TSetteiForm::LblURLClick() {
   if (!opened) ShowMessageBox(u"作者サイトへの接続に失敗しました。");
 }
 
-void TSetteiForm::LblURLMouseMove(int, int) { LblURL->SetFontColor(kPurple); }
+void TSetteiForm::LblURLMouseMove(int, int) { LblURL->SetFontColor(clPurple); }
 
-void TSetteiForm::FormMouseMove(int, int) { LblURL->SetFontColor(kGreen); }
+void TSetteiForm::FormMouseMove(int, int) { LblURL->SetFontColor(clGreen); }
 
 void TSetteiForm::BtnTuikaClick() {
   EnsureAddedIdiomFile(UserDataFolder, ExeFolder);

@@ -19,6 +19,9 @@ constexpr Color clYellow = Rgb(255, 255, 0);
 constexpr Color clPurple = Rgb(128, 0, 128);
 constexpr Color clGreen = Rgb(0, 128, 0);
 constexpr Color clSilver = Rgb(192, 192, 192);
+constexpr Color clLime = Rgb(0, 255, 0);
+constexpr Color clTeal = Rgb(0, 128, 128);
+constexpr Color clRed = Rgb(255, 0, 0);
 constexpr Color clBtnFace = Rgb(240, 240, 240);
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/common_dialogs.h"
 #include "platform/files.h"
 #include "platform/picture.h"
+#include "platform/win32/dib_info.h"
 
 namespace platform {
 namespace {
@@ -104,13 +105,7 @@ void DrawPreview(const DRAWITEMSTRUCT& item, const PreviewState& state) {
     w = static_cast<int>(static_cast<int64_t>(p.width()) * boxH / p.height());
   }
   Bitmap shown = p.Scaled(w > 0 ? w : 1, h > 0 ? h : 1);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = shown.width();
-  info.bmiHeader.biHeight = -shown.height();
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = TopDownDibInfo(shown.width(), shown.height());
   SetDIBitsToDevice(item.hDC, box.left + (boxW - shown.width()) / 2, box.top + (boxH - shown.height()) / 2,
                     shown.width(), shown.height(), 0, 0, 0, shown.height(), shown.data(), &info, DIB_RGB_COLORS);
 }

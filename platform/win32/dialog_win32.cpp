@@ -16,6 +16,7 @@
 #include "platform/application.h"
 #include "platform/dialog_form.h"
 #include "platform/win32/message_filter.h"
+#include "platform/win32/dib_info.h"
 
 namespace platform {
 namespace {
@@ -402,13 +403,7 @@ void Win32DialogPeer::Paint(HDC target, const RECT& area) {
         auto& picture = static_cast<Picture&>(control);
         const Bitmap& shown = picture.Shown();
         if (shown.empty()) break;
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = shown.width();
-        info.bmiHeader.biHeight = -shown.height();
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO info = TopDownDibInfo(shown.width(), shown.height());
         SetDIBitsToDevice(dc, box.left, box.top, shown.width(), shown.height(), 0, 0, 0, shown.height(),
                           shown.data(), &info, DIB_RGB_COLORS);
         break;

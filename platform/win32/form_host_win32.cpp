@@ -11,6 +11,7 @@
 
 #include "platform/canvas.h"
 #include "platform/form.h"
+#include "platform/win32/dib_info.h"
 
 namespace platform {
 namespace {
@@ -64,13 +65,7 @@ TextImage DrawTextImage(int width, int height, const std::u16string& text, const
                         bool wordWrap) {
   TextImage image;
   const size_t count = static_cast<size_t>(width) * height;
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = TopDownDibInfo(width, height);
   HDC dc = CreateCompatibleDC(nullptr);
   Color* bits = nullptr;
   HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
@@ -159,13 +154,7 @@ class DibCanvas : public Canvas {
     Release();
     width_ = width > 0 ? width : 1;
     height_ = height > 0 ? height : 1;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;  // top-down rows, as Bitmap has them
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDownDibInfo(width_, height_);
     dc_ = CreateCompatibleDC(nullptr);
     dib_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
     old_ = SelectObject(dc_, dib_);
