@@ -98,7 +98,9 @@ start_installer() { # <folder> -> pid of the running installer
 # ---- the window; cancelling and closing copy nothing ----
 
 pid=$(start_installer "$UNPACKED")
-form=$(e2e_wininfo list --title "$TITLE" --visible --children)
+# Polled rather than listed once: on a busy machine the window found visible a moment ago
+# can be missed by a single look while Wine is still showing it.
+form=$(e2e_wininfo wait --title "$TITLE" --visible --children --timeout 30)
 e2e_log "$(printf '%s\n' "$form" | head -n 1)"
 form_line=$(printf '%s\n' "$form" | head -n 1)
 window_looks_right() {
@@ -131,14 +133,20 @@ e2e_check "window: caption, 319 x 122 client area, fixed border, centred, two bu
 e2e_check "the application window titled \"$APP_TITLE\" carries the taskbar button" \
   bash -c "printf '%s\n' \"\$1\" | grep -q 'taskbar=1'" _ "$(e2e_wininfo list --title "$APP_TITLE")"
 
-e2e_screenshot installer-window.png
 window_colours() {
   local l t
   IFS=, read -r l t _ _ <<<"$(e2e_field "$(printf '%s\n' "$form" | grep 'title="インストール"')" rect)"
+  [ -n "$l" ] && [ -n "$t" ] || { echo "no インストール button in the listing"; return 1; }
   # Client origin = button origin - (48, 72).
   local cx=$((l - 48)) cy=$((t - 72))
-  local background white green
-  background=$(e2e_shot_pixels installer-window.png $((cx + 300)) $((cy + 5)))
+  local background white green i
+  # The first paint may still be on its way: look again for a few seconds.
+  for i in $(seq 10); do
+    e2e_screenshot installer-window.png
+    background=$(e2e_shot_pixels installer-window.png $((cx + 300)) $((cy + 5)))
+    [ "$background" = "#0000FF" ] && break
+    sleep 0.5
+  done
   [ "$background" = "#0000FF" ] || { echo "background $background"; return 1; }
   # Label1 is white text, the button captions green: look for such pixels in their boxes.
   white=$(convert "$E2E_DIR/installer-window.png" -crop "300x40+$((cx + 8))+$((cy + 16))" +repage \
