@@ -87,12 +87,24 @@ void Form::Invalidate(const Rect& area) {
 }
 
 void Form::Paint(Canvas& canvas, const Rect& area) {
-  PixelView pixels = canvas.Pixels();
-  FillRect(pixels, area, color_);
-  for (auto& control : controls_) {
-    if (!control->Visible()) continue;
-    Rect clip = Intersect(area, control->Bounds());
-    if (!clip.empty()) control->Paint(canvas, clip);
+  // Painting starts at the topmost control that covers the whole area opaquely (the
+  // full-screen background picture, mostly): nothing beneath it would show.
+  size_t first = 0;
+  bool covered = false;
+  for (size_t i = controls_.size(); i-- > 0;) {
+    const GraphicControl& control = *controls_[i];
+    if (control.Visible() && Encloses(control.Bounds(), area) && control.PaintsOpaquely(area)) {
+      first = i;
+      covered = true;
+      break;
+    }
+  }
+  if (!covered) FillRect(canvas.Pixels(), area, color_);
+  for (size_t i = first; i < controls_.size(); ++i) {
+    GraphicControl& control = *controls_[i];
+    if (!control.Visible()) continue;
+    Rect clip = Intersect(area, control.Bounds());
+    if (!clip.empty()) control.Paint(canvas, clip);
   }
 }
 

@@ -24,6 +24,12 @@ inline Rect Intersect(const Rect& a, const Rect& b) {
   return Rect{l, t, r - l, btm - t};
 }
 
+// Whether every point of inner lies in outer (an empty inner lies anywhere).
+inline bool Encloses(const Rect& outer, const Rect& inner) {
+  return inner.empty() || (inner.left >= outer.left && inner.top >= outer.top && inner.right() <= outer.right() &&
+                           inner.bottom() <= outer.bottom());
+}
+
 inline Rect Union(const Rect& a, const Rect& b) {
   if (a.empty()) return b;
   if (b.empty()) return a;

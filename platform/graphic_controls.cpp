@@ -55,6 +55,13 @@ void PictureControl::Paint(Canvas& canvas, const Rect& clip) {
   DrawBitmap(canvas.Pixels(), *source, Left(), Top(), clip, transparent_, key_);
 }
 
+bool PictureControl::PaintsOpaquely(const Rect& area) const {
+  if (!picture_ || picture_->empty() || transparent_) return false;
+  // A stretched picture fills the control; an unstretched one only its own size from the corner.
+  if (stretch_) return true;
+  return Encloses(Rect{Left(), Top(), picture_->width(), picture_->height()}, area);
+}
+
 void LabelControl::SetCaption(const std::u16string& caption) {
   if (caption == caption_) return;
   caption_ = caption;

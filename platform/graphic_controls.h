@@ -43,6 +43,9 @@ class GraphicControl {
   std::function<void(MouseButton button, int x, int y)> OnMouseDown;
 
   virtual void Paint(Canvas& canvas, const Rect& clip) = 0;
+  // Whether Paint sets every pixel of area (inside Bounds) without looking at what lies
+  // below; the form then skips everything beneath this control there.
+  virtual bool PaintsOpaquely(const Rect& area) const { return false; }
 
  protected:
   void Repaint();  // the whole control needs painting again
@@ -67,6 +70,7 @@ class PictureControl : public GraphicControl {
   void SetAutoSize(bool autoSize) { autoSize_ = autoSize; }
 
   void Paint(Canvas& canvas, const Rect& clip) override;
+  bool PaintsOpaquely(const Rect& area) const override;
 
  private:
   std::shared_ptr<const Bitmap> picture_;
@@ -95,6 +99,7 @@ class LabelControl : public GraphicControl {
   void SetAutoSize(bool autoSize);
 
   void Paint(Canvas& canvas, const Rect& clip) override;
+  bool PaintsOpaquely(const Rect&) const override { return !transparentBackground_; }
 
  private:
   void FitToCaption();
