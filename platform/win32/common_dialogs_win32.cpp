@@ -13,9 +13,16 @@
 #include "platform/files.h"
 #include "platform/picture.h"
 #include "platform/win32/dib_info.h"
+#include "platform/win32/late_bound.h"
 
 namespace platform {
 namespace {
+
+// GetOpenFileNameW, looked up on first use (see late_bound.h); false when it is missing.
+bool OpenFileName(OPENFILENAMEW* ofn) {
+  static const auto open = LateBound<decltype(&GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+  return open && open(ofn);
+}
 
 const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 std::u16string U(const wchar_t* s) { return std::u16string(reinterpret_cast<const char16_t*>(s)); }
@@ -165,7 +172,8 @@ bool RunFontDialog(Font& font) {
   cf.lpLogFont = &lf;
   cf.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
   cf.rgbColors = RGB(RedOf(font.color), GreenOf(font.color), BlueOf(font.color));
-  if (!ChooseFontW(&cf)) return false;
+  static const auto chooseFont = LateBound<decltype(&ChooseFontW)>(L"comdlg32.dll", "ChooseFontW");
+  if (!chooseFont || !chooseFont(&cf)) return false;
   font.name = U(lf.lfFaceName);
   font.height = std::abs(lf.lfHeight);
   font.style = static_cast<uint8_t>((lf.lfWeight >= FW_BOLD ? kBold : 0) | (lf.lfItalic ? kItalic : 0) |
@@ -187,7 +195,7 @@ bool RunOpenFileDialog(const std::u16string& title, const std::u16string& filter
   ofn.lpstrTitle = W(title);
   ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING |
               OFN_NOCHANGEDIR;
-  if (!GetOpenFileNameW(&ofn)) return false;
+  if (!OpenFileName(&ofn)) return false;
   path = U(buffer.data());
   return true;
 }
@@ -212,7 +220,7 @@ bool RunOpenPictureDialog(const std::u16string& title, std::vector<std::u16strin
   ofn.hInstance = reinterpret_cast<HINSTANCE>(preview.data());
   ofn.lpfnHook = PreviewHook;
   ofn.lCustData = reinterpret_cast<LPARAM>(&state);
-  if (!GetOpenFileNameW(&ofn)) return false;
+  if (!OpenFileName(&ofn)) return false;
   // One file: its full path. Several: the folder, then each name, each ended by a null.
   paths.clear();
   std::u16string first = U(buffer.data());

@@ -17,6 +17,7 @@
 #include "platform/dialog_form.h"
 #include "platform/win32/message_filter.h"
 #include "platform/win32/dib_info.h"
+#include "platform/win32/late_bound.h"
 
 namespace platform {
 namespace {
@@ -65,7 +66,9 @@ void RegisterOnce() {
   if (done) return;
   done = true;
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&controls);
+  static const auto initCommonControls =
+      LateBound<decltype(&InitCommonControlsEx)>(L"comctl32.dll", "InitCommonControlsEx");
+  if (initCommonControls) initCommonControls(&controls);
   WNDCLASSEXW wc = {};
   wc.cbSize = sizeof(wc);
   wc.lpfnWndProc = DialogProc;
