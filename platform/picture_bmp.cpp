@@ -64,22 +64,23 @@ bool DecodeBmp(const std::string& b, Bitmap& out) {
   if (dataOffset > b.size() || rowBytes * height > b.size() - dataOffset) return false;
 
   Bitmap bitmap(static_cast<int>(width), static_cast<int>(height));
+  // One loop per pixel format, so that the common 24- and 32-bit pictures (a full-screen
+  // background has two million pixels) convert without a test per pixel.
   for (int64_t y = 0; y < height; ++y) {
     const unsigned char* row =
         reinterpret_cast<const unsigned char*>(b.data()) + dataOffset + rowBytes * (topDown ? y : height - 1 - y);
-    for (int64_t x = 0; x < width; ++x) {
-      Color c;
-      if (bits == 24) {
-        c = Rgb(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
-      } else if (bits == 32) {
-        c = Rgb(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]);
-      } else {
-        int perByte = 8 / bits;
+    Color* dst = bitmap.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    if (bits == 24) {
+      for (int64_t x = 0; x < width; ++x, row += 3) dst[x] = Rgb(row[2], row[1], row[0]);
+    } else if (bits == 32) {
+      for (int64_t x = 0; x < width; ++x, row += 4) dst[x] = Rgb(row[2], row[1], row[0]);
+    } else {
+      const int perByte = 8 / bits;
+      for (int64_t x = 0; x < width; ++x) {
         int shift = 8 - bits * (1 + static_cast<int>(x % perByte));
         size_t index = (row[x / perByte] >> shift) & ((1 << bits) - 1);
-        c = index < palette.size() ? palette[index] : clBlack;
+        dst[x] = index < palette.size() ? palette[index] : clBlack;
       }
-      bitmap.Set(static_cast<int>(x), static_cast<int>(y), c);
     }
   }
   out = std::move(bitmap);

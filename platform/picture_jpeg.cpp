@@ -42,22 +42,23 @@ bool DecodeJpeg(const std::string& bytes, Bitmap& out) {
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_RGB;
+  // Decoded straight into the bitmap's rows: blue, green, red and a fourth byte per pixel,
+  // which is the layout of Color in memory (the fourth byte is cleared below).
+  info.out_color_space = JCS_EXT_BGRX;
   jpeg_start_decompress(&info);
   if (info.output_width == 0 || info.output_height == 0 ||
-      static_cast<uint64_t>(info.output_width) * info.output_height > 64ull * 1024 * 1024 || info.output_components != 3) {
+      static_cast<uint64_t>(info.output_width) * info.output_height > 64ull * 1024 * 1024 || info.output_components != 4) {
     jpeg_destroy_decompress(&info);
     delete result;
     return false;
   }
   *result = Bitmap(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
-  std::vector<unsigned char> row(static_cast<size_t>(info.output_width) * 3);
+  static_assert(sizeof(Color) == 4, "a pixel is four bytes");
   while (info.output_scanline < info.output_height) {
-    unsigned char* rows[1] = {row.data()};
-    int y = static_cast<int>(info.output_scanline);
+    Color* pixels = result->data() + static_cast<size_t>(info.output_scanline) * info.output_width;
+    unsigned char* rows[1] = {reinterpret_cast<unsigned char*>(pixels)};
     jpeg_read_scanlines(&info, rows, 1);
-    for (unsigned x = 0; x < info.output_width; ++x)
-      result->Set(static_cast<int>(x), y, Rgb(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]));
+    for (unsigned x = 0; x < info.output_width; ++x) pixels[x] &= 0xFFFFFF;
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
