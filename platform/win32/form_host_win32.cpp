@@ -61,50 +61,96 @@ UINT DrawTextFlags(TextAlign align, bool wordWrap) {
   return flags;
 }
 
+// A memory DC with a 32-bit DIB section that captions are drawn into, kept for the life of
+// the process and grown when a larger caption comes: making a DC and a DIB section for each
+// caption costs several calls to the window system, and new captions come with every ball.
+class TextScratch {
+ public:
+  // The surface, at least width x height; null when it cannot be made.
+  Color* Surface(int width, int height) {
+    if (bits_ && width <= width_ && height <= height_) return bits_;
+    Release();
+    width_ = std::max(width, width_);
+    height_ = std::max(height, height_);
+    BITMAPINFO info = TopDownDibInfo(width_, height_);
+    dc_ = CreateCompatibleDC(nullptr);
+    dib_ = dc_ ? CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0) : nullptr;
+    if (!dc_ || !dib_ || !bits_) {
+      Release();
+      return nullptr;
+    }
+    oldBitmap_ = SelectObject(dc_, dib_);
+    SetBkMode(dc_, TRANSPARENT);
+    return bits_;
+  }
+  HDC dc() const { return dc_; }
+  int stride() const { return width_; }
+
+ private:
+  void Release() {
+    if (dc_ && dib_) SelectObject(dc_, oldBitmap_);
+    if (dib_) DeleteObject(dib_);
+    if (dc_) DeleteDC(dc_);
+    dc_ = nullptr;
+    dib_ = nullptr;
+    bits_ = nullptr;
+    width_ = height_ = 0;
+  }
+  HDC dc_ = nullptr;
+  HBITMAP dib_ = nullptr;
+  HGDIOBJ oldBitmap_ = nullptr;
+  Color* bits_ = nullptr;
+  int width_ = 0, height_ = 0;
+};
+
+TextScratch& Scratch() {
+  static TextScratch scratch;
+  return scratch;
+}
+
 TextImage DrawTextImage(int width, int height, const std::u16string& text, const Font& font, TextAlign align,
                         bool wordWrap) {
   TextImage image;
   const size_t count = static_cast<size_t>(width) * height;
-  BITMAPINFO info = TopDownDibInfo(width, height);
-  HDC dc = CreateCompatibleDC(nullptr);
-  Color* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
-  if (!dc || !dib || !bits) {
-    if (dib) DeleteObject(dib);
-    if (dc) DeleteDC(dc);
+  TextScratch& scratch = Scratch();
+  Color* bits = scratch.Surface(width, height);
+  if (!bits) {
     image.coverage.assign(count, 0);
     image.overBlack.assign(count, 0);
     return image;
   }
-  HGDIOBJ oldBitmap = SelectObject(dc, dib);
+  HDC dc = scratch.dc();
+  const size_t stride = static_cast<size_t>(scratch.stride());
   HGDIOBJ oldFont = SelectObject(dc, FontHandle(font));
-  SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(RedOf(font.color), GreenOf(font.color), BlueOf(font.color)));
   const UINT flags = DrawTextFlags(align, wordWrap);
+  // DrawText clips to the box, so the surface beyond it is neither touched nor read.
   auto drawOver = [&](Color background) {
-    std::fill(bits, bits + count, background);
+    for (int y = 0; y < height; ++y) std::fill_n(bits + y * stride, width, background);
     RECT r = {0, 0, width, height};
     DrawTextW(dc, W(text), static_cast<int>(text.size()), &r, flags);
     GdiFlush();
   };
   drawOver(0x000000);
-  image.overBlack.assign(bits, bits + count);
+  image.overBlack.resize(count);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image.overBlack[static_cast<size_t>(y) * width + x] = bits[y * stride + x] & 0xFFFFFF;
   drawOver(0xFFFFFF);
   image.coverage.resize(count);
-  for (size_t i = 0; i < count; ++i) {
-    Color a = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-      const int white = (bits[i] >> shift) & 0xFF, black = (image.overBlack[i] >> shift) & 0xFF;
-      int coverage = 255 - (white - black);
-      a |= static_cast<Color>(coverage < 0 ? 0 : coverage > 255 ? 255 : coverage) << shift;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const size_t i = static_cast<size_t>(y) * width + x;
+      const Color overWhite = bits[y * stride + x];
+      Color a = 0;
+      for (int shift = 0; shift <= 16; shift += 8) {
+        const int white = (overWhite >> shift) & 0xFF, black = (image.overBlack[i] >> shift) & 0xFF;
+        int coverage = 255 - (white - black);
+        a |= static_cast<Color>(coverage < 0 ? 0 : coverage > 255 ? 255 : coverage) << shift;
+      }
+      image.coverage[i] = a;
     }
-    image.coverage[i] = a;
-    image.overBlack[i] &= 0xFFFFFF;
   }
   SelectObject(dc, oldFont);
-  SelectObject(dc, oldBitmap);
-  DeleteObject(dib);
-  DeleteDC(dc);
   return image;
 }
 
@@ -442,12 +488,13 @@ std::unique_ptr<FormHost> CreateFormHost(Form& form, const FormStyle& style) {
 }
 
 Size MeasureText(const Font& font, const std::u16string& text) {
-  HDC dc = CreateCompatibleDC(nullptr);
+  // One DC kept for measuring: labels measure their caption at every change.
+  static HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) return Size{0, 0};
   HGDIOBJ old = SelectObject(dc, FontHandle(font));
   SIZE size = {0, 0};
   GetTextExtentPoint32W(dc, W(text), static_cast<int>(text.size()), &size);
   SelectObject(dc, old);
-  DeleteDC(dc);
   return Size{size.cx, size.cy};
 }
 
