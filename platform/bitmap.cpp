@@ -9,9 +9,12 @@ Bitmap::Bitmap(int width, int height, Color fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       pixels_(static_cast<size_t>(width_) * height_, fill) {}
 
+Bitmap::Bitmap(int width, int height, UninitializedPixels)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(static_cast<size_t>(width_) * height_) {}
+
 Bitmap Bitmap::Scaled(int width, int height) const {
-  Bitmap out(width, height);
-  if (empty() || out.empty()) return out;
+  if (empty() || width <= 0 || height <= 0) return Bitmap(width, height);
+  Bitmap out(width, height, UninitializedPixels{});
   std::vector<int> sourceX(width);
   for (int x = 0; x < width; ++x) sourceX[x] = static_cast<int>(static_cast<int64_t>(x) * width_ / width);
   for (int y = 0; y < height; ++y) {

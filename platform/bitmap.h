@@ -3,6 +3,9 @@
 // same code on both backends.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/colors.h"
@@ -10,10 +13,36 @@
 
 namespace platform {
 
+// Pixel storage that leaves elements made without a value uninitialised: a decoder writes
+// every pixel anyway, and filling a full-screen picture first costs eight megabytes of stores.
+template <typename T>
+struct PixelAllocator : std::allocator<T> {
+  using value_type = T;
+  template <typename U>
+  struct rebind {
+    using other = PixelAllocator<U>;
+  };
+  PixelAllocator() = default;
+  template <typename U>
+  PixelAllocator(const PixelAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+// Asks for a bitmap whose pixels the caller writes before anyone reads them.
+struct UninitializedPixels {};
+
 class Bitmap {
  public:
   Bitmap() = default;
   Bitmap(int width, int height, Color fill = clBlack);
+  Bitmap(int width, int height, UninitializedPixels);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -28,7 +57,7 @@ class Bitmap {
 
  private:
   int width_ = 0, height_ = 0;
-  std::vector<Color> pixels_;
+  std::vector<Color, PixelAllocator<Color>> pixels_;
 };
 
 // A view of pixels owned elsewhere (a back buffer), with its row stride in pixels.

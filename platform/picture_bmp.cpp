@@ -63,7 +63,7 @@ bool DecodeBmp(const std::string& b, Bitmap& out) {
   uint64_t rowBytes = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
   if (dataOffset > b.size() || rowBytes * height > b.size() - dataOffset) return false;
 
-  Bitmap bitmap(static_cast<int>(width), static_cast<int>(height));
+  Bitmap bitmap(static_cast<int>(width), static_cast<int>(height), UninitializedPixels{});  // every row is written
   // One loop per pixel format, so that the common 24- and 32-bit pictures (a full-screen
   // background has two million pixels) convert without a test per pixel.
   for (int64_t y = 0; y < height; ++y) {

@@ -52,7 +52,8 @@ bool DecodeJpeg(const std::string& bytes, Bitmap& out) {
     delete result;
     return false;
   }
-  *result = Bitmap(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+  // Every row is written: the library makes up rows a cut-off file lacks.
+  *result = Bitmap(static_cast<int>(info.output_width), static_cast<int>(info.output_height), UninitializedPixels{});
   static_assert(sizeof(Color) == 4, "a pixel is four bytes");
   while (info.output_scanline < info.output_height) {
     Color* pixels = result->data() + static_cast<size_t>(info.output_scanline) * info.output_width;
