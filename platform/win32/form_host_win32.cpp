@@ -61,44 +61,46 @@ UINT DrawTextFlags(TextAlign align, bool wordWrap) {
   return flags;
 }
 
-// A memory DC with a 32-bit DIB section that captions are drawn into, kept for the life of
-// the process and grown when a larger caption comes: making a DC and a DIB section for each
-// caption costs several calls to the window system, and new captions come with every ball.
+// One memory DC for text, kept for the life of the process: labels measure their caption
+// in it at every change, and captions are drawn into its 32-bit DIB section, which grows
+// when a larger caption comes. Making a DC and a DIB section per caption or measurement
+// costs several calls to the window system, and new captions come with every ball.
 class TextScratch {
  public:
-  // The surface, at least width x height; null when it cannot be made.
+  // The DC (with whatever surface it has so far), or null when it cannot be made.
+  HDC Dc() {
+    if (!dc_) {
+      dc_ = CreateCompatibleDC(nullptr);
+      if (dc_) SetBkMode(dc_, TRANSPARENT);
+    }
+    return dc_;
+  }
+  // The DC's surface, at least width x height; null when it cannot be made.
   Color* Surface(int width, int height) {
     if (bits_ && width <= width_ && height <= height_) return bits_;
-    Release();
-    width_ = std::max(width, width_);
-    height_ = std::max(height, height_);
-    BITMAPINFO info = TopDownDibInfo(width_, height_);
-    dc_ = CreateCompatibleDC(nullptr);
-    dib_ = dc_ ? CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0) : nullptr;
-    if (!dc_ || !dib_ || !bits_) {
-      Release();
+    HDC dc = Dc();
+    if (!dc) return nullptr;
+    const int newWidth = std::max(width, width_), newHeight = std::max(height, height_);
+    BITMAPINFO info = TopDownDibInfo(newWidth, newHeight);
+    Color* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+    if (!dib || !bits) {
+      if (dib) DeleteObject(dib);
       return nullptr;
     }
-    oldBitmap_ = SelectObject(dc_, dib_);
-    SetBkMode(dc_, TRANSPARENT);
+    SelectObject(dc, dib);
+    if (dib_) DeleteObject(dib_);  // the smaller surface, now selected out
+    dib_ = dib;
+    bits_ = bits;
+    width_ = newWidth;
+    height_ = newHeight;
     return bits_;
   }
-  HDC dc() const { return dc_; }
   int stride() const { return width_; }
 
  private:
-  void Release() {
-    if (dc_ && dib_) SelectObject(dc_, oldBitmap_);
-    if (dib_) DeleteObject(dib_);
-    if (dc_) DeleteDC(dc_);
-    dc_ = nullptr;
-    dib_ = nullptr;
-    bits_ = nullptr;
-    width_ = height_ = 0;
-  }
   HDC dc_ = nullptr;
   HBITMAP dib_ = nullptr;
-  HGDIOBJ oldBitmap_ = nullptr;
   Color* bits_ = nullptr;
   int width_ = 0, height_ = 0;
 };
@@ -119,7 +121,7 @@ TextImage DrawTextImage(int width, int height, const std::u16string& text, const
     image.overBlack.assign(count, 0);
     return image;
   }
-  HDC dc = scratch.dc();
+  HDC dc = scratch.Dc();
   const size_t stride = static_cast<size_t>(scratch.stride());
   HGDIOBJ oldFont = SelectObject(dc, FontHandle(font));
   SetTextColor(dc, RGB(RedOf(font.color), GreenOf(font.color), BlueOf(font.color)));
@@ -488,8 +490,7 @@ std::unique_ptr<FormHost> CreateFormHost(Form& form, const FormStyle& style) {
 }
 
 Size MeasureText(const Font& font, const std::u16string& text) {
-  // One DC kept for measuring: labels measure their caption at every change.
-  static HDC dc = CreateCompatibleDC(nullptr);
+  HDC dc = Scratch().Dc();
   if (!dc) return Size{0, 0};
   HGDIOBJ old = SelectObject(dc, FontHandle(font));
   SIZE size = {0, 0};

@@ -7,11 +7,11 @@
 
 namespace platform {
 
-// The function `name` of `dll`, loading the DLL on first use (it stays loaded), or null.
+// The function `name` of `dll`, or null. LoadLibraryW returns a DLL that is already loaded
+// as it is; callers keep the result in a static, so each DLL is loaded once and stays.
 template <typename Function>
 Function LateBound(const wchar_t* dll, const char* name) {
-  HMODULE module = GetModuleHandleW(dll);
-  if (!module) module = LoadLibraryW(dll);
+  HMODULE module = LoadLibraryW(dll);
   if (!module) return nullptr;
   return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
