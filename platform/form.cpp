@@ -47,8 +47,9 @@ void Form::SetColorKey(bool enabled, Color key) {
 void Form::Show() {
   if (visible_) return;
   visible_ = true;
-  host_->SetVisible(true);
+  // The whole form is marked before the window shows, so showing it paints it once.
   Invalidate(Rect{0, 0, bounds_.width, bounds_.height});
+  host_->SetVisible(true);
   Guarded([&] {
     if (OnShow) OnShow();
   });
