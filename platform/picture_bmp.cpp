@@ -71,7 +71,15 @@ bool DecodeBmp(const std::string& b, Bitmap& out) {
         reinterpret_cast<const unsigned char*>(b.data()) + dataOffset + rowBytes * (topDown ? y : height - 1 - y);
     Color* dst = bitmap.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
     if (bits == 24) {
-      for (int64_t x = 0; x < width; ++x, row += 3) dst[x] = Rgb(row[2], row[1], row[0]);
+      // Blue, green and red are the low three bytes of a little-endian Color: each pixel is
+      // a four-byte load with the fourth byte cleared. The row's last pixel is read by
+      // bytes, because its fourth byte may lie beyond the file's data.
+      for (int64_t x = 0; x + 1 < width; ++x, row += 3) {
+        uint32_t bgr;
+        std::memcpy(&bgr, row, 4);
+        dst[x] = bgr & 0xFFFFFF;
+      }
+      dst[width - 1] = Rgb(row[2], row[1], row[0]);
     } else if (bits == 32) {
       for (int64_t x = 0; x < width; ++x, row += 4) dst[x] = Rgb(row[2], row[1], row[0]);
     } else {

@@ -55,11 +55,13 @@ bool DecodeJpeg(const std::string& bytes, Bitmap& out) {
   // Every row is written: the library makes up rows a cut-off file lacks.
   *result = Bitmap(static_cast<int>(info.output_width), static_cast<int>(info.output_height), UninitializedPixels{});
   static_assert(sizeof(Color) == 4, "a pixel is four bytes");
+  const size_t width = info.output_width;
   while (info.output_scanline < info.output_height) {
-    Color* pixels = result->data() + static_cast<size_t>(info.output_scanline) * info.output_width;
+    Color* pixels = result->data() + static_cast<size_t>(info.output_scanline) * width;
     unsigned char* rows[1] = {reinterpret_cast<unsigned char*>(pixels)};
     jpeg_read_scanlines(&info, rows, 1);
-    for (unsigned x = 0; x < info.output_width; ++x) pixels[x] &= 0xFFFFFF;
+    // The width is a local, so this loop neither reloads it nor misses being vectorised.
+    for (size_t x = 0; x < width; ++x) pixels[x] &= 0xFFFFFF;
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
