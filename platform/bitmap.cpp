@@ -26,7 +26,7 @@ Bitmap Bitmap::Scaled(int width, int height) const {
 }
 
 void DrawBitmap(const PixelView& dst, const Bitmap& src, int x, int y, const Rect& clip, bool useKey, Color key) {
-  Rect area = Intersect(Intersect(Rect{x, y, src.width(), src.height()}, clip), Rect{0, 0, dst.width, dst.height});
+  Rect area = Intersect(Intersect(Rect{x, y, src.width(), src.height()}, clip), dst.Area());
   if (area.empty()) return;
   for (int row = area.top; row < area.bottom(); ++row) {
     const Color* s = src.data() + static_cast<size_t>(row - y) * src.width() + (area.left - x);
@@ -41,7 +41,7 @@ void DrawBitmap(const PixelView& dst, const Bitmap& src, int x, int y, const Rec
 }
 
 void FillRect(const PixelView& dst, const Rect& rect, Color color) {
-  Rect area = Intersect(rect, Rect{0, 0, dst.width, dst.height});
+  Rect area = Intersect(rect, dst.Area());
   for (int row = area.top; row < area.bottom(); ++row) std::fill_n(&dst.at(area.left, row), area.width, color);
 }
 

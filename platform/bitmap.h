@@ -60,11 +60,15 @@ class Bitmap {
   std::vector<Color, PixelAllocator<Color>> pixels_;
 };
 
-// A view of pixels owned elsewhere (a back buffer), with its row stride in pixels.
+// A view of pixels owned elsewhere (a back buffer), with its row stride in pixels. It holds
+// the form's pixels from (left, top) on, so a buffer smaller than the form can take one
+// band of it; `at` takes form coordinates.
 struct PixelView {
   Color* pixels = nullptr;
   int width = 0, height = 0, stride = 0;
-  Color& at(int x, int y) const { return pixels[static_cast<size_t>(y) * stride + x]; }
+  int left = 0, top = 0;
+  Rect Area() const { return Rect{left, top, width, height}; }
+  Color& at(int x, int y) const { return pixels[static_cast<size_t>(y - top) * stride + (x - left)]; }
 };
 
 // Copies `src` with its top-left at (x, y) into `dst`, only inside `clip`. With a key

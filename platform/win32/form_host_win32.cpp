@@ -193,26 +193,41 @@ class TextCache {
   size_t bytes_ = 0;
 };
 
-class DibCanvas : public Canvas {
+// The back buffer: a 32-bit DIB section that holds one band of the form at a time. A paint
+// is composed band by band, each copied to the window as soon as it is done, so the buffer
+// stays at about a megabyte even for the full-screen first frame: a full-screen buffer
+// would cost eight megabytes of fresh memory and its page faults at every start, and every
+// paint composes its whole area from the controls anyway.
+class BandCanvas : public Canvas {
  public:
-  ~DibCanvas() override { Release(); }
+  static constexpr int kBandPixels = 256 * 1024;
 
-  void Resize(int width, int height) {
-    if (width == width_ && height == height_ && dc_) return;
+  ~BandCanvas() override { Release(); }
+
+  // Bands are as wide as the form and as many rows high as the pixel budget allows.
+  void SetFormSize(int width, int height) {
+    const int bandWidth = std::max(width, 1);
+    const int bandRows = std::max(1, std::min(std::max(height, 1), kBandPixels / bandWidth));
+    if (bandWidth == width_ && bandRows == rows_ && dc_) return;
     Release();
-    width_ = width > 0 ? width : 1;
-    height_ = height > 0 ? height : 1;
-    BITMAPINFO info = TopDownDibInfo(width_, height_);
+    BITMAPINFO info = TopDownDibInfo(bandWidth, bandRows);
     dc_ = CreateCompatibleDC(nullptr);
     dib_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+    if (!dc_ || !dib_ || !bits_) {
+      Release();
+      return;
+    }
     old_ = SelectObject(dc_, dib_);
-    SetBkMode(dc_, TRANSPARENT);
+    width_ = bandWidth;
+    rows_ = bandRows;
   }
+  int BandWidth() const { return width_; }
+  int BandRows() const { return rows_; }
+  bool Ready() const { return bits_ != nullptr; }
+  // The next paint goes to `band` of the form (at most the form's width and BandRows() high).
+  void StartBand(const Rect& band) { band_ = band; }
 
-  PixelView Pixels() override {
-    GdiFlush();  // GDI may still be writing into the section
-    return PixelView{bits_, width_, height_, width_};
-  }
+  PixelView Pixels() override { return PixelView{bits_, band_.width, band_.height, width_, band_.left, band_.top}; }
 
   // Drawing text through GDI costs far more than the pixels it touches, and the same
   // captions are painted again at every step of a falling ball. Each caption is therefore
@@ -220,19 +235,19 @@ class DibCanvas : public Canvas {
   // repaint only blends that over what lies below, as GDI's own blending does.
   void PaintText(const Rect& box, const Rect& clip, const std::u16string& text, const Font& font, TextAlign align,
                 bool wordWrap) override {
-    Rect area = Intersect(Intersect(box, clip), Rect{0, 0, width_, height_});
+    Rect area = Intersect(Intersect(box, clip), band_);
     if (area.empty() || text.empty()) return;
     const TextImage& image = textCache_.Get(box.width, box.height, text, font, align, wordWrap);
-    GdiFlush();
+    const PixelView view = Pixels();
     for (int y = area.top; y < area.bottom(); ++y) {
       const size_t row = static_cast<size_t>(y - box.top) * box.width;
       const Color* coverage = &image.coverage[row];
       const Color* colour = &image.overBlack[row];
-      Color* d = bits_ + static_cast<size_t>(y) * width_;
-      for (int x = area.left; x < area.right(); ++x) {
+      Color* d = &view.at(area.left, y);
+      for (int x = area.left; x < area.right(); ++x, ++d) {
         const Color a = coverage[x - box.left];
         if (a == 0) continue;
-        d[x] = BlendOver(d[x], a, colour[x - box.left]);
+        *d = BlendOver(*d, a, colour[x - box.left]);
       }
     }
   }
@@ -242,17 +257,22 @@ class DibCanvas : public Canvas {
  private:
   void Release() {
     if (dc_) {
-      SelectObject(dc_, old_);
-      DeleteObject(dib_);
+      if (old_) SelectObject(dc_, old_);
       DeleteDC(dc_);
     }
+    if (dib_) DeleteObject(dib_);
     dc_ = nullptr;
+    dib_ = nullptr;
+    old_ = nullptr;
+    bits_ = nullptr;
+    width_ = rows_ = 0;
   }
   HDC dc_ = nullptr;
   HBITMAP dib_ = nullptr;
   HGDIOBJ old_ = nullptr;
   Color* bits_ = nullptr;
-  int width_ = 0, height_ = 0;
+  int width_ = 0, rows_ = 0;
+  Rect band_;
   TextCache textCache_;
 };
 
@@ -271,7 +291,7 @@ class Win32FormHost : public FormHost {
   ~Win32FormHost() override { Destroy(); }
 
   void SetBounds(const Rect& bounds) override {
-    canvas_.Resize(bounds.width, bounds.height);
+    canvas_.SetFormSize(bounds.width, bounds.height);
     if (hwnd_) SetWindowPos(hwnd_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   void SetVisible(bool visible) override {
@@ -383,19 +403,22 @@ class Win32FormHost : public FormHost {
   }
 
   void Paint() {
-    // The update region's bounding box is composed into the back buffer and copied to the
-    // window as one area. The invalid areas are merged before they reach the window (see
+    // The update region's bounding box is composed and copied to the window, band by band
+    // (see BandCanvas). The invalid areas are merged before they reach the window (see
     // Invalidate), so the box is mostly the region itself, and asking the window system
-    // for the region's rectangles costs more than the few pixels the box adds: outside the
-    // region the back buffer already holds what the window shows.
+    // for the region's rectangles costs more than the few pixels the box adds.
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
-    const Rect area{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-                    ps.rcPaint.bottom - ps.rcPaint.top};
-    if (!area.empty()) {
-      form_.Paint(canvas_, area);
-      GdiFlush();
-      BitBlt(dc, area.left, area.top, area.width, area.height, canvas_.dc(), area.left, area.top, SRCCOPY);
+    const Rect area = Intersect(Rect{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+                                     ps.rcPaint.bottom - ps.rcPaint.top},
+                                Rect{0, 0, canvas_.BandWidth(), ps.rcPaint.bottom});
+    if (!area.empty() && canvas_.Ready()) {
+      for (int top = area.top; top < area.bottom(); top += canvas_.BandRows()) {
+        const Rect band{area.left, top, area.width, std::min(canvas_.BandRows(), area.bottom() - top)};
+        canvas_.StartBand(band);
+        form_.Paint(canvas_, band);
+        BitBlt(dc, band.left, band.top, band.width, band.height, canvas_.dc(), 0, 0, SRCCOPY);
+      }
     }
     EndPaint(hwnd_, &ps);
   }
@@ -424,7 +447,7 @@ class Win32FormHost : public FormHost {
         self->Paint();
         return 0;
       case WM_SIZE:
-        self->canvas_.Resize(LOWORD(lp), HIWORD(lp));
+        self->canvas_.SetFormSize(LOWORD(lp), HIWORD(lp));
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
       case WM_MOUSEMOVE:
@@ -477,7 +500,7 @@ class Win32FormHost : public FormHost {
   HIMC savedIme_ = nullptr;
   std::vector<Rect> pending_;
   int depth_ = 0;
-  DibCanvas canvas_;
+  BandCanvas canvas_;
   std::map<Timer*, UINT_PTR> timerIds_;
   std::map<UINT_PTR, Timer*> timers_;
   UINT_PTR lastTimerId_ = 0;
