@@ -4,6 +4,7 @@
 // failure by its result; none throws.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -16,6 +17,22 @@ bool CreateDirectories(const std::u16string& path);
 // Reads a whole file. False when it cannot be opened or read; `out` is then empty.
 // `maxBytes` guards against reading a huge file into memory: larger files fail.
 bool ReadFileBytes(const std::u16string& path, std::string& out, size_t maxBytes = 256u << 20);
+// A whole file mapped read-only into memory: a large file (a full-screen picture) is read
+// where the system keeps it, without copying it into fresh memory first. Bytes() is empty
+// when the file could not be opened or mapped, is empty, or is larger than `maxBytes`.
+class MappedFile {
+ public:
+  MappedFile(const std::u16string& path, size_t maxBytes);
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  std::string_view Bytes() const { return std::string_view(data_, size_); }
+
+ private:
+  const char* data_ = nullptr;
+  size_t size_ = 0;
+};
+
 // Creates or replaces a file with exactly these bytes.
 bool WriteFileBytes(const std::u16string& path, const std::string& bytes);
 // Copies a file; with failIfExists an existing target is left alone and false returned.

@@ -7,13 +7,13 @@
 namespace platform {
 namespace {
 
-uint32_t U32(const std::string& b, size_t at) {
+uint32_t U32(std::string_view b, size_t at) {
   return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
          (static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8) |
          (static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16) |
          (static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24);
 }
-uint16_t U16(const std::string& b, size_t at) {
+uint16_t U16(std::string_view b, size_t at) {
   return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8));
 }
 
@@ -21,7 +21,7 @@ constexpr int64_t kMaxPixels = 64ll * 1024 * 1024;  // refuse absurd sizes befor
 
 }  // namespace
 
-bool DecodeBmp(const std::string& b, Bitmap& out) {
+bool DecodeBmp(std::string_view b, Bitmap& out) {
   if (b.size() < 14 + 12 || b[0] != 'B' || b[1] != 'M') return false;
   uint32_t dataOffset = U32(b, 10);
   uint32_t headerSize = U32(b, 14);

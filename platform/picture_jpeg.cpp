@@ -25,7 +25,7 @@ void OnJpegMessage(j_common_ptr) {}  // warnings are not shown to the user
 
 }  // namespace
 
-bool DecodeJpeg(const std::string& bytes, Bitmap& out) {
+bool DecodeJpeg(std::string_view bytes, Bitmap& out) {
   if (bytes.size() < 4) return false;
   jpeg_decompress_struct info;
   ErrorManager errors;
@@ -70,7 +70,7 @@ bool DecodeJpeg(const std::string& bytes, Bitmap& out) {
   return true;
 }
 
-bool DecodePicture(const std::string& bytes, Bitmap& out) {
+bool DecodePicture(std::string_view bytes, Bitmap& out) {
   if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return DecodeBmp(bytes, out);
   if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8)
     return DecodeJpeg(bytes, out);
@@ -78,9 +78,10 @@ bool DecodePicture(const std::string& bytes, Bitmap& out) {
 }
 
 bool LoadPictureFile(const std::u16string& path, Bitmap& out) {
-  std::string bytes;
-  if (!ReadFileBytes(path, bytes, 128u << 20)) return false;
-  return DecodePicture(bytes, out);
+  // Read where the system keeps the file: a full-screen BMP is six megabytes, which a copy
+  // would first have to fault into fresh memory.
+  MappedFile file(path, 128u << 20);
+  return DecodePicture(file.Bytes(), out);
 }
 
 }  // namespace platform

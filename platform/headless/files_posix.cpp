@@ -2,6 +2,8 @@
 // file system by turning backslashes into slashes. The special folders come from the
 // headless configuration so a test decides where "documents" and "Windows" are.
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +62,25 @@ bool ReadFileBytes(const std::u16string& path, std::string& out, size_t maxBytes
     return false;
   }
   return true;
+}
+
+MappedFile::MappedFile(const std::u16string& path, size_t maxBytes) {
+  int fd = open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+      static_cast<unsigned long long>(st.st_size) <= maxBytes) {
+    void* view = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (view != MAP_FAILED) {
+      data_ = static_cast<const char*>(view);
+      size_ = static_cast<size_t>(st.st_size);
+    }
+  }
+  close(fd);
+}
+
+MappedFile::~MappedFile() {
+  if (data_) munmap(const_cast<char*>(data_), size_);
 }
 
 bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {

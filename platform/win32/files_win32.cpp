@@ -57,6 +57,27 @@ bool ReadFileBytes(const std::u16string& path, std::string& out, size_t maxBytes
   return ok;
 }
 
+MappedFile::MappedFile(const std::u16string& path, size_t maxBytes) {
+  HANDLE file = CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  LARGE_INTEGER size;
+  if (GetFileSizeEx(file, &size) && size.QuadPart > 0 && static_cast<unsigned long long>(size.QuadPart) <= maxBytes) {
+    // The view keeps the mapping, and the mapping the file, open until UnmapViewOfFile.
+    HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (mapping) {
+      data_ = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+      if (data_) size_ = static_cast<size_t>(size.QuadPart);
+      CloseHandle(mapping);
+    }
+  }
+  CloseHandle(file);
+}
+
+MappedFile::~MappedFile() {
+  if (data_) UnmapViewOfFile(data_);
+}
+
 bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {
   HANDLE h = CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/colors.h"
+#include "platform/files.h"
 #include "platform/picture.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -101,6 +103,32 @@ TEST(PictureBmp, DamagedFilesAreRefused) {
     Bitmap out;
     EXPECT_FALSE(platform::DecodePicture(*file, out));
   }
+}
+
+// Picture files are read through a mapping of the file. A 24-bit picture 4 pixels wide has
+// no row padding, so its top row's last pixel is the file's last three bytes.
+TEST(PictureFile, LoadsFromDiskAndRefusesMissingEmptyAndOversizedFiles) {
+  char tmpl[] = "/tmp/picture_test.XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::u16string folder = platform::FromUtf8(tmpl);
+  const std::u16string path = folder + u"\\背景.bmp", empty = folder + u"\\empty.bmp";
+  const int w = 4, h = 3;
+  ASSERT_TRUE(platform::WriteFileBytes(path, MakeBmp(w, h, 24, false, {}, [](int x, int y) { return Pattern(x, y); })));
+  ASSERT_TRUE(platform::WriteFileBytes(empty, std::string()));
+
+  Bitmap out;
+  ASSERT_TRUE(platform::LoadPictureFile(path, out));
+  ASSERT_EQ(out.width(), w);
+  ASSERT_EQ(out.height(), h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) EXPECT_EQ(out.At(x, y), Pattern(x, y)) << x << "," << y;
+
+  Bitmap refused;
+  EXPECT_FALSE(platform::LoadPictureFile(folder + u"\\missing.bmp", refused));
+  EXPECT_FALSE(platform::LoadPictureFile(empty, refused));
+  EXPECT_TRUE(platform::MappedFile(path, 16).Bytes().empty());  // larger than the limit
+  EXPECT_EQ(platform::MappedFile(path, 1u << 20).Bytes().substr(0, 2), "BM");
+  std::system(("rm -rf " + std::string(tmpl)).c_str());
 }
 
 // A JPEG made with libjpeg itself: four 8 x 8 blocks of red, green, blue and white.
