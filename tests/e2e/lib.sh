@@ -291,6 +291,10 @@ e2e_make_prefix() {
     "$E2E_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' \
       /v "${pair%%=*}" /d "${pair#*=}" /f >>"$log" 2>&1 || return 1
   done
+  # Sound goes through ALSA, the sound system these machines have. Left to itself, Wine
+  # first looks for a PulseAudio server, which they do not run, and that failed search
+  # costs every program that opens a sound device about 50 ms of CPU at start.
+  "$E2E_WINE" reg add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f >>"$log" 2>&1 || return 1
   "$E2E_WINESERVER" -w
 }
 
