@@ -68,12 +68,12 @@ void Form::Close() {
 }
 
 PictureControl* Form::AddPicture() {
-  controls_.push_back(std::make_unique<PictureControl>(*this));
+  controls_.push_back(std::make_unique<PictureControl>(*this, places_));
   return static_cast<PictureControl*>(controls_.back().get());
 }
 
 LabelControl* Form::AddLabel() {
-  controls_.push_back(std::make_unique<LabelControl>(*this));
+  controls_.push_back(std::make_unique<LabelControl>(*this, places_));
   return static_cast<LabelControl*>(controls_.back().get());
 }
 
@@ -89,29 +89,30 @@ void Form::Invalidate(const Rect& area) {
 
 void Form::Paint(Canvas& canvas, const Rect& area) {
   // Painting starts at the topmost control that covers the whole area opaquely (the
-  // full-screen background picture, mostly): nothing beneath it would show.
+  // full-screen background picture, mostly): nothing beneath it would show. The scan
+  // reads the places and visits only controls that enclose the area.
   size_t first = 0;
   bool covered = false;
-  for (size_t i = controls_.size(); i-- > 0;) {
-    const GraphicControl& control = *controls_[i];
-    if (control.Visible() && Encloses(control.Bounds(), area) && control.PaintsOpaquely(area)) {
+  for (size_t i = places_.size(); i-- > 0;) {
+    const ControlPlace& place = places_[i];
+    if (place.visible && Encloses(place.bounds, area) && controls_[i]->PaintsOpaquely(area)) {
       first = i;
       covered = true;
       break;
     }
   }
   if (!covered) FillRect(canvas.Pixels(), area, color_);
-  for (size_t i = first; i < controls_.size(); ++i) {
-    GraphicControl& control = *controls_[i];
-    if (!control.Visible()) continue;
-    Rect clip = Intersect(area, control.Bounds());
-    if (!clip.empty()) control.Paint(canvas, clip);
+  for (size_t i = first; i < places_.size(); ++i) {
+    const ControlPlace& place = places_[i];
+    if (!place.visible) continue;
+    Rect clip = Intersect(area, place.bounds);
+    if (!clip.empty()) controls_[i]->Paint(canvas, clip);
   }
 }
 
 GraphicControl* Form::ControlAt(int x, int y) const {
-  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
-    if ((*it)->Visible() && (*it)->Bounds().contains(x, y)) return it->get();
+  for (size_t i = places_.size(); i-- > 0;)
+    if (places_[i].visible && places_[i].bounds.contains(x, y)) return controls_[i].get();
   return nullptr;
 }
 

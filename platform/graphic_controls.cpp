@@ -6,25 +6,28 @@
 namespace platform {
 
 void GraphicControl::SetBounds(const Rect& bounds) {
-  if (bounds == bounds_) return;
-  if (visible_) owner_.Invalidate(bounds_);
-  bounds_ = bounds;
-  if (visible_) owner_.Invalidate(bounds_);
+  ControlPlace& place = places_[index_];
+  if (bounds == place.bounds) return;
+  if (place.visible) owner_.Invalidate(place.bounds);
+  place.bounds = bounds;
+  if (place.visible) owner_.Invalidate(place.bounds);
 }
 
 void GraphicControl::SetVisible(bool visible) {
-  if (visible == visible_) return;
-  visible_ = visible;
-  owner_.Invalidate(bounds_);
+  ControlPlace& place = places_[index_];
+  if (visible == place.visible) return;
+  place.visible = visible;
+  owner_.Invalidate(place.bounds);
 }
 
 void GraphicControl::Repaint() {
-  if (visible_) owner_.Invalidate(bounds_);
+  if (Visible()) owner_.Invalidate(Bounds());
 }
 
 void PictureControl::SetPicture(std::shared_ptr<const Bitmap> picture) {
   picture_ = std::move(picture);
   scaledValid_ = false;
+  runsValid_ = false;
   if (autoSize_ && picture_) SetBounds(Rect{Left(), Top(), picture_->width(), picture_->height()});
   Repaint();
 }
@@ -32,27 +35,40 @@ void PictureControl::SetPicture(std::shared_ptr<const Bitmap> picture) {
 void PictureControl::SetStretch(bool stretch) {
   stretch_ = stretch;
   scaledValid_ = false;
+  runsValid_ = false;
   Repaint();
 }
 
 void PictureControl::SetTransparent(bool transparent, Color key) {
   transparent_ = transparent;
   key_ = key;
+  runsValid_ = false;
   Repaint();
+}
+
+const Bitmap& PictureControl::Source() {
+  if (!stretch_ || (picture_->width() == Width() && picture_->height() == Height())) return *picture_;
+  // The stretched copy is kept, so a repaint of a small area costs only a copy.
+  if (!scaledValid_ || scaled_.width() != Width() || scaled_.height() != Height()) {
+    scaled_ = picture_->Scaled(Width(), Height());
+    scaledValid_ = true;
+    runsValid_ = false;
+  }
+  return scaled_;
 }
 
 void PictureControl::Paint(Canvas& canvas, const Rect& clip) {
   if (!picture_ || picture_->empty()) return;
-  const Bitmap* source = picture_.get();
-  if (stretch_ && (picture_->width() != Width() || picture_->height() != Height())) {
-    // The stretched copy is kept, so a repaint of a small area costs only a copy.
-    if (!scaledValid_ || scaled_.width() != Width() || scaled_.height() != Height()) {
-      scaled_ = picture_->Scaled(Width(), Height());
-      scaledValid_ = true;
-    }
-    source = &scaled_;
+  const Bitmap& source = Source();
+  if (!transparent_) {
+    DrawBitmap(canvas.Pixels(), source, Left(), Top(), clip);
+    return;
   }
-  DrawBitmap(canvas.Pixels(), *source, Left(), Top(), clip, transparent_, key_);
+  if (!runsValid_) {
+    runs_ = OpaqueRuns(source, key_);
+    runsValid_ = true;
+  }
+  runs_.Draw(canvas.Pixels(), source, Left(), Top(), clip);
 }
 
 bool PictureControl::PaintsOpaquely(const Rect& area) const {

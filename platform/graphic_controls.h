@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/canvas.h"
+#include "platform/control_places.h"
 
 namespace platform {
 
@@ -17,24 +18,25 @@ enum class MouseButton { Left, Right, Middle };
 
 class GraphicControl {
  public:
-  explicit GraphicControl(Form& owner) : owner_(owner) {}
+  // The control's place is kept by its form, among those of the form's other controls.
+  GraphicControl(Form& owner, ControlPlaces& places) : owner_(owner), places_(places), index_(places.Add()) {}
   virtual ~GraphicControl() = default;
   GraphicControl(const GraphicControl&) = delete;
   GraphicControl& operator=(const GraphicControl&) = delete;
 
-  const Rect& Bounds() const { return bounds_; }
-  int Left() const { return bounds_.left; }
-  int Top() const { return bounds_.top; }
-  int Width() const { return bounds_.width; }
-  int Height() const { return bounds_.height; }
+  const Rect& Bounds() const { return places_[index_].bounds; }
+  int Left() const { return Bounds().left; }
+  int Top() const { return Bounds().top; }
+  int Width() const { return Bounds().width; }
+  int Height() const { return Bounds().height; }
   void SetBounds(const Rect& bounds);
-  void SetLeft(int left) { SetBounds(Rect{left, bounds_.top, bounds_.width, bounds_.height}); }
-  void SetTop(int top) { SetBounds(Rect{bounds_.left, top, bounds_.width, bounds_.height}); }
-  void SetWidth(int width) { SetBounds(Rect{bounds_.left, bounds_.top, width, bounds_.height}); }
-  void SetHeight(int height) { SetBounds(Rect{bounds_.left, bounds_.top, bounds_.width, height}); }
-  void MoveTo(int left, int top) { SetBounds(Rect{left, top, bounds_.width, bounds_.height}); }
+  void SetLeft(int left) { SetBounds(Rect{left, Top(), Width(), Height()}); }
+  void SetTop(int top) { SetBounds(Rect{Left(), top, Width(), Height()}); }
+  void SetWidth(int width) { SetBounds(Rect{Left(), Top(), width, Height()}); }
+  void SetHeight(int height) { SetBounds(Rect{Left(), Top(), Width(), height}); }
+  void MoveTo(int left, int top) { SetBounds(Rect{left, top, Width(), Height()}); }
 
-  bool Visible() const { return visible_; }
+  bool Visible() const { return places_[index_].visible; }
   void SetVisible(bool visible);
 
   // Mouse events in control coordinates. A control without handlers still receives the
@@ -52,8 +54,8 @@ class GraphicControl {
   Form& owner_;
 
  private:
-  Rect bounds_;
-  bool visible_ = true;
+  ControlPlaces& places_;
+  size_t index_;
 };
 
 class PictureControl : public GraphicControl {
@@ -73,9 +75,13 @@ class PictureControl : public GraphicControl {
   bool PaintsOpaquely(const Rect& area) const override;
 
  private:
+  const Bitmap& Source();  // the picture as drawn: itself, or its stretched copy
+
   std::shared_ptr<const Bitmap> picture_;
   Bitmap scaled_;  // the stretched picture, made once per size
   bool scaledValid_ = false;
+  OpaqueRuns runs_;  // of the drawn picture, for the key
+  bool runsValid_ = false;
   bool stretch_ = false, transparent_ = false, autoSize_ = false;
   Color key_ = clBlack;
 };
