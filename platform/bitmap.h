@@ -75,6 +75,25 @@ struct PixelView {
 // colour, source pixels of that colour are left out (colour-key transparency).
 void DrawBitmap(const PixelView& dst, const Bitmap& src, int x, int y, const Rect& clip, bool useKey = false,
                 Color key = clBlack);
+
+// The runs of a picture's pixels that are not the key colour, row by row. Drawing with
+// them copies the runs and never reads the keyed pixels: the inside of the well is a
+// keyed hole, and a falling ball's repaint lies wholly inside it.
+class OpaqueRuns {
+ public:
+  OpaqueRuns() = default;
+  OpaqueRuns(const Bitmap& picture, Color key);
+  // Same as DrawBitmap(dst, picture, x, y, clip, true, key) for the picture and key the
+  // runs were made from.
+  void Draw(const PixelView& dst, const Bitmap& picture, int x, int y, const Rect& clip) const;
+
+ private:
+  struct Run {
+    int begin, end;  // columns [begin, end)
+  };
+  std::vector<Run> runs_;
+  std::vector<size_t> rowStart_;  // runs of row r: runs_[rowStart_[r] .. rowStart_[r + 1])
+};
 void FillRect(const PixelView& dst, const Rect& rect, Color color);
 
 }  // namespace platform
