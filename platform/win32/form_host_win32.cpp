@@ -1,238 +1,52 @@
-// Forms on Win32: one window per form, painted through a 32-bit DIB section back buffer.
+// Forms on Win32: one window per form, painted from a back buffer in memory band by band.
 // Only the areas that changed are repainted and copied to the screen. Timers are window
 // timers of the form's window.
 #include <windows.h>
 #include <imm.h>
 
 #include <algorithm>
-#include <list>
 #include <map>
 #include <vector>
 
 #include "platform/canvas.h"
 #include "platform/form.h"
 #include "platform/win32/dib_info.h"
+#include "platform/win32/text_images_win32.h"
 
 namespace platform {
 namespace {
 
-
 const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 
-// Fonts are made once per distinct font and kept for the life of the process.
-HFONT FontHandle(const Font& font) {
-  static std::vector<std::pair<Font, HFONT>> cache;
-  for (auto& entry : cache)
-    if (entry.first.name == font.name && entry.first.height == font.height && entry.first.style == font.style)
-      return entry.second;
-  HFONT handle = CreateFontW(-font.height, 0, 0, 0, (font.style & kBold) ? FW_BOLD : FW_NORMAL,
-                             (font.style & kItalic) != 0, (font.style & kUnderline) != 0, (font.style & kStrikeOut) != 0,
-                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, W(font.name));
-  cache.push_back({font, handle});
-  return handle;
-}
-
-// A caption drawn in its box: per pixel the coverage of each colour channel (0 .. 255) and
-// the text colour times that coverage, found by drawing the caption once over black and
-// once over white.
-struct TextImage {
-  std::vector<Color> coverage;
-  std::vector<Color> overBlack;
-  size_t Bytes() const { return (coverage.size() + overBlack.size()) * sizeof(Color); }
-};
-
-// dst * (1 - a) + colour, channel by channel (colour already carries its coverage).
-inline Color BlendOver(Color dst, Color a, Color colour) {
-  Color out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const unsigned coverage = (a >> shift) & 0xFF, d = (dst >> shift) & 0xFF, c = (colour >> shift) & 0xFF;
-    unsigned v = (d * (255 - coverage) + 127) / 255 + c;
-    out |= (v > 255 ? 255u : v) << shift;
-  }
-  return out;
-}
-
-UINT DrawTextFlags(TextAlign align, bool wordWrap) {
-  UINT flags = DT_NOPREFIX | DT_EXPANDTABS;
-  flags |= align == TextAlign::Right ? DT_RIGHT : align == TextAlign::Center ? DT_CENTER : DT_LEFT;
-  if (wordWrap) flags |= DT_WORDBREAK | DT_EDITCONTROL;
-  else flags |= DT_SINGLELINE;
-  return flags;
-}
-
-// One memory DC for text, kept for the life of the process: labels measure their caption
-// in it at every change, and captions are drawn into its 32-bit DIB section, which grows
-// when a larger caption comes. Making a DC and a DIB section per caption or measurement
-// costs several calls to the window system, and new captions come with every ball.
-class TextScratch {
- public:
-  // The DC (with whatever surface it has so far), or null when it cannot be made.
-  HDC Dc() {
-    if (!dc_) {
-      dc_ = CreateCompatibleDC(nullptr);
-      if (dc_) SetBkMode(dc_, TRANSPARENT);
-    }
-    return dc_;
-  }
-  // The DC's surface, at least width x height; null when it cannot be made.
-  Color* Surface(int width, int height) {
-    if (bits_ && width <= width_ && height <= height_) return bits_;
-    HDC dc = Dc();
-    if (!dc) return nullptr;
-    const int newWidth = std::max(width, width_), newHeight = std::max(height, height_);
-    BITMAPINFO info = TopDownDibInfo(newWidth, newHeight);
-    Color* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
-    if (!dib || !bits) {
-      if (dib) DeleteObject(dib);
-      return nullptr;
-    }
-    SelectObject(dc, dib);
-    if (dib_) DeleteObject(dib_);  // the smaller surface, now selected out
-    dib_ = dib;
-    bits_ = bits;
-    width_ = newWidth;
-    height_ = newHeight;
-    return bits_;
-  }
-  int stride() const { return width_; }
-
- private:
-  HDC dc_ = nullptr;
-  HBITMAP dib_ = nullptr;
-  Color* bits_ = nullptr;
-  int width_ = 0, height_ = 0;
-};
-
-TextScratch& Scratch() {
-  static TextScratch scratch;
-  return scratch;
-}
-
-TextImage DrawTextImage(int width, int height, const std::u16string& text, const Font& font, TextAlign align,
-                        bool wordWrap) {
-  TextImage image;
-  const size_t count = static_cast<size_t>(width) * height;
-  TextScratch& scratch = Scratch();
-  Color* bits = scratch.Surface(width, height);
-  if (!bits) {
-    image.coverage.assign(count, 0);
-    image.overBlack.assign(count, 0);
-    return image;
-  }
-  HDC dc = scratch.Dc();
-  const size_t stride = static_cast<size_t>(scratch.stride());
-  HGDIOBJ oldFont = SelectObject(dc, FontHandle(font));
-  SetTextColor(dc, RGB(RedOf(font.color), GreenOf(font.color), BlueOf(font.color)));
-  const UINT flags = DrawTextFlags(align, wordWrap);
-  // DrawText clips to the box, so the surface beyond it is neither touched nor read.
-  auto drawOver = [&](Color background) {
-    for (int y = 0; y < height; ++y) std::fill_n(bits + y * stride, width, background);
-    RECT r = {0, 0, width, height};
-    DrawTextW(dc, W(text), static_cast<int>(text.size()), &r, flags);
-    GdiFlush();
-  };
-  drawOver(0x000000);
-  image.overBlack.resize(count);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) image.overBlack[static_cast<size_t>(y) * width + x] = bits[y * stride + x] & 0xFFFFFF;
-  drawOver(0xFFFFFF);
-  image.coverage.resize(count);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const size_t i = static_cast<size_t>(y) * width + x;
-      const Color overWhite = bits[y * stride + x];
-      Color a = 0;
-      for (int shift = 0; shift <= 16; shift += 8) {
-        const int white = (overWhite >> shift) & 0xFF, black = (image.overBlack[i] >> shift) & 0xFF;
-        int coverage = 255 - (white - black);
-        a |= static_cast<Color>(coverage < 0 ? 0 : coverage > 255 ? 255 : coverage) << shift;
-      }
-      image.coverage[i] = a;
-    }
-  }
-  SelectObject(dc, oldFont);
-  return image;
-}
-
-// The captions drawn lately, least recently used dropped first beyond a few megabytes.
-class TextCache {
- public:
-  const TextImage& Get(int width, int height, const std::u16string& text, const Font& font, TextAlign align,
-                       bool wordWrap) {
-    std::u16string key = text;
-    key += u'\0';
-    key += font.name;
-    for (uint32_t v : {static_cast<uint32_t>(width), static_cast<uint32_t>(height), static_cast<uint32_t>(font.height),
-                       static_cast<uint32_t>(font.style), static_cast<uint32_t>(font.color),
-                       static_cast<uint32_t>(align), static_cast<uint32_t>(wordWrap)}) {
-      key += static_cast<char16_t>(v & 0xFFFF);
-      key += static_cast<char16_t>(v >> 16);
-    }
-    auto found = index_.find(key);
-    if (found != index_.end()) {
-      entries_.splice(entries_.begin(), entries_, found->second);
-      return found->second->second;
-    }
-    entries_.emplace_front(key, DrawTextImage(width, height, text, font, align, wordWrap));
-    index_[key] = entries_.begin();
-    bytes_ += entries_.front().second.Bytes();
-    while (bytes_ > kLimitBytes && entries_.size() > 1) {
-      bytes_ -= entries_.back().second.Bytes();
-      index_.erase(entries_.back().first);
-      entries_.pop_back();
-    }
-    return entries_.front().second;
-  }
-
- private:
-  static constexpr size_t kLimitBytes = 4u << 20;
-  std::list<std::pair<std::u16string, TextImage>> entries_;
-  std::map<std::u16string, std::list<std::pair<std::u16string, TextImage>>::iterator> index_;
-  size_t bytes_ = 0;
-};
-
-// The back buffer: a 32-bit DIB section that holds one band of the form at a time. A paint
-// is composed band by band, each copied to the window as soon as it is done, so the buffer
-// stays at about a megabyte even for the full-screen first frame: a full-screen buffer
-// would cost eight megabytes of fresh memory and its page faults at every start, and every
-// paint composes its whole area from the controls anyway.
+// The back buffer: plain memory that holds one band of a paint at a time, its rows as
+// wide as the band. A paint is composed band by band, each copied to the window as soon
+// as it is done, so the buffer stays at a megabyte even for the full-screen first frame (a
+// full-screen buffer would cost eight megabytes of fresh memory and its page faults at
+// every start), and a small repaint, a falling ball, uses a few contiguous kilobytes of
+// it, which stay in the cache from one step to the next. Every paint composes its whole
+// area from the controls, so nothing needs to be kept between paints.
 class BandCanvas : public Canvas {
  public:
   static constexpr int kBandPixels = 256 * 1024;
 
-  ~BandCanvas() override { Release(); }
+  BandCanvas() : pixels_(kBandPixels) {}
 
-  // Bands are as wide as the form and as many rows high as the pixel budget allows.
-  void SetFormSize(int width, int height) {
-    const int bandWidth = std::max(width, 1);
-    const int bandRows = std::max(1, std::min(std::max(height, 1), kBandPixels / bandWidth));
-    if (bandWidth == width_ && bandRows == rows_ && dc_) return;
-    Release();
-    BITMAPINFO info = TopDownDibInfo(bandWidth, bandRows);
-    dc_ = CreateCompatibleDC(nullptr);
-    dib_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-    if (!dc_ || !dib_ || !bits_) {
-      Release();
-      return;
-    }
-    old_ = SelectObject(dc_, dib_);
-    width_ = bandWidth;
-    rows_ = bandRows;
-  }
-  int BandWidth() const { return width_; }
-  int BandRows() const { return rows_; }
-  bool Ready() const { return bits_ != nullptr; }
-  // The next paint goes to `band` of the form (at most the form's width and BandRows() high).
+  // Rows of a band for a paint this wide.
+  static int BandRows(int width) { return std::max(1, kBandPixels / std::max(width, 1)); }
+  // The next paint goes to `band` of the form (at most kBandPixels).
   void StartBand(const Rect& band) { band_ = band; }
+  // Copies the band to the device context, at its place in the form.
+  void CopyBandTo(HDC dc) const {
+    BITMAPINFO info = TopDownDibInfo(band_.width, band_.height);
+    StretchDIBits(dc, band_.left, band_.top, band_.width, band_.height, 0, 0, band_.width, band_.height,
+                  pixels_.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  }
 
-  PixelView Pixels() override { return PixelView{bits_, band_.width, band_.height, width_, band_.left, band_.top}; }
+  PixelView Pixels() override {
+    return PixelView{pixels_.data(), band_.width, band_.height, band_.width, band_.left, band_.top};
+  }
 
-  // Drawing text through GDI costs far more than the pixels it touches, and the same
-  // captions are painted again at every step of a falling ball. Each caption is therefore
-  // drawn once, in its box, and kept as coverage and colour per pixel (TextImage); a
-  // repaint only blends that over what lies below, as GDI's own blending does.
+  // Captions come from the cache of drawn captions (text_images_win32.h) and are blended.
   void PaintText(const Rect& box, const Rect& clip, const std::u16string& text, const Font& font, TextAlign align,
                 bool wordWrap) override {
     Rect area = Intersect(Intersect(box, clip), band_);
@@ -252,26 +66,8 @@ class BandCanvas : public Canvas {
     }
   }
 
-  HDC dc() const { return dc_; }
-
  private:
-  void Release() {
-    if (dc_) {
-      if (old_) SelectObject(dc_, old_);
-      DeleteDC(dc_);
-    }
-    if (dib_) DeleteObject(dib_);
-    dc_ = nullptr;
-    dib_ = nullptr;
-    old_ = nullptr;
-    bits_ = nullptr;
-    width_ = rows_ = 0;
-  }
-  HDC dc_ = nullptr;
-  HBITMAP dib_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  Color* bits_ = nullptr;
-  int width_ = 0, rows_ = 0;
+  std::vector<Color, PixelAllocator<Color>> pixels_;
   Rect band_;
   TextCache textCache_;
 };
@@ -291,7 +87,6 @@ class Win32FormHost : public FormHost {
   ~Win32FormHost() override { Destroy(); }
 
   void SetBounds(const Rect& bounds) override {
-    canvas_.SetFormSize(bounds.width, bounds.height);
     if (hwnd_) SetWindowPos(hwnd_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   void SetVisible(bool visible) override {
@@ -409,15 +204,15 @@ class Win32FormHost : public FormHost {
     // for the region's rectangles costs more than the few pixels the box adds.
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
-    const Rect area = Intersect(Rect{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-                                     ps.rcPaint.bottom - ps.rcPaint.top},
-                                Rect{0, 0, canvas_.BandWidth(), ps.rcPaint.bottom});
-    if (!area.empty() && canvas_.Ready()) {
-      for (int top = area.top; top < area.bottom(); top += canvas_.BandRows()) {
-        const Rect band{area.left, top, area.width, std::min(canvas_.BandRows(), area.bottom() - top)};
+    const Rect area{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+                    ps.rcPaint.bottom - ps.rcPaint.top};
+    if (!area.empty()) {
+      const int rows = BandCanvas::BandRows(area.width);
+      for (int top = area.top; top < area.bottom(); top += rows) {
+        const Rect band{area.left, top, area.width, std::min(rows, area.bottom() - top)};
         canvas_.StartBand(band);
         form_.Paint(canvas_, band);
-        BitBlt(dc, band.left, band.top, band.width, band.height, canvas_.dc(), 0, 0, SRCCOPY);
+        canvas_.CopyBandTo(dc);
       }
     }
     EndPaint(hwnd_, &ps);
@@ -447,7 +242,6 @@ class Win32FormHost : public FormHost {
         self->Paint();
         return 0;
       case WM_SIZE:
-        self->canvas_.SetFormSize(LOWORD(lp), HIWORD(lp));
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
       case WM_MOUSEMOVE:
@@ -510,16 +304,6 @@ class Win32FormHost : public FormHost {
 
 std::unique_ptr<FormHost> CreateFormHost(Form& form, const FormStyle& style) {
   return std::make_unique<Win32FormHost>(form, style);
-}
-
-Size MeasureText(const Font& font, const std::u16string& text) {
-  HDC dc = Scratch().Dc();
-  if (!dc) return Size{0, 0};
-  HGDIOBJ old = SelectObject(dc, FontHandle(font));
-  SIZE size = {0, 0};
-  GetTextExtentPoint32W(dc, W(text), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  return Size{size.cx, size.cy};
 }
 
 }  // namespace platform

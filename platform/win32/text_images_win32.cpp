@@ -1,0 +1,189 @@
+// Captions drawn with GDI into one kept memory DC, and the cache of their pixels.
+#include "platform/win32/text_images_win32.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/win32/dib_info.h"
+
+namespace platform {
+namespace {
+
+const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+
+// Fonts are made once per distinct font and kept for the life of the process.
+HFONT FontHandle(const Font& font) {
+  static std::vector<std::pair<Font, HFONT>> cache;
+  for (auto& entry : cache)
+    if (entry.first.name == font.name && entry.first.height == font.height && entry.first.style == font.style)
+      return entry.second;
+  HFONT handle = CreateFontW(-font.height, 0, 0, 0, (font.style & kBold) ? FW_BOLD : FW_NORMAL,
+                             (font.style & kItalic) != 0, (font.style & kUnderline) != 0, (font.style & kStrikeOut) != 0,
+                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, W(font.name));
+  cache.push_back({font, handle});
+  return handle;
+}
+
+UINT DrawTextFlags(TextAlign align, bool wordWrap) {
+  UINT flags = DT_NOPREFIX | DT_EXPANDTABS;
+  flags |= align == TextAlign::Right ? DT_RIGHT : align == TextAlign::Center ? DT_CENTER : DT_LEFT;
+  if (wordWrap) flags |= DT_WORDBREAK | DT_EDITCONTROL;
+  else flags |= DT_SINGLELINE;
+  return flags;
+}
+
+// One memory DC for text, kept for the life of the process: labels measure their caption
+// in it at every change, and captions are drawn into its 32-bit DIB section, which grows
+// when a larger caption comes. Making a DC and a DIB section per caption or measurement
+// costs several calls to the window system, and new captions come with every ball.
+class TextScratch {
+ public:
+  // The DC (with whatever surface it has so far), or null when it cannot be made.
+  HDC Dc() {
+    if (!dc_) {
+      dc_ = CreateCompatibleDC(nullptr);
+      if (dc_) SetBkMode(dc_, TRANSPARENT);
+    }
+    return dc_;
+  }
+  // The DC's surface, at least width x height; null when it cannot be made.
+  Color* Surface(int width, int height) {
+    if (bits_ && width <= width_ && height <= height_) return bits_;
+    HDC dc = Dc();
+    if (!dc) return nullptr;
+    const int newWidth = std::max(width, width_), newHeight = std::max(height, height_);
+    BITMAPINFO info = TopDownDibInfo(newWidth, newHeight);
+    Color* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+    if (!dib || !bits) {
+      if (dib) DeleteObject(dib);
+      return nullptr;
+    }
+    SelectObject(dc, dib);
+    if (dib_) DeleteObject(dib_);  // the smaller surface, now selected out
+    dib_ = dib;
+    bits_ = bits;
+    width_ = newWidth;
+    height_ = newHeight;
+    return bits_;
+  }
+  int stride() const { return width_; }
+
+ private:
+  HDC dc_ = nullptr;
+  HBITMAP dib_ = nullptr;
+  Color* bits_ = nullptr;
+  int width_ = 0, height_ = 0;
+};
+
+TextScratch& Scratch() {
+  static TextScratch scratch;
+  return scratch;
+}
+
+TextImage DrawTextImage(int width, int height, const std::u16string& text, const Font& font, TextAlign align,
+                        bool wordWrap) {
+  TextImage image;
+  const size_t count = static_cast<size_t>(width) * height;
+  TextScratch& scratch = Scratch();
+  Color* bits = scratch.Surface(width, height);
+  if (!bits) {
+    image.coverage.assign(count, 0);
+    image.overBlack.assign(count, 0);
+    return image;
+  }
+  HDC dc = scratch.Dc();
+  const size_t stride = static_cast<size_t>(scratch.stride());
+  HGDIOBJ oldFont = SelectObject(dc, FontHandle(font));
+  SetTextColor(dc, RGB(RedOf(font.color), GreenOf(font.color), BlueOf(font.color)));
+  const UINT flags = DrawTextFlags(align, wordWrap);
+  // DrawText clips to the box, so the surface beyond it is neither touched nor read.
+  auto drawOver = [&](Color background) {
+    for (int y = 0; y < height; ++y) std::fill_n(bits + y * stride, width, background);
+    RECT r = {0, 0, width, height};
+    DrawTextW(dc, W(text), static_cast<int>(text.size()), &r, flags);
+    GdiFlush();
+  };
+  drawOver(0x000000);
+  image.overBlack.resize(count);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image.overBlack[static_cast<size_t>(y) * width + x] = bits[y * stride + x] & 0xFFFFFF;
+  drawOver(0xFFFFFF);
+  image.coverage.resize(count);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const size_t i = static_cast<size_t>(y) * width + x;
+      const Color overWhite = bits[y * stride + x];
+      Color a = 0;
+      for (int shift = 0; shift <= 16; shift += 8) {
+        const int white = (overWhite >> shift) & 0xFF, black = (image.overBlack[i] >> shift) & 0xFF;
+        int coverage = 255 - (white - black);
+        a |= static_cast<Color>(coverage < 0 ? 0 : coverage > 255 ? 255 : coverage) << shift;
+      }
+      image.coverage[i] = a;
+    }
+  }
+  SelectObject(dc, oldFont);
+  return image;
+}
+
+// FNV-1a over the caption, the font and the layout.
+uint64_t TextHash(int width, int height, const std::u16string& text, const Font& font, TextAlign align,
+                  bool wordWrap) {
+  uint64_t hash = 1469598103934665603ull;
+  auto add = [&hash](uint32_t v) {
+    for (int i = 0; i < 4; ++i, v >>= 8) hash = (hash ^ (v & 0xFF)) * 1099511628211ull;
+  };
+  for (char16_t c : text) add(c);
+  add(0xFFFFFFFF);
+  for (char16_t c : font.name) add(c);
+  for (uint32_t v : {static_cast<uint32_t>(width), static_cast<uint32_t>(height), static_cast<uint32_t>(font.height),
+                     static_cast<uint32_t>(font.style), static_cast<uint32_t>(font.color),
+                     static_cast<uint32_t>(align), static_cast<uint32_t>(wordWrap)})
+    add(v);
+  return hash;
+}
+
+}  // namespace
+
+const TextImage& TextCache::Get(int width, int height, const std::u16string& text, const Font& font, TextAlign align,
+                                bool wordWrap) {
+  const uint64_t hash = TextHash(width, height, text, font, align, wordWrap);
+  auto found = entries_.find(hash);
+  if (found != entries_.end()) {
+    Entry& e = found->second;
+    if (e.width == width && e.height == height && e.align == align && e.wordWrap == wordWrap && e.text == text &&
+        e.font == font) {
+      e.lastUse = ++clock_;
+      return e.image;
+    }
+    bytes_ -= e.image.Bytes();  // another caption with the same hash: it makes way
+    entries_.erase(found);
+  }
+  Entry& entry = entries_[hash];
+  entry = Entry{width, height, text, font, align, wordWrap, ++clock_,
+                DrawTextImage(width, height, text, font, align, wordWrap)};
+  bytes_ += entry.image.Bytes();
+  while (bytes_ > kLimitBytes && entries_.size() > 1) {
+    auto oldest = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (it->first != hash && (oldest == entries_.end() || it->second.lastUse < oldest->second.lastUse)) oldest = it;
+    bytes_ -= oldest->second.image.Bytes();
+    entries_.erase(oldest);
+  }
+  return entry.image;
+}
+
+Size MeasureText(const Font& font, const std::u16string& text) {
+  HDC dc = Scratch().Dc();
+  if (!dc) return Size{0, 0};
+  HGDIOBJ old = SelectObject(dc, FontHandle(font));
+  SIZE size = {0, 0};
+  GetTextExtentPoint32W(dc, W(text), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  return Size{size.cx, size.cy};
+}
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+// Win32-only: captions drawn once with GDI and kept as pixels. Drawing text through GDI
+// costs far more than the pixels it touches, and the same captions are painted again at
+// every step of a falling ball, so each caption is drawn once, in its box, and kept as
+// coverage and colour per pixel; a repaint only blends that over what lies below, as GDI's
+// own blending does.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/canvas.h"
+
+namespace platform {
+
+// A caption drawn in its box: per pixel the coverage of each colour channel (0 .. 255) and
+// the text colour times that coverage, found by drawing the caption once over black and
+// once over white.
+struct TextImage {
+  std::vector<Color> coverage;
+  std::vector<Color> overBlack;
+  size_t Bytes() const { return (coverage.size() + overBlack.size()) * sizeof(Color); }
+};
+
+// dst * (1 - a) + colour, channel by channel (colour already carries its coverage).
+inline Color BlendOver(Color dst, Color a, Color colour) {
+  Color out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const unsigned coverage = (a >> shift) & 0xFF, d = (dst >> shift) & 0xFF, c = (colour >> shift) & 0xFF;
+    unsigned v = (d * (255 - coverage) + 127) / 255 + c;
+    out |= (v > 255 ? 255u : v) << shift;
+  }
+  return out;
+}
+
+// The captions drawn lately, least recently used dropped first beyond a few megabytes.
+// A lookup hashes the caption and its layout without building a key, and touches one
+// bucket and one entry: repaints come after the program has slept, when every other
+// memory access is a cache miss.
+class TextCache {
+ public:
+  const TextImage& Get(int width, int height, const std::u16string& text, const Font& font, TextAlign align,
+                       bool wordWrap);
+
+ private:
+  struct Entry {
+    int width, height;
+    std::u16string text;
+    Font font;
+    TextAlign align;
+    bool wordWrap;
+    uint64_t lastUse;
+    TextImage image;
+  };
+  static constexpr size_t kLimitBytes = 4u << 20;
+  std::unordered_map<uint64_t, Entry> entries_;  // by hash; a colliding entry is replaced
+  uint64_t clock_ = 0;
+  size_t bytes_ = 0;
+};
+
+}  // namespace platform
