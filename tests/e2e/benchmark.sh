@@ -13,7 +13,7 @@
 #                the whole run and from the first frame on (steady state).
 #   peak memory  VmHWM of that process (/proc/PID/status).
 #
-# BENCH_RUNS (default 3) repeats the pair of runs, alternating, and sums the figures: single
+# BENCH_RUNS (default 5) repeats the pair of runs, alternating, and sums the figures: single
 # runs spread too widely with the game played and the machine's other work to be read alone.
 # Targets: CPU of the screen saver at most 1.5 times the floor's, peak memory at most 40 MB
 # above it. A missed target is printed, not failed; the script fails only when it could not
@@ -124,7 +124,7 @@ measure() {
 # ---------------------------------------------------------------- runs
 # The figures of one minute vary with the game played (the clock seeds it) and with the
 # machine's other work; BENCH_RUNS > 1 alternates the two programs and sums the figures.
-RUNS=${BENCH_RUNS:-3}
+RUNS=${BENCH_RUNS:-5}
 sum() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a + b}'; }
 max() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1f", (a > b) ? a : b}'; }
 F_CPU=0 F_STEADY=0 F_PEAK=0 S_CPU=0 S_STEADY=0 S_PEAK=0

@@ -90,6 +90,18 @@ xdotool mousemove 1000 30   # over the background, away from the well and the ba
 e2e_screen_start /s
 e2e_check "/s shows the screen window" test -n "$E2E_SCREEN_WINDOW"
 
+# The shots start with the first painted frame: the window may be listed a moment before it
+# is painted, and a shot of that moment would show nothing of the game.
+first_frame_painted() {
+  local attempt
+  for attempt in $(seq 1 50); do
+    e2e_is_grey "$(e2e_pixel $((E2E_FRAME_LEFT + 7)) $((E2E_FRAME_TOP + E2E_FRAME_HEIGHT / 2)))" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+e2e_check "the first frame is painted" first_frame_painted
+
 # Shots about every 0.2 s over the fall of a ball or two (14 steps of 150 ms to row 0). They
 # are taken uncompressed: encoding a PNG of the photograph takes longer than a ball's step.
 SHOTS=()
