@@ -28,8 +28,9 @@
 #       WINEPREFIX=$E2E_DIR/prefix, WINEDEBUG=-all, LC_ALL=ja_JP.UTF-8 (GetACP() = 932),
 #       starts Xvfb on a free display of the given size (default 1024x768x24) and exports
 #       DISPLAY, runs wineboot -i, maps the Japanese font names to the IPA fonts, sends Wine's
-#       sound through ALSA (no PulseAudio server runs here), and arranges the clean-up on exit (Wine processes, wineserver, Xvfb). One prefix per script: reuse it
-#       for all cases. --no-wine makes only the folder (for checks that run no program).
+#       sound through ALSA (no PulseAudio server runs here), and arranges the clean-up on exit
+#       (Wine processes, wineserver, Xvfb). One prefix per script: reuse it for all cases.
+#       --no-wine makes only the folder (for checks that run no program).
 #   e2e_display <WxH[xDEPTH]>
 #       Replaces the virtual display by one of another size; the prefix stays, but every Wine
 #       program still running is ended.
