@@ -423,8 +423,16 @@ E2E_SCREEN_PID=""
 E2E_SCREEN_WINDOW=""
 e2e_screen_start() {
   [ $# -gt 0 ] || set -- /s
-  E2E_SCREEN_PID=$(e2e_wine_bg "$POMU_SCR" "$@")
-  E2E_SCREEN_WINDOW=$(e2e_wininfo wait --class TPomuranScrForm --visible --timeout 30)
+  local attempt
+  for attempt in 1 2; do
+    E2E_SCREEN_PID=$(e2e_wine_bg "$POMU_SCR" "$@")
+    E2E_SCREEN_WINDOW=$(e2e_wininfo wait --class TPomuranScrForm --visible --timeout 30)
+    if [ -n "$E2E_SCREEN_WINDOW" ] || e2e_running "$E2E_SCREEN_PID"; then return 0; fi
+    # Right after the virtual display was restarted, Wine's loader has once ended a start at
+    # once (exit code 1, no output, no window); the next start worked. The program is started
+    # once more; one that fails every time still fails the caller's checks.
+    e2e_log "the screen program ended without showing its window; starting it once more"
+  done
 }
 
 e2e_screen_stop() {
