@@ -25,7 +25,6 @@ class ControlPlaces {
   ControlPlace& operator[](size_t index) { return places_[index]; }
   const ControlPlace& operator[](size_t index) const { return places_[index]; }
   size_t size() const { return places_.size(); }
-  void clear() { places_.clear(); }
 
  private:
   std::vector<ControlPlace> places_;

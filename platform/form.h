@@ -82,7 +82,7 @@ class Form {
   void Guarded(F&& handler);
 
   std::unique_ptr<FormHost> host_;
-  ControlPlaces places_;  // the controls' places, same order; declared first, so freed last
+  ControlPlaces places_;  // the controls' places, same order; declared before them, so freed after
   std::vector<std::unique_ptr<GraphicControl>> controls_;  // z-order, bottom first
   std::vector<std::unique_ptr<Timer>> timers_;
   Rect bounds_;

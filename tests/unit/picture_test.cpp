@@ -64,6 +64,14 @@ std::string MakeBmp(int w, int h, int bits, bool topDown, const std::vector<Colo
 
 Color Pattern(int x, int y) { return Rgb(static_cast<uint8_t>(40 * x), static_cast<uint8_t>(60 * y), 200); }
 
+// The decoded picture has the given size and, pixel by pixel, the expected colours.
+void ExpectPixels(const Bitmap& out, int w, int h, const std::function<Color(int, int)>& expected) {
+  ASSERT_EQ(out.width(), w);
+  ASSERT_EQ(out.height(), h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) EXPECT_EQ(out.At(x, y), expected(x, y)) << x << "," << y;
+}
+
 TEST(PictureBmp, EachPixelFormatDecodesToTheSamePixels) {
   // 5 x 3 leaves padding at the end of every 24-bit and sub-byte row.
   const int w = 5, h = 3;
@@ -85,10 +93,7 @@ TEST(PictureBmp, EachPixelFormatDecodesToTheSamePixels) {
                                [&](int x, int y) { return paletted ? unsigned((x + y) % colours) : Pattern(x, y); });
     Bitmap out;
     ASSERT_TRUE(platform::DecodePicture(file, out));
-    ASSERT_EQ(out.width(), w);
-    ASSERT_EQ(out.height(), h);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) EXPECT_EQ(out.At(x, y), expected(x, y)) << x << "," << y;
+    ExpectPixels(out, w, h, expected);
   }
 }
 
@@ -118,10 +123,7 @@ TEST(PictureFile, LoadsFromDiskAndRefusesMissingEmptyAndOversizedFiles) {
 
   Bitmap out;
   ASSERT_TRUE(platform::LoadPictureFile(path, out));
-  ASSERT_EQ(out.width(), w);
-  ASSERT_EQ(out.height(), h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) EXPECT_EQ(out.At(x, y), Pattern(x, y)) << x << "," << y;
+  ExpectPixels(out, w, h, Pattern);
 
   Bitmap refused;
   EXPECT_FALSE(platform::LoadPictureFile(folder + u"\\missing.bmp", refused));
