@@ -35,10 +35,8 @@ e2e_geometry $W $H
 mkdir -p "$E2E_USERDATA"
 printf '[Settei]\r\nBallSpeed=1\r\n' >"$E2E_USERDATA/Settei.ini"
 
-# One wineserver for the whole run, and the desktop process already up, so neither program
-# pays for starting them.
-"$E2E_WINESERVER" -p
-e2e_wininfo metrics >/dev/null
+# e2e_begin keeps one Wine session (wineserver, desktop, services) up for the whole run, so
+# neither program pays for starting it.
 xdotool mousemove $((W - 1)) $((H - 1))
 
 now_ms() { date +%s%3N; }

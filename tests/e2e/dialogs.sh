@@ -36,7 +36,6 @@ mkdir -p "$DOCS"
   /v Personal /t REG_SZ /d "$(e2e_winpath "$DOCS")" /f >/dev/null 2>&1
 # A new prefix has no association for ".txt"; Windows has one (Notepad).
 "$E2E_WINE" reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1
-"$E2E_WINESERVER" -w
 DATA="$DOCS/ルルカ工房/PomuRanScrData"
 INI=$(e2e_winpath "$DATA/Settei.ini")
 # ini_is <section> <key> <value>: Windows reads that value from "Settei.ini". The program

@@ -252,8 +252,6 @@ covers_display() {
 e2e_check "the installed screen saver shows a window covering the display" covers_display
 e2e_screenshot installed-screen.png
 e2e_kill "$scr"
-"$E2E_WINESERVER" -w >/dev/null 2>&1 &
-sleep 1
 
 # ---- from a folder without PomuranScrData ----
 

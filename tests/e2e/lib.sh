@@ -28,12 +28,15 @@
 #       WINEPREFIX=$E2E_DIR/prefix, WINEDEBUG=-all, LC_ALL=ja_JP.UTF-8 (GetACP() = 932),
 #       starts Xvfb on a free display of the given size (default 1024x768x24) and exports
 #       DISPLAY, runs wineboot -i, maps the Japanese font names to the IPA fonts, sends Wine's
-#       sound through ALSA (no PulseAudio server runs here), and arranges the clean-up on exit
-#       (Wine processes, wineserver, Xvfb). One prefix per script: reuse it for all cases.
+#       sound through ALSA (no PulseAudio server runs here), keeps one Wine session (the
+#       wineserver, Wine's desktop and services) running until the script ends, and arranges
+#       the clean-up on exit (Wine processes, wineserver, Xvfb). One prefix per script: reuse
+#       it for all cases. Do not wait for the wineserver to exit ("wineserver -w"): it does
+#       not end before the script does.
 #       --no-wine makes only the folder (for checks that run no program).
 #   e2e_display <WxH[xDEPTH]>
 #       Replaces the virtual display by one of another size; the prefix stays, but every Wine
-#       program still running is ended.
+#       program still running is ended and the session starts again on the new display.
 #   e2e_make_prefix <log file>
 #       Makes the prefix WINEPREFIX with the font mapping (e2e_begin does this; for scripts that
 #       keep a prefix of their own, such as scripts/run.sh).
@@ -238,6 +241,10 @@ e2e_display() {
   export E2E_WIDTH E2E_HEIGHT
   # Park the pointer in a known place so the first mouse report of a window is predictable.
   xdotool mousemove $((E2E_WIDTH - 1)) $((E2E_HEIGHT - 1)) >/dev/null 2>&1 || true
+  # A script that changes the display size keeps its running Wine session (see e2e_begin).
+  if [ -n "${WINEPREFIX:-}" ] && [ -f "$WINEPREFIX/system.reg" ]; then
+    e2e_wine_session || { echo "e2e_display: the Wine session did not start" >&2; return 1; }
+  fi
 }
 
 e2e_begin() {
@@ -270,6 +277,18 @@ e2e_begin() {
     e2e_fail "wineboot -i" "$(tail -n 20 "$E2E_DIR/logs/wineboot.log")"
     exit 1
   fi
+  e2e_wine_session || { e2e_fail "Wine session starts"; exit 1; }
+}
+
+# Starts the prefix's wineserver for the rest of the script and brings up Wine's desktop and
+# services with a first small program. Left to itself, wineserver shuts the prefix down
+# about 1.5 s after its last program ended and starts it again with the next one; a program
+# started while that happens, or two started together on a stopped prefix (a program and
+# the window driver that waits for it), has now and then ended at once with exit code 1 and
+# no output. A running session has neither race, and each program starts faster.
+e2e_wine_session() {
+  "$E2E_WINESERVER" -p || return 1
+  e2e_wine "$E2E_PROGRAMS/wininfo.exe" metrics >/dev/null 2>&1 || true
 }
 
 # The Wine environment of every run: quiet, Japanese code page, no Mono or Gecko installer
