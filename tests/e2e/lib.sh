@@ -288,7 +288,9 @@ e2e_begin() {
 # no output. A running session has neither race, and each program starts faster.
 e2e_wine_session() {
   "$E2E_WINESERVER" -p || return 1
-  e2e_wine "$E2E_PROGRAMS/wininfo.exe" metrics >/dev/null 2>&1 || true
+  if [ -f "$E2E_PROGRAMS/wininfo.exe" ]; then
+    e2e_wine "$E2E_PROGRAMS/wininfo.exe" metrics >/dev/null 2>&1 || true
+  fi
 }
 
 # The Wine environment of every run: quiet, Japanese code page, no Mono or Gecko installer
