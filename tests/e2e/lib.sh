@@ -399,7 +399,19 @@ e2e_wininfo() {
     echo "e2e_wininfo: $exe is not built" >&2
     return 2
   fi
-  e2e_wine "$exe" "$@"
+  local out rc=0
+  out=$(e2e_wine "$exe" "$@") || rc=$?
+  # Every path of wait, send, metrics and cursor prints a line, so exit code 1 with no output
+  # means Wine ended the driver before it ran (seen once in CI while a screen program started
+  # beside it). A driver that never ran did nothing, so it is run once more; list and close
+  # print nothing when no window matches, which is an answer, not a failed start.
+  if [ "$rc" -eq 1 ] && [ -z "$out" ] && [ "${1:-}" != list ] && [ "${1:-}" != close ]; then
+    echo "# wininfo.exe ${1:-} ended without output; running it once more" >&2
+    rc=0
+    out=$(e2e_wine "$exe" "$@") || rc=$?
+  fi
+  [ -z "$out" ] || printf '%s\n' "$out"
+  return "$rc"
 }
 
 e2e_wait_window() {
