@@ -43,7 +43,7 @@ constexpr int kRowsAhead = 8;
 
 }  // namespace
 
-void DrawBitmap(const PixelView& dst, const Bitmap& src, int x, int y, const Rect& clip, bool useKey, Color key) {
+void DrawBitmap(const PixelView& dst, const Bitmap& src, int x, int y, const Rect& clip) {
   Rect area = Intersect(Intersect(Rect{x, y, src.width(), src.height()}, clip), dst.Area());
   if (area.empty()) return;
   auto sourceRow = [&](int row) { return src.data() + static_cast<size_t>(row - y) * src.width() + (area.left - x); };
@@ -52,13 +52,7 @@ void DrawBitmap(const PixelView& dst, const Bitmap& src, int x, int y, const Rec
   for (int row = area.top; row < area.bottom(); ++row) {
     if (row + kRowsAhead < area.bottom()) PrefetchRow(sourceRow(row + kRowsAhead), area.width);
     const Color* s = sourceRow(row);
-    Color* d = &dst.at(area.left, row);
-    if (!useKey) {
-      std::copy(s, s + area.width, d);
-    } else {
-      for (int i = 0; i < area.width; ++i)
-        if ((s[i] & 0xFFFFFF) != key) d[i] = s[i];
-    }
+    std::copy(s, s + area.width, &dst.at(area.left, row));
   }
 }
 

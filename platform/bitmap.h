@@ -71,20 +71,18 @@ struct PixelView {
   Color& at(int x, int y) const { return pixels[static_cast<size_t>(y - top) * stride + (x - left)]; }
 };
 
-// Copies `src` with its top-left at (x, y) into `dst`, only inside `clip`. With a key
-// colour, source pixels of that colour are left out (colour-key transparency).
-void DrawBitmap(const PixelView& dst, const Bitmap& src, int x, int y, const Rect& clip, bool useKey = false,
-                Color key = clBlack);
+// Copies `src` with its top-left at (x, y) into `dst`, only inside `clip`.
+void DrawBitmap(const PixelView& dst, const Bitmap& src, int x, int y, const Rect& clip);
 
-// The runs of a picture's pixels that are not the key colour, row by row. Drawing with
-// them copies the runs and never reads the keyed pixels: the inside of the well is a
-// keyed hole, and a falling ball's repaint lies wholly inside it.
+// Colour-key transparency: the runs of a picture's pixels that are not the key colour, row
+// by row. Drawing with them copies the runs and never reads the keyed pixels: the inside
+// of the well is a keyed hole, and a falling ball's repaint lies wholly inside it.
 class OpaqueRuns {
  public:
   OpaqueRuns() = default;
   OpaqueRuns(const Bitmap& picture, Color key);
-  // Same as DrawBitmap(dst, picture, x, y, clip, true, key) for the picture and key the
-  // runs were made from.
+  // Copies the picture the runs were made from, as DrawBitmap does, leaving out the pixels
+  // of the key colour.
   void Draw(const PixelView& dst, const Bitmap& picture, int x, int y, const Rect& clip) const;
 
  private:

@@ -32,6 +32,17 @@ Bitmap HolePicture(Color key) {
   return picture;
 }
 
+// The definition of colour-key drawing, pixel by pixel: every picture pixel inside the
+// clip and the view whose colour is not the key is copied.
+void DrawByKeyTest(const PixelView& dst, const Bitmap& picture, int x, int y, const Rect& clip, Color key) {
+  const Rect area = Intersect(Intersect(Rect{x, y, picture.width(), picture.height()}, clip), dst.Area());
+  for (int row = area.top; row < area.bottom(); ++row)
+    for (int col = area.left; col < area.right(); ++col) {
+      const Color p = picture.At(col - x, row - y);
+      if ((p & 0xFFFFFF) != key) dst.at(col, row) = p;
+    }
+}
+
 TEST(OpaqueRuns, DrawTheSamePixelsAsTheKeyTest) {
   const Color key = platform::clBlack;
   const Bitmap picture = HolePicture(key);
@@ -56,13 +67,14 @@ TEST(OpaqueRuns, DrawTheSamePixelsAsTheKeyTest) {
     std::vector<Color> byRuns = byKey;
     PixelView keyView{byKey.data(), c.view.width, c.view.height, c.view.width, c.view.left, c.view.top};
     PixelView runsView{byRuns.data(), c.view.width, c.view.height, c.view.width, c.view.left, c.view.top};
-    platform::DrawBitmap(keyView, picture, c.x, c.y, c.clip, true, key);
+    DrawByKeyTest(keyView, picture, c.x, c.y, c.clip, key);
     runs.Draw(runsView, picture, c.x, c.y, c.clip);
     EXPECT_EQ(byRuns, byKey);
     size_t changed = 0;
     for (Color p : byKey) changed += p != 0x123456;
-    if (!Intersect(Intersect(Rect{c.x, c.y, picture.width(), picture.height()}, c.clip), c.view).empty())
+    if (!Intersect(Intersect(Rect{c.x, c.y, picture.width(), picture.height()}, c.clip), c.view).empty()) {
       EXPECT_GT(changed, 0u) << "the case draws something";
+    }
   }
 }
 
