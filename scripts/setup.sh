@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need on a Debian machine, idempotently:
 # compilers (native and MinGW-w64), Wine with Xvfb and the Japanese locale and fonts,
-# and the MinGW build of libjpeg-turbo (built from Debian's own source package).
+# and the MinGW builds of libjpeg-turbo, libpng and zlib (from Debian's own source packages).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -10,7 +10,7 @@ if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  googletest libgtest-dev libjpeg62-turbo-dev
+  googletest libgtest-dev libjpeg62-turbo-dev libpng-dev zlib1g-dev
   mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 nasm
   wine64 xvfb xdotool imagemagick x11-utils
   fonts-ipafont-mincho fonts-ipafont-gothic
@@ -38,3 +38,5 @@ fi
 
 # MinGW builds of libjpeg-turbo, one per Windows architecture.
 "$here/scripts/build-mingw-jpeg.sh"
+# ... and of zlib and libpng, for PNG backgrounds.
+"$here/scripts/build-mingw-png.sh"
