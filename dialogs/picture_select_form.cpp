@@ -59,10 +59,29 @@ void TPictureSelectForm::FormShow() {
       u"「削除」ボタンを押してください。");
 }
 
+namespace {
+
+// A file that is there but holds no picture this program can show: the screen could never
+// draw it, so it has no place in the list.
+bool UnreadablePicture(const std::u16string& path, Bitmap& picture) {
+  return FileExists(path) && !LoadPictureFile(path, picture);
+}
+
+}  // namespace
+
 void TPictureSelectForm::BtnSanshoClick() {
   std::vector<std::u16string> paths;
   if (!RunOpenPictureDialog(u"背景画像の設定", paths)) return;
-  for (const std::u16string& path : paths) ListBox1->Add(path);
+  std::u16string refused;
+  for (const std::u16string& path : paths) {
+    Bitmap picture;
+    if (UnreadablePicture(path, picture)) {
+      refused += (refused.empty() ? u"" : u"\r\n") + path;
+      continue;
+    }
+    ListBox1->Add(path);
+  }
+  if (!refused.empty()) throw HandlerError(refused + u" は画像として読み込めないため、一覧に加えませんでした");
 }
 
 void TPictureSelectForm::ListBox1Click() {
@@ -70,10 +89,13 @@ void TPictureSelectForm::ListBox1Click() {
   const int index = ListBox1->ItemIndex();
   if (index < 0) return;
   const std::u16string& path = ListBox1->Items()[index];
-  if (!FileExists(path)) return;
   auto picture = std::make_shared<Bitmap>();
-  if (!LoadPictureFile(path, *picture)) throw HandlerError(path + u" は画像として読み込めません");
-  Image1->SetPicture(picture);
+  if (UnreadablePicture(path, *picture)) {
+    const std::u16string message = path + u" は画像として読み込めないため、一覧から外しました";
+    BtnDelClick();
+    throw HandlerError(message);
+  }
+  if (!picture->empty()) Image1->SetPicture(picture);
 }
 
 void TPictureSelectForm::BtnDelClick() {

@@ -1,7 +1,9 @@
-// Loading BMP and JPEG pictures into a Bitmap, from bytes or from a file. The same code
-// runs on both backends (our own BMP reader, libjpeg-turbo for JPEG). Every size in a
-// file header is checked before it is trusted; a broken file gives false, never a crash.
+// Loading BMP, JPEG and PNG pictures into a Bitmap, from bytes or from a file. The same
+// code runs on both backends (our own BMP reader, libjpeg-turbo for JPEG, libpng for PNG).
+// Every size in a file header is checked before it is trusted; a broken file gives false,
+// never a crash.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,9 +11,15 @@
 
 namespace platform {
 
+// Pictures larger than this many pixels are refused before any pixel memory is taken: a
+// damaged header must not make the program allocate gigabytes.
+constexpr uint64_t kMaxPicturePixels = 64ull * 1024 * 1024;
+
 bool DecodeBmp(std::string_view bytes, Bitmap& out);
 bool DecodeJpeg(std::string_view bytes, Bitmap& out);
-// Picks the decoder by the file's first bytes ("BM" or the JPEG start marker).
+bool DecodePng(std::string_view bytes, Bitmap& out);
+// The one entry for picture bytes of unknown kind: picks the decoder by the file's first
+// bytes ("BM", the JPEG start marker or the PNG signature); anything else is refused.
 bool DecodePicture(std::string_view bytes, Bitmap& out);
 bool LoadPictureFile(const std::u16string& path, Bitmap& out);
 

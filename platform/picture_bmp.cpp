@@ -1,6 +1,9 @@
-// Windows BMP reader: uncompressed 1, 4, 8, 24 and 32 bits per pixel, bottom-up or
-// top-down. Compressed or malformed files are refused.
+// Windows BMP reader for every kind of file Windows itself shows: 1, 4 and 8 bits per pixel
+// with a palette (4 and 8 also run-length encoded), 16 bits (5-5-5 or bit-field masks),
+// 24 bits, and 32 bits (plain or bit-field masks); bottom-up or top-down rows; the OS/2
+// core header and the Windows headers of every version. Anything else is refused.
 #include <cstring>
+#include <vector>
 
 #include "platform/picture.h"
 
@@ -17,7 +20,76 @@ uint16_t U16(std::string_view b, size_t at) {
   return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8));
 }
 
-constexpr int64_t kMaxPixels = 64ll * 1024 * 1024;  // refuse absurd sizes before allocating
+enum Compression : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
+
+// One colour channel of a bit-field pixel: where its bits lie and, for each value they
+// can hold, that value scaled to 0..255.
+class MaskChannel {
+ public:
+  explicit MaskChannel(uint32_t mask) : mask_(mask) {
+    if (mask == 0) return;
+    while (!((mask >> shift_) & 1)) ++shift_;
+    const uint32_t max = mask >> shift_;
+    if (max < 65536) {
+      table_.resize(max + 1);
+      for (uint32_t v = 0; v <= max; ++v) table_[v] = Scale(v, max);
+    }
+  }
+  uint8_t operator()(uint32_t pixel) const {
+    if (mask_ == 0) return 0;
+    const uint32_t v = (pixel & mask_) >> shift_;
+    return table_.empty() ? Scale(v, mask_ >> shift_) : table_[v];
+  }
+
+ private:
+  static uint8_t Scale(uint32_t v, uint32_t max) {
+    return static_cast<uint8_t>((static_cast<uint64_t>(v) * 255 + max / 2) / max);
+  }
+  uint32_t mask_;
+  int shift_ = 0;
+  std::vector<uint8_t> table_;
+};
+
+struct Masks {
+  uint32_t red, green, blue;
+};
+
+// Run-length encoded pixels (bottom-up only), decoded into a bitmap that starts black:
+// pixels a delta skips or that follow an early end stay black. Data cut off in the middle
+// end the picture where they stop, as a cut-off JPEG does.
+void DecodeRle(std::string_view b, size_t at, int bits, const std::vector<Color>& palette, Bitmap& bitmap) {
+  const int64_t width = bitmap.width(), height = bitmap.height();
+  int64_t x = 0, y = 0;  // y counts rows from the bottom
+  auto put = [&](unsigned index) {
+    if (x < width && y < height)
+      bitmap.Set(static_cast<int>(x), static_cast<int>(height - 1 - y), index < palette.size() ? palette[index] : clBlack);
+    ++x;
+  };
+  const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(b[i]); };
+  while (at + 2 <= b.size() && y < height) {
+    const unsigned count = byteAt(at), value = byteAt(at + 1);
+    at += 2;
+    if (count > 0) {  // a run of one index (RLE8) or of two alternating indices (RLE4)
+      for (unsigned i = 0; i < count; ++i) put(bits == 8 ? value : (i % 2 == 0 ? value >> 4 : value & 15));
+    } else if (value == 0) {  // end of line
+      x = 0;
+      ++y;
+    } else if (value == 1) {  // end of picture
+      break;
+    } else if (value == 2) {  // move right and up
+      if (at + 2 > b.size()) break;
+      x += byteAt(at);
+      y += byteAt(at + 1);
+      at += 2;
+    } else {  // `value` indices stored as they are, padded to a whole 16-bit word
+      const size_t bytes = bits == 8 ? value : (value + 1) / 2;
+      if (at + bytes > b.size()) break;
+      for (unsigned i = 0; i < value; ++i)
+        put(bits == 8 ? byteAt(at + i) : (i % 2 == 0 ? byteAt(at + i / 2) >> 4 : byteAt(at + i / 2) & 15));
+      at += (bytes + 1) & ~size_t{1};
+    }
+  }
+}
 
 }  // namespace
 
@@ -28,7 +100,7 @@ bool DecodeBmp(std::string_view b, Bitmap& out) {
   if (headerSize < 12 || 14ull + headerSize > b.size()) return false;
   int64_t width, height;
   int bits;
-  uint32_t compression = 0, paletteCount = 0;
+  uint32_t compression = kRgb, paletteCount = 0;
   if (headerSize == 12) {  // OS/2 core header
     width = U16(b, 18);
     height = static_cast<int16_t>(U16(b, 20));
@@ -41,28 +113,54 @@ bool DecodeBmp(std::string_view b, Bitmap& out) {
     compression = U32(b, 30);
     paletteCount = U32(b, 46);
   }
-  // BI_RGB, or BI_BITFIELDS with the standard 32-bit masks.
-  if (compression != 0 && !(compression == 3 && bits == 32)) return false;
   bool topDown = height < 0;
   if (topDown) height = -height;
-  if (width <= 0 || height <= 0 || width * height > kMaxPixels) return false;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
+  if (width <= 0 || height <= 0 || static_cast<uint64_t>(width * height) > kMaxPicturePixels) return false;
+
+  const bool rle = compression == kRle8 || compression == kRle4;
+  const bool bitFields = compression == kBitFields || compression == kAlphaBitFields;
+  const bool valid = (compression == kRgb && (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
+                     (compression == kRle8 && bits == 8 && !topDown) || (compression == kRle4 && bits == 4 && !topDown) ||
+                     (bitFields && (bits == 16 || bits == 32));
+  if (!valid) return false;
+
+  // The masks follow a 40-byte header, or are its continuation in the later headers: at
+  // offset 54 of the file either way. Without masks, 16-bit pixels are 5-5-5 and 32-bit
+  // pixels hold blue, green and red in their low three bytes.
+  Masks masks = bits == 16 ? Masks{0x7C00, 0x03E0, 0x001F} : Masks{0xFF0000, 0x00FF00, 0x0000FF};
+  size_t masksAfterHeader = 0;
+  if (bitFields) {
+    if (b.size() < 54 + 12) return false;
+    masks = {U32(b, 54), U32(b, 58), U32(b, 62)};
+    if (headerSize == 40) masksAfterHeader = compression == kAlphaBitFields ? 16 : 12;
+  }
 
   std::vector<Color> palette;
   if (bits <= 8) {
     size_t entrySize = headerSize == 12 ? 3 : 4;
     size_t count = paletteCount ? paletteCount : (1u << bits);
     if (count > 256) return false;
-    size_t at = 14 + headerSize + (compression == 3 ? 12 : 0);
+    size_t at = 14 + headerSize + masksAfterHeader;
     if (at + count * entrySize > b.size()) return false;
     for (size_t i = 0; i < count; ++i) {
       size_t e = at + i * entrySize;
       palette.push_back(Rgb(static_cast<uint8_t>(b[e + 2]), static_cast<uint8_t>(b[e + 1]), static_cast<uint8_t>(b[e])));
     }
   }
-  uint64_t rowBytes = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
-  if (dataOffset > b.size() || rowBytes * height > b.size() - dataOffset) return false;
+  if (dataOffset > b.size()) return false;
 
+  if (rle) {
+    Bitmap bitmap(static_cast<int>(width), static_cast<int>(height), clBlack);
+    DecodeRle(b, dataOffset, bits, palette, bitmap);
+    out = std::move(bitmap);
+    return true;
+  }
+
+  uint64_t rowBytes = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
+  if (rowBytes * height > b.size() - dataOffset) return false;
+
+  const bool plainMasks = masks.red == 0xFF0000 && masks.green == 0x00FF00 && masks.blue == 0x0000FF;
+  const MaskChannel red(masks.red), green(masks.green), blue(masks.blue);
   Bitmap bitmap(static_cast<int>(width), static_cast<int>(height), UninitializedPixels{});  // every row is written
   // One loop per pixel format, so that the common 24- and 32-bit pictures (a full-screen
   // background has two million pixels) convert without a test per pixel.
@@ -80,8 +178,19 @@ bool DecodeBmp(std::string_view b, Bitmap& out) {
         dst[x] = bgr & 0xFFFFFF;
       }
       dst[width - 1] = Rgb(row[2], row[1], row[0]);
-    } else if (bits == 32) {
+    } else if (bits == 32 && plainMasks) {
       for (int64_t x = 0; x < width; ++x, row += 4) dst[x] = Rgb(row[2], row[1], row[0]);
+    } else if (bits == 32) {
+      for (int64_t x = 0; x < width; ++x, row += 4) {
+        const uint32_t p = static_cast<uint32_t>(row[0]) | (static_cast<uint32_t>(row[1]) << 8) |
+                           (static_cast<uint32_t>(row[2]) << 16) | (static_cast<uint32_t>(row[3]) << 24);
+        dst[x] = Rgb(red(p), green(p), blue(p));
+      }
+    } else if (bits == 16) {
+      for (int64_t x = 0; x < width; ++x, row += 2) {
+        const uint32_t p = static_cast<uint32_t>(row[0]) | (static_cast<uint32_t>(row[1]) << 8);
+        dst[x] = Rgb(red(p), green(p), blue(p));
+      }
     } else {
       const int perByte = 8 / bits;
       for (int64_t x = 0; x < width; ++x) {

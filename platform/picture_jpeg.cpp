@@ -1,15 +1,26 @@
 // JPEG decoding through libjpeg-turbo. Errors of the library come back through longjmp
 // into this function, so a broken file ends in false instead of the library's exit().
+// The declared size is checked as soon as the header is read, and the library's memory is
+// capped, so a damaged header costs neither time nor gigabytes before the refusal.
 #include <csetjmp>
 #include <cstdio>
+#include <new>
+#include <vector>
 
 #include <jpeglib.h>
 
-#include "platform/files.h"
 #include "platform/picture.h"
 
 namespace platform {
 namespace {
+
+// Enough for the whole-picture coefficient buffer that a progressive file of the largest
+// accepted size needs (two bytes a sample, four components), plus the library's tables.
+constexpr long kJpegMemoryLimit = static_cast<long>(kMaxPicturePixels * 2 * 4 + (32u << 20));
+static_assert(kMaxPicturePixels * 2 * 4 + (32u << 20) <= 0x7FFFFFFF, "the limit fits a 32-bit long");
+// Far more scans than any encoder writes; a damaged progressive file can otherwise make the
+// decoder run through endless tiny scans.
+constexpr int kMaxScans = 500;
 
 struct ErrorManager {
   jpeg_error_mgr base;
@@ -23,41 +34,78 @@ void OnJpegError(j_common_ptr info) {
 
 void OnJpegMessage(j_common_ptr) {}  // warnings are not shown to the user
 
+void OnJpegProgress(j_common_ptr info) {
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) OnJpegError(info);
+}
+
+// Four-component files hold CMYK (or YCCK, which the library turns into CMYK). Files with
+// Adobe's APP14 marker, which photo tools write, store the inks inverted (0 = full ink);
+// others store them as they are.
+void CmykRowToColors(const unsigned char* cmyk, size_t width, bool inverted, Color* dst) {
+  for (size_t x = 0; x < width; ++x, cmyk += 4) {
+    unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+    if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+    // Here each value is the share of paper left: 255 means no ink.
+    dst[x] = Rgb(static_cast<uint8_t>((c * k + 127) / 255), static_cast<uint8_t>((m * k + 127) / 255),
+                 static_cast<uint8_t>((y * k + 127) / 255));
+  }
+}
+
 }  // namespace
 
 bool DecodeJpeg(std::string_view bytes, Bitmap& out) {
   if (bytes.size() < 4) return false;
   jpeg_decompress_struct info;
   ErrorManager errors;
+  jpeg_progress_mgr progress;
   info.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = OnJpegError;
   errors.base.output_message = OnJpegMessage;
+  progress.progress_monitor = OnJpegProgress;
   // Objects that must survive a longjmp are declared before setjmp and not changed after.
   Bitmap* volatile result = new Bitmap();
+  std::vector<unsigned char>* volatile cmykRow = new std::vector<unsigned char>();
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&info);
     delete result;
+    delete cmykRow;
     return false;
   }
   jpeg_create_decompress(&info);
+  info.mem->max_memory_to_use = kJpegMemoryLimit;
+  info.progress = &progress;
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
+  const bool fourComponents = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  if (info.image_width == 0 || info.image_height == 0 ||
+      static_cast<uint64_t>(info.image_width) * info.image_height > kMaxPicturePixels)
+    OnJpegError(reinterpret_cast<j_common_ptr>(&info));
   // Decoded straight into the bitmap's rows: blue, green, red and a fourth byte per pixel,
-  // which is the layout of Color in memory (the fourth byte is cleared below).
-  info.out_color_space = JCS_EXT_BGRX;
+  // which is the layout of Color in memory (the fourth byte is cleared below). CMYK rows
+  // go through a row buffer and are converted.
+  info.out_color_space = fourComponents ? JCS_CMYK : JCS_EXT_BGRX;
   jpeg_start_decompress(&info);
-  if (info.output_width == 0 || info.output_height == 0 ||
-      static_cast<uint64_t>(info.output_width) * info.output_height > 64ull * 1024 * 1024 || info.output_components != 4) {
-    jpeg_destroy_decompress(&info);
-    delete result;
-    return false;
+  if (info.output_components != 4) OnJpegError(reinterpret_cast<j_common_ptr>(&info));
+  bool allocated = true;
+  try {
+    // Every row is written: the library makes up rows a cut-off file lacks.
+    *result = Bitmap(static_cast<int>(info.output_width), static_cast<int>(info.output_height), UninitializedPixels{});
+    if (fourComponents) cmykRow->resize(static_cast<size_t>(info.output_width) * 4);
+  } catch (const std::bad_alloc&) {
+    allocated = false;
   }
-  // Every row is written: the library makes up rows a cut-off file lacks.
-  *result = Bitmap(static_cast<int>(info.output_width), static_cast<int>(info.output_height), UninitializedPixels{});
+  if (!allocated) OnJpegError(reinterpret_cast<j_common_ptr>(&info));
   static_assert(sizeof(Color) == 4, "a pixel is four bytes");
   const size_t width = info.output_width;
+  const bool inverted = info.saw_Adobe_marker;
   while (info.output_scanline < info.output_height) {
     Color* pixels = result->data() + static_cast<size_t>(info.output_scanline) * width;
+    if (fourComponents) {
+      unsigned char* rows[1] = {cmykRow->data()};
+      jpeg_read_scanlines(&info, rows, 1);
+      CmykRowToColors(cmykRow->data(), width, inverted, pixels);
+      continue;
+    }
     unsigned char* rows[1] = {reinterpret_cast<unsigned char*>(pixels)};
     jpeg_read_scanlines(&info, rows, 1);
     // The width is a local, so this loop neither reloads it nor misses being vectorised.
@@ -67,21 +115,8 @@ bool DecodeJpeg(std::string_view bytes, Bitmap& out) {
   jpeg_destroy_decompress(&info);
   out = std::move(*result);
   delete result;
+  delete cmykRow;
   return true;
-}
-
-bool DecodePicture(std::string_view bytes, Bitmap& out) {
-  if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return DecodeBmp(bytes, out);
-  if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8)
-    return DecodeJpeg(bytes, out);
-  return false;
-}
-
-bool LoadPictureFile(const std::u16string& path, Bitmap& out) {
-  // Read where the system keeps the file: a full-screen BMP is six megabytes, which a copy
-  // would first have to fault into fresh memory.
-  MappedFile file(path, 128u << 20);
-  return DecodePicture(file.Bytes(), out);
 }
 
 }  // namespace platform

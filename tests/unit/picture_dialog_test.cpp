@@ -79,24 +79,43 @@ TEST_F(PictureDialogTest, SelectingPreviewsAndDeletingClearsThePreview) {
   P().ListBox1->UserSelect(1);
   EXPECT_EQ(P().Image1->ShownBounds(), (platform::Rect{273, 222, 5, 67}));
 
-  // A missing file keeps the last preview; a damaged one is reported and changes nothing.
+  // A missing file keeps the last preview; a damaged one is reported and taken out of the
+  // list, so the list saved at close does not hold it.
   P().ListBox1->UserSelect(2);
   EXPECT_EQ(P().Image1->Source()->height(), 134);
   EXPECT_TRUE(Recorded().errorBoxes.empty());
   P().ListBox1->UserSelect(3);
   ASSERT_EQ(Recorded().errorBoxes.size(), 1u);
   EXPECT_NE(Recorded().errorBoxes[0].find(u"broken.jpg"), std::u16string::npos);
-  EXPECT_EQ(P().ListBox1->Count(), 4);
+  EXPECT_EQ(P().ListBox1->Count(), 3);
+  EXPECT_FALSE(P().BtnDel->Enabled());
 
   P().ListBox1->UserSelect(1);
   P().BtnDel->UserClick();
-  EXPECT_EQ(P().ListBox1->Count(), 3);
+  EXPECT_EQ(P().ListBox1->Count(), 2);
   EXPECT_EQ(P().ListBox1->Items()[1], root_ + u"\\missing.bmp");
   EXPECT_FALSE(P().Image1->HasPicture());
   EXPECT_FALSE(P().BtnDel->Enabled());
   EXPECT_EQ(P().ListBox1->ItemIndex(), -1);
   P().BtnDel->UserClick();  // disabled: nothing happens
-  EXPECT_EQ(P().ListBox1->Count(), 3);
+  EXPECT_EQ(P().ListBox1->Count(), 2);
+}
+
+TEST_F(PictureDialogTest, ChosenFilesThatAreNoPictureAreReportedAndLeftOut) {
+  const std::u16string good = root_ + u"\\good.bmp", text = root_ + u"\\notes.jpg", cut = root_ + u"\\cut.bmp";
+  MakeFile(good, RedBmp(4, 4));
+  MakeFile(text, "not a picture");
+  MakeFile(cut, RedBmp(4, 4).substr(0, 60));
+  OpenModal([&] {
+    Fakes().pictureAnswers.push_back(std::vector<std::u16string>{text, good, cut, good});
+    P().BtnSansho->UserClick();
+  });
+  EXPECT_EQ(P().ListBox1->Items(), (std::vector<std::u16string>{good, good}));
+  EXPECT_EQ(Recorded().errorBoxes,
+            std::vector<std::u16string>{text + u"\r\n" + cut + u" は画像として読み込めないため、一覧に加えませんでした"});
+  EXPECT_EQ(Ini(u"Picture", u"Count"), u"2");
+  EXPECT_EQ(Ini(u"Picture", u"2"), good);
+  EXPECT_EQ(Ini(u"Picture", u"3"), good);
 }
 
 TEST_F(PictureDialogTest, ShorterListLeavesHigherKeysAndEmptyEntriesStayEmpty) {

@@ -1,7 +1,10 @@
 // Picture decoding: BMP files of each pixel format the reader accepts, JPEG through
-// libjpeg, and files it must refuse. Pixels come out as 0x00RRGGBB whatever the format.
+// libjpeg, PNG through libpng, and files it must refuse. Pixels come out as 0x00RRGGBB
+// whatever the format.
 #include <gtest/gtest.h>
 #include <jpeglib.h>
+#include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -103,7 +106,7 @@ TEST(PictureBmp, DamagedFilesAreRefused) {
   std::string zeroWidth = good;
   Put32(zeroWidth, 18, 0);
   std::string oddBits = good;
-  Put16(oddBits, 28, 16);
+  Put16(oddBits, 28, 7);
   for (const std::string* file : {&truncated, &zeroWidth, &oddBits}) {
     Bitmap out;
     EXPECT_FALSE(platform::DecodePicture(*file, out));
@@ -182,6 +185,411 @@ TEST(PictureJpeg, ColoursComeOutInTheirChannelsAndBrokenFilesAreRefused) {
   Bitmap broken;
   EXPECT_FALSE(platform::DecodePicture(file.substr(0, 20), broken));  // cut inside the headers
   EXPECT_FALSE(platform::DecodePicture(std::string("\xFF\xD8\xFF\xE0 nonsense", 14), broken));
+}
+
+// A one-row-per-line BMP with bit-field masks: `header` is 40 (masks after it) or a later
+// header (masks inside it), `compression` BI_RGB (0) or BI_BITFIELDS (3). `pixels` are the
+// stored values, top row first.
+std::string MakeMaskedBmp(int w, int h, int bits, uint32_t compression, uint32_t header, const uint32_t masks[3],
+                          const std::vector<uint32_t>& pixels) {
+  const size_t rowBytes = ((static_cast<size_t>(w) * bits + 31) / 32) * 4;
+  const size_t offset = 14 + header + (compression == 3 && header == 40 ? 12 : 0);
+  std::string s(offset + rowBytes * h, '\0');
+  s[0] = 'B';
+  s[1] = 'M';
+  Put32(s, 10, static_cast<uint32_t>(offset));
+  Put32(s, 14, header);
+  Put32(s, 18, static_cast<uint32_t>(w));
+  Put32(s, 22, static_cast<uint32_t>(h));
+  Put16(s, 26, 1);
+  Put16(s, 28, static_cast<unsigned>(bits));
+  Put32(s, 30, compression);
+  if (compression == 3)
+    for (int i = 0; i < 3; ++i) Put32(s, 54 + 4 * i, masks[i]);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t at = offset + rowBytes * static_cast<size_t>(h - 1 - y) + static_cast<size_t>(x) * (bits / 8);
+      const uint32_t v = pixels[static_cast<size_t>(y) * w + x];
+      for (int c = 0; c < bits / 8; ++c) s[at + c] = static_cast<char>((v >> (8 * c)) & 0xFF);
+    }
+  return s;
+}
+
+TEST(PictureBmp, SixteenAndThirtyTwoBitPixelsFollowTheirMasks) {
+  // Two rows of four pixels; the bottom row is the top one reversed, so row order shows.
+  struct Case {
+    const char* name;
+    int bits;
+    uint32_t compression, header;
+    uint32_t masks[3];
+    uint32_t top[4];
+    Color expected[4];
+  } cases[] = {
+      {"16-bit 5-5-5 without masks", 16, 0, 40, {0, 0, 0}, {0x7C00, 0x03E0, 0x001F, 0xC210},
+       {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(132, 132, 132)}},  // top bit unused
+      {"16-bit 5-6-5 masks", 16, 3, 40, {0xF800, 0x07E0, 0x001F}, {0xF800, 0x07E0, 0x001F, 0x0400},
+       {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(0, 130, 0)}},
+      {"16-bit 5-5-5 masks in a version 5 header", 16, 3, 124, {0x7C00, 0x03E0, 0x001F}, {0x7C00, 0x0010, 0, 0x7FFF},
+       {Rgb(255, 0, 0), Rgb(0, 0, 132), Rgb(0, 0, 0), Rgb(255, 255, 255)}},
+      {"32-bit masks with red in the low byte", 32, 3, 40, {0x0000FF, 0x00FF00, 0xFF0000},
+       {0x0000FF, 0x00FF00, 0xFF0000, 0x332211}, {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(0x11, 0x22, 0x33)}},
+      {"32-bit 10-10-10 masks in a version 4 header", 32, 3, 108, {0x3FF00000, 0x000FFC00, 0x000003FF},
+       {0x3FF00000, 0x000FFC00, 0x00000200, 0xC0000000},
+       {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 128), Rgb(0, 0, 0)}},
+      {"32-bit standard masks", 32, 3, 40, {0xFF0000, 0x00FF00, 0x0000FF}, {0xFF0000, 0x00FF00, 0x0000FF, 0x112233},
+       {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(0x11, 0x22, 0x33)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint32_t> pixels = {c.top[0], c.top[1], c.top[2], c.top[3], c.top[3], c.top[2], c.top[1], c.top[0]};
+    Bitmap out;
+    ASSERT_TRUE(platform::DecodePicture(MakeMaskedBmp(4, 2, c.bits, c.compression, c.header, c.masks, pixels), out));
+    ExpectPixels(out, 4, 2, [&](int x, int y) { return c.expected[y == 0 ? x : 3 - x]; });
+  }
+}
+
+// A run-length encoded BMP of 6 x 4 pixels with a four-colour palette and the given data.
+std::string MakeRleBmp(int bits, const std::string& data, bool topDown = false) {
+  std::string s(14 + 40 + 16, '\0');
+  s[0] = 'B';
+  s[1] = 'M';
+  Put32(s, 10, static_cast<uint32_t>(s.size()));
+  Put32(s, 14, 40);
+  Put32(s, 18, 6);
+  Put32(s, 22, static_cast<uint32_t>(topDown ? -4 : 4));
+  Put16(s, 26, 1);
+  Put16(s, 28, static_cast<unsigned>(bits));
+  Put32(s, 30, bits == 8 ? 1 : 2);
+  Put32(s, 46, 4);
+  const Color palette[4] = {Rgb(10, 20, 30), Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255)};
+  for (int i = 0; i < 4; ++i) Put32(s, 54 + 4 * i, palette[i]);
+  return s + data;
+}
+
+TEST(PictureBmp, RunLengthEncodedPicturesDecodeRunsCopiesAndSkips) {
+  const Color k = platform::clBlack, p0 = Rgb(10, 20, 30), p1 = Rgb(255, 0, 0), p2 = Rgb(0, 255, 0), p3 = Rgb(0, 0, 255);
+  // The same picture both ways: the bottom line 1 2 1 2 3 1 (RLE8: 1 1 1 2 3 0) from a run
+  // and a copy; the next line 2 2, then a skip to the fifth pixel of the line above it,
+  // then 3 3; then the end. Skipped pixels and the untouched top line stay black.
+  const std::vector<Color> rle8Picture = {k, k, k, k, k, k, k, k, k, k, p3, p3, p2, p2, k, k, k, k, p1, p1, p1, p2, p3, p0};
+  const std::vector<Color> rle4Picture = {k, k, k, k, k, k, k, k, k, k, p3, p3, p2, p2, k, k, k, k, p1, p2, p1, p2, p3, p1};
+  struct Case {
+    const char* name;
+    int bits;
+    std::string data;
+    std::vector<Color> expected;
+  } cases[] = {
+      {"RLE8", 8, std::string("\x03\x01\x00\x03\x02\x03\x00\x00\x00\x00\x02\x02\x00\x02\x02\x01\x02\x03\x00\x01", 20),
+       rle8Picture},
+      {"RLE4", 4, std::string("\x03\x12\x00\x03\x23\x10\x00\x00\x02\x22\x00\x02\x02\x01\x02\x33\x00\x01", 18), rle4Picture},
+      {"RLE8 cut off after the first line", 8, std::string("\x03\x01\x00\x03\x02\x03\x00\x00\x00\x00\x02", 11),
+       {k, k, k, k, k, k, k, k, k, k, k, k, k, k, k, k, k, k, p1, p1, p1, p2, p3, p0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap out;
+    ASSERT_TRUE(platform::DecodePicture(MakeRleBmp(c.bits, c.data), out));
+    ExpectPixels(out, 6, 4, [&](int x, int y) { return c.expected[static_cast<size_t>(y) * 6 + x]; });
+  }
+}
+
+TEST(PictureBmp, WhatWindowsDoesNotShowIsRefused) {
+  const std::string rle8 = MakeRleBmp(8, std::string("\x03\x01\x00\x01", 4));
+  std::string rleTopDown = MakeRleBmp(8, std::string("\x03\x01\x00\x01", 4), true);
+  std::string rle8WithFourBits = rle8;
+  Put16(rle8WithFourBits, 28, 4);
+  std::string jpegInside = rle8;
+  Put32(jpegInside, 30, 4);
+  const uint32_t masks[3] = {0xFF0000, 0x00FF00, 0x0000FF};
+  std::string maskedTwentyFour = MakeMaskedBmp(4, 2, 32, 3, 40, masks, std::vector<uint32_t>(8, 0));
+  Put16(maskedTwentyFour, 28, 24);
+  const std::string masksCut = MakeMaskedBmp(1, 1, 16, 3, 40, masks, {0}).substr(0, 60);
+  std::string twoBits = MakeBmp(4, 4, 4, false, {Rgb(1, 2, 3)}, [](int, int) { return 0u; });
+  Put16(twoBits, 28, 2);
+  const std::pair<const char*, const std::string*> files[] = {
+      {"top-down RLE", &rleTopDown}, {"RLE8 of 4 bits", &rle8WithFourBits}, {"JPEG inside", &jpegInside},
+      {"24 bits with masks", &maskedTwentyFour}, {"masks cut off", &masksCut}, {"2 bits", &twoBits}};
+  for (const auto& [name, file] : files) {
+    Bitmap out;
+    EXPECT_FALSE(platform::DecodePicture(*file, out)) << name;
+  }
+}
+
+// A 32 x 8 JPEG of four 8 x 8 blocks made with libjpeg itself. `blocks` are what is stored
+// for each block, `components` values a pixel, in `inSpace`; the file's own colour space
+// is `fileSpace`. `adobe` asks for Adobe's APP14 marker.
+struct JpegRecipe {
+  int components = 3;
+  J_COLOR_SPACE inSpace = JCS_RGB, fileSpace = JCS_YCbCr;
+  bool adobe = false, progressive = false;
+  std::vector<std::vector<unsigned char>> blocks;
+};
+std::string MakeJpegOf(const JpegRecipe& r) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = 32;
+  info.image_height = 8;
+  info.input_components = r.components;
+  info.in_color_space = r.inSpace;
+  jpeg_set_defaults(&info);
+  jpeg_set_colorspace(&info, r.fileSpace);
+  info.write_Adobe_marker = r.adobe ? TRUE : FALSE;
+  jpeg_set_quality(&info, 100, TRUE);
+  if (r.progressive) jpeg_simple_progression(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(32 * r.components);
+  for (int x = 0; x < 32; ++x)
+    for (int c = 0; c < r.components; ++c) row[x * r.components + c] = r.blocks[x / 8][c];
+  while (info.next_scanline < info.image_height) {
+    unsigned char* rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::string out(reinterpret_cast<char*>(buffer), size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return out;
+}
+
+void ExpectBlocks(const Bitmap& out, const Color (&expected)[4]) {
+  ASSERT_EQ(out.width(), 32);
+  ASSERT_EQ(out.height(), 8);
+  for (int block = 0; block < 4; ++block) {
+    const Color got = out.At(block * 8 + 4, 4);
+    EXPECT_EQ(got >> 24, 0u) << "block " << block;
+    for (int shift = 0; shift <= 16; shift += 8)
+      EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((expected[block] >> shift) & 0xFF), 8)
+          << "block " << block << ", channel at bit " << shift;
+  }
+}
+
+TEST(PictureJpeg, CmykAndYcckFilesShowTheirColours) {
+  const Color expected[4] = {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(128, 128, 128)};
+  // Inks for red, green, blue and a half grey from black ink alone.
+  const std::vector<std::vector<unsigned char>> inks = {{0, 255, 255, 0}, {255, 0, 255, 0}, {255, 255, 0, 0}, {0, 0, 0, 127}};
+  std::vector<std::vector<unsigned char>> inverted = inks;
+  for (auto& block : inverted)
+    for (auto& v : block) v = static_cast<unsigned char>(255 - v);
+  struct Case {
+    const char* name;
+    J_COLOR_SPACE fileSpace;
+    bool adobe;
+    const std::vector<std::vector<unsigned char>>* blocks;
+  } cases[] = {{"CMYK with Adobe's marker, inverted", JCS_CMYK, true, &inverted},
+               {"YCCK with Adobe's marker, inverted", JCS_YCCK, true, &inverted},
+               {"CMYK without the marker", JCS_CMYK, false, &inks}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JpegRecipe recipe;
+    recipe.components = 4;
+    recipe.inSpace = JCS_CMYK;
+    recipe.fileSpace = c.fileSpace;
+    recipe.adobe = c.adobe;
+    recipe.blocks = *c.blocks;
+    Bitmap out;
+    ASSERT_TRUE(platform::DecodePicture(MakeJpegOf(recipe), out));
+    ExpectBlocks(out, expected);
+  }
+  JpegRecipe grey;
+  grey.components = 1;
+  grey.inSpace = grey.fileSpace = JCS_GRAYSCALE;
+  grey.blocks = {{0}, {85}, {170}, {255}};
+  Bitmap out;
+  ASSERT_TRUE(platform::DecodePicture(MakeJpegOf(grey), out));
+  const Color greys[4] = {Rgb(0, 0, 0), Rgb(85, 85, 85), Rgb(170, 170, 170), Rgb(255, 255, 255)};
+  ExpectBlocks(out, greys);
+}
+
+// The start-of-frame marker of a progressive file with its declared size replaced: the data
+// that follow no longer fit, as in a damaged file.
+std::string WithDeclaredSize(std::string jpeg, unsigned width, unsigned height) {
+  const size_t sof = jpeg.find("\xFF\xC2");
+  EXPECT_NE(sof, std::string::npos);
+  jpeg[sof + 5] = static_cast<char>(height >> 8);
+  jpeg[sof + 6] = static_cast<char>(height & 0xFF);
+  jpeg[sof + 7] = static_cast<char>(width >> 8);
+  jpeg[sof + 8] = static_cast<char>(width & 0xFF);
+  return jpeg;
+}
+
+TEST(PictureJpeg, DamagedProgressiveFilesDecodeWithinTheirSizeAndHugeOnesAreRefused) {
+  JpegRecipe recipe;
+  recipe.progressive = true;
+  recipe.blocks = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+  const std::string file = MakeJpegOf(recipe);
+  Bitmap out;
+  ASSERT_TRUE(platform::DecodePicture(file, out));
+  const Color expected[4] = {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(255, 255, 255)};
+  ExpectBlocks(out, expected);
+
+  // A few times its real size: decoded, the missing data made up by the library.
+  ASSERT_TRUE(platform::DecodePicture(WithDeclaredSize(file, 64, 40), out));
+  EXPECT_EQ(out.width(), 64);
+  EXPECT_EQ(out.height(), 40);
+  // Far beyond the pixel limit (257 million pixels): refused, and the output untouched.
+  EXPECT_FALSE(platform::DecodePicture(WithDeclaredSize(file, 23320, 11024), out));
+  EXPECT_EQ(out.width(), 64);
+}
+
+// PNG files written with libpng: `rows` are the stored bytes of each row.
+struct PngRecipe {
+  int width = 4, height = 2, colorType = PNG_COLOR_TYPE_RGB, bitDepth = 8;
+  bool interlaced = false;
+  std::vector<png_color> palette;
+  std::vector<png_byte> paletteAlpha;
+  bool greyKey = false;
+  png_color_16 key{};
+  std::vector<std::vector<png_byte>> rows;
+};
+void AppendToString(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), length);
+}
+std::string MakePng(const PngRecipe& r) {
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    ADD_FAILURE() << "libpng could not write the test picture";
+    png_destroy_write_struct(&png, &info);
+    return std::string();
+  }
+  png_set_write_fn(png, &out, AppendToString, nullptr);
+  png_set_IHDR(png, info, r.width, r.height, r.bitDepth, r.colorType,
+               r.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (!r.palette.empty()) png_set_PLTE(png, info, r.palette.data(), static_cast<int>(r.palette.size()));
+  if (!r.paletteAlpha.empty())
+    png_set_tRNS(png, info, r.paletteAlpha.data(), static_cast<int>(r.paletteAlpha.size()), nullptr);
+  if (r.greyKey) png_set_tRNS(png, info, nullptr, 0, &r.key);
+  png_write_info(png, info);
+  std::vector<png_bytep> rows;
+  for (const auto& row : r.rows) rows.push_back(const_cast<png_bytep>(row.data()));
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+TEST(PicturePng, EveryColourTypeComesOutOverBlack) {
+  const Color k = platform::clBlack;
+  struct Case {
+    const char* name;
+    PngRecipe recipe;
+    std::vector<Color> expected;  // 4 x 2, top row first
+  };
+  std::vector<Case> cases;
+  {
+    Case c{"8-bit RGB, interlaced", {}, {}};
+    c.recipe.width = 9;  // wider than one interlace block, so every pass holds pixels
+    c.recipe.interlaced = true;
+    for (int y = 0; y < 2; ++y) {
+      std::vector<png_byte> row;
+      for (int x = 0; x < 9; ++x) {
+        const Color p = Pattern(x, y);
+        row.insert(row.end(), {static_cast<png_byte>(p >> 16), static_cast<png_byte>(p >> 8), static_cast<png_byte>(p)});
+        c.expected.push_back(p);
+      }
+      c.recipe.rows.push_back(row);
+    }
+    cases.push_back(c);
+  }
+  {
+    Case c{"2-bit palette with alpha", {}, {}};
+    c.recipe.colorType = PNG_COLOR_TYPE_PALETTE;
+    c.recipe.bitDepth = 2;
+    c.recipe.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {10, 20, 30}};
+    c.recipe.paletteAlpha = {255, 0, 128};  // the fourth entry is opaque
+    c.recipe.rows = {{0x1B}, {0xE4}};       // 0 1 2 3 and 3 2 1 0
+    c.expected = {Rgb(255, 0, 0), k, Rgb(0, 0, 128), Rgb(10, 20, 30), Rgb(10, 20, 30), Rgb(0, 0, 128), k, Rgb(255, 0, 0)};
+    cases.push_back(c);
+  }
+  {
+    Case c{"4-bit grey", {}, {}};
+    c.recipe.colorType = PNG_COLOR_TYPE_GRAY;
+    c.recipe.bitDepth = 4;
+    c.recipe.rows = {{0x05, 0xAF}, {0xF0, 0x11}};
+    c.expected = {k, Rgb(85, 85, 85), Rgb(170, 170, 170), Rgb(255, 255, 255),
+                  Rgb(255, 255, 255), k, Rgb(17, 17, 17), Rgb(17, 17, 17)};
+    cases.push_back(c);
+  }
+  {
+    Case c{"8-bit grey with a transparent grey", {}, {}};
+    c.recipe.colorType = PNG_COLOR_TYPE_GRAY;
+    c.recipe.greyKey = true;
+    c.recipe.key.gray = 200;
+    c.recipe.rows = {{200, 100, 200, 255}, {1, 2, 3, 200}};
+    c.expected = {k, Rgb(100, 100, 100), k, Rgb(255, 255, 255), Rgb(1, 1, 1), Rgb(2, 2, 2), Rgb(3, 3, 3), k};
+    cases.push_back(c);
+  }
+  {
+    Case c{"8-bit grey and alpha", {}, {}};
+    c.recipe.colorType = PNG_COLOR_TYPE_GRAY_ALPHA;
+    c.recipe.rows = {{255, 255, 255, 128, 255, 0, 100, 255}, {0, 255, 200, 64, 50, 255, 255, 1}};
+    c.expected = {Rgb(255, 255, 255), Rgb(128, 128, 128), k, Rgb(100, 100, 100),
+                  k, Rgb(50, 50, 50), Rgb(50, 50, 50), Rgb(1, 1, 1)};
+    cases.push_back(c);
+  }
+  {
+    Case c{"16-bit RGB and alpha", {}, {}};
+    c.recipe.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    c.recipe.bitDepth = 16;
+    const std::vector<png_byte> opaqueRed = {0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF};
+    const std::vector<png_byte> halfGreyHalfSeen = {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+    const std::vector<png_byte> clearBlue = {0, 0, 0, 0, 0xFF, 0xFF, 0, 0};
+    const std::vector<png_byte> lowBitsOnly = {0x00, 0xFF, 0x01, 0x00, 0x12, 0x34, 0xFF, 0xFF};
+    std::vector<png_byte> top, bottom;
+    for (const auto* p : {&opaqueRed, &halfGreyHalfSeen, &clearBlue, &lowBitsOnly}) top.insert(top.end(), p->begin(), p->end());
+    for (const auto* p : {&lowBitsOnly, &clearBlue, &halfGreyHalfSeen, &opaqueRed}) bottom.insert(bottom.end(), p->begin(), p->end());
+    c.recipe.rows = {top, bottom};
+    c.expected = {Rgb(255, 0, 0), Rgb(64, 64, 64), k, Rgb(1, 1, 0x12), Rgb(1, 1, 0x12), k, Rgb(64, 64, 64), Rgb(255, 0, 0)};
+    cases.push_back(c);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap out;
+    ASSERT_TRUE(platform::DecodePicture(MakePng(c.recipe), out));
+    ExpectPixels(out, c.recipe.width, 2, [&](int x, int y) { return c.expected[static_cast<size_t>(y) * c.recipe.width + x]; });
+  }
+}
+
+TEST(PicturePng, DamagedAndHugeFilesAreRefused) {
+  PngRecipe recipe;
+  recipe.rows = {std::vector<png_byte>(12, 50), std::vector<png_byte>(12, 60)};
+  const std::string good = MakePng(recipe);
+  Bitmap out;
+  ASSERT_TRUE(platform::DecodePicture(good, out));
+
+  const size_t data = good.find("IDAT");
+  ASSERT_NE(data, std::string::npos);
+  const std::string cutInThePixels = good.substr(0, data + 8);
+  std::string badChecksum = good;
+  badChecksum[data + 6] = static_cast<char>(badChecksum[data + 6] ^ 0x40);
+  // 30000 x 30000 declared, with a correct checksum over the changed header.
+  std::string huge = good;
+  for (size_t at : {16u, 20u}) {
+    huge[at] = 0, huge[at + 1] = 0, huge[at + 2] = static_cast<char>(30000 >> 8), huge[at + 3] = static_cast<char>(30000 & 0xFF);
+  }
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(huge.data() + 12), 17);
+  for (int i = 0; i < 4; ++i) huge[29 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
+  const std::string signatureOnly = good.substr(0, 8);
+  const std::pair<const char*, const std::string*> files[] = {
+      {"cut in the pixels", &cutInThePixels}, {"bad checksum", &badChecksum}, {"huge", &huge}, {"signature only", &signatureOnly}};
+  for (const auto& [name, file] : files) {
+    Bitmap refused;
+    EXPECT_FALSE(platform::DecodePicture(*file, refused)) << name;
+    EXPECT_TRUE(refused.empty());
+  }
+}
+
+TEST(PictureFormats, OnlyKnownSignaturesAreDecoded) {
+  Bitmap out;
+  for (const char* bytes : {"", "B", "GIF89a\x01\x00\x01\x00", "\x89PNX\r\n\x1A\n", "RIFF....WEBP"})
+    EXPECT_FALSE(platform::DecodePicture(bytes, out)) << bytes;
 }
 
 }  // namespace
