@@ -19,7 +19,7 @@ bool RunFontDialog(Font& font);
 bool RunOpenFileDialog(const std::u16string& title, const std::u16string& filter, std::u16string& path);
 
 // One or more existing picture files, in the order the dialog returns them; offers the
-// picture formats the program can load (JPEG and bitmap), with an entry for all first.
+// picture formats the program can load (JPEG, PNG and bitmap), with an entry for all first.
 bool RunOpenPictureDialog(const std::u16string& title, std::vector<std::u16string>& paths);
 
 // A file-system folder, starting from the desktop, with `prompt` above the tree and no

@@ -202,8 +202,8 @@ bool RunOpenFileDialog(const std::u16string& title, const std::u16string& filter
 
 bool RunOpenPictureDialog(const std::u16string& title, std::vector<std::u16string>& paths) {
   std::wstring filters = FilterString(
-      u"すべて (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG 画像ファイル (*.jpg)|*.jpg|"
-      u"JPEG 画像ファイル (*.jpeg)|*.jpeg|ビットマップ (*.bmp)|*.bmp");
+      u"すべて (*.jpg;*.jpeg;*.png;*.bmp)|*.jpg;*.jpeg;*.png;*.bmp|JPEG 画像ファイル (*.jpg)|*.jpg|"
+      u"JPEG 画像ファイル (*.jpeg)|*.jpeg|PNG 画像ファイル (*.png)|*.png|ビットマップ (*.bmp)|*.bmp");
   std::vector<wchar_t> buffer(65536, L'\0');
   OPENFILENAMEW ofn = {};
   ofn.lStructSize = sizeof(ofn);

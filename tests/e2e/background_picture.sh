@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # The background picture under Wine at the pictures' own size (1920 x 1080): once with only
-# the shipped BMP beside the program and once with only the shipped JPEG, the screen shows
-# that picture as ImageMagick decodes it. This checks the real program's file reading, both
-# decoders (the JPEG one with its SIMD code and its channel order) and the banded painting
-# of the first frame, over the whole screen outside the well and the bars.
+# the shipped BMP beside the program and once with only the shipped JPEG, then with each of
+# the user's own picture kinds as the only readable entry of the picture list (the shipped
+# pictures left out, so the screen falls back to it): BMPs run-length encoded with 8 and 4
+# bits, 16-bit 5-6-5 and 32-bit with red in the low byte (both through bit-field masks); PNGs
+# with a palette and transparency, and in 16-bit RGBA interlaced with a gradient of
+# transparency; and a CMYK JPEG as photo tools write it. (Grey PNGs and 5-5-5 BMPs differ
+# from these only in what the unit tests check.) Each time the screen shows that picture as
+# ImageMagick decodes it (transparency over black). This checks the real program's file
+# reading, the decoders (the JPEG one with its SIMD code and its channel order) and the
+# banded painting of the first frame, over the whole screen outside the well and the bars.
 #
 #   tests/e2e/background_picture.sh     (POMU_WIN64_BUILD names the x86_64 build)
 source "$(dirname "$0")/lib.sh"
@@ -30,25 +36,57 @@ differing_share() {
     -format '%[fx:floor(mean*100)]' info:
 }
 
+# Starts the screen saver in folder $1 and compares both sides of the screen with
+# ImageMagick's decoding of picture $2, composited over black.
+shows_picture() {
+  local app=$1 picture=$2 name
+  name=$(basename "$picture")
+  convert "$picture" -background black -flatten -colorspace sRGB -depth 8 "$E2E_DIR/reference-$name.png"
+  E2E_SCREEN_PID=$(e2e_wine_bg "$app/$(basename "$POMU_SCR")" /s)
+  E2E_SCREEN_WINDOW=$(e2e_wininfo wait --class TPomuranScrForm --visible --timeout 30)
+  e2e_check "$name: screen window appears" test -n "$E2E_SCREEN_WINDOW"
+  sleep 2
+  local shot="$E2E_DIR/screen-$name.png"
+  e2e_screenshot "$shot"
+  for side in LEFT RIGHT; do
+    share=$(differing_share "$shot" "$E2E_DIR/reference-$name.png" "${!side}")
+    e2e_check "$name: the ${side,,} side shows the picture (${share:-?}% of pixels differ)" \
+      test "${share:-100}" -eq 0
+  done
+  e2e_screen_stop >/dev/null
+}
+
 for picture in Haikei.bmp Haikei1.jpg; do
   app="$E2E_DIR/app-${picture%%.*}"
   mkdir -p "$app/PomuranScrData"
   cp "$POMU_SCR" "$app/"
   cp "$DATA/$picture" "$app/PomuranScrData/"
-  convert "$DATA/$picture" -depth 8 "$E2E_DIR/reference-${picture%%.*}.png"
+  shows_picture "$app" "$DATA/$picture"
+done
 
-  E2E_SCREEN_PID=$(e2e_wine_bg "$app/$(basename "$POMU_SCR")" /s)
-  E2E_SCREEN_WINDOW=$(e2e_wininfo wait --class TPomuranScrForm --visible --timeout 30)
-  e2e_check "$picture: screen window appears" test -n "$E2E_SCREEN_WINDOW"
-  sleep 2
-  shot="$E2E_DIR/screen-${picture%%.*}.png"
-  e2e_screenshot "$shot"
-  for side in LEFT RIGHT; do
-    share=$(differing_share "$shot" "$E2E_DIR/reference-${picture%%.*}.png" "${!side}")
-    e2e_check "$picture: the ${side,,} side shows the picture (${share:-?}% of pixels differ)" \
-      test "${share:-100}" -eq 0
-  done
-  e2e_screen_stop >/dev/null
+# The user's pictures, made from the shipped BMP.
+pictures="$E2E_DIR/pictures"
+mkdir -p "$pictures"
+/usr/bin/python3 "$(dirname "$0")/picture_variants.py" "$DATA/Haikei.bmp" "$pictures"
+convert "$DATA/Haikei.bmp" \( -size ${H}x${W} gradient:white-black -rotate 90 \) -alpha off \
+  -compose CopyOpacity -composite -depth 16 -interlace PNG "PNG64:$pictures/rgba16.png"
+convert "$DATA/Haikei.bmp" -colorspace CMYK -quality 92 "$pictures/cmyk.jpg"
+/usr/bin/python3 - "$DATA/Haikei.bmp" "$pictures/palette.png" <<'PY'
+import sys
+from PIL import Image
+# Palette entries 0 to 63 half transparent, entry 64 fully transparent.
+alpha = bytes([128] * 64 + [0] + [255] * 191)
+Image.open(sys.argv[1]).convert("RGB").quantize(256).save(sys.argv[2], transparency=alpha)
+PY
+
+app="$E2E_DIR/app-user"
+mkdir -p "$app/PomuranScrData"
+cp "$POMU_SCR" "$app/"
+mkdir -p "$E2E_USERDATA"
+for picture in rle8.bmp rle4.bmp rgb565.bmp masks32.bmp palette.png rgba16.png cmyk.jpg; do
+  e2e_need "$pictures/$picture"
+  printf '[Picture]\r\nAdd=1\r\nCount=1\r\n2=%s\r\n' "$(e2e_winpath "$pictures/$picture")" >"$E2E_USERDATA/Settei.ini"
+  shows_picture "$app" "$pictures/$picture"
 done
 
 e2e_end
