@@ -5,11 +5,11 @@
 # pictures left out, so the screen falls back to it): BMPs run-length encoded with 8 and 4
 # bits, 16-bit 5-6-5 and 32-bit with red in the low byte (both through bit-field masks); PNGs
 # with a palette and transparency, and in 16-bit RGBA interlaced with a gradient of
-# transparency; and a CMYK JPEG as photo tools write it. (Grey PNGs and 5-5-5 BMPs differ
-# from these only in what the unit tests check.) Each time the screen shows that picture as
-# ImageMagick decodes it (transparency over black). This checks the real program's file
-# reading, the decoders (the JPEG one with its SIMD code and its channel order) and the
-# banded painting of the first frame, over the whole screen outside the well and the bars.
+# transparency; and a CMYK JPEG as photo tools write it (grey PNGs and 5-5-5 BMPs are left
+# to the unit tests). Each time the screen shows that picture as ImageMagick decodes it
+# (transparency over black). This checks the real program's file reading, the decoders (the
+# JPEG one with its SIMD code and its channel order) and the banded painting of the first
+# frame, over the whole screen outside the well and the bars.
 #
 #   tests/e2e/background_picture.sh     (POMU_WIN64_BUILD names the x86_64 build)
 source "$(dirname "$0")/lib.sh"
