@@ -42,10 +42,10 @@ void OnJpegProgress(j_common_ptr info) {
 // Adobe's APP14 marker, which photo tools write, store the inks inverted (0 = full ink);
 // others store them as they are.
 void CmykRowToColors(const unsigned char* cmyk, size_t width, bool inverted, Color* dst) {
+  const unsigned flip = inverted ? 0 : 255;
   for (size_t x = 0; x < width; ++x, cmyk += 4) {
-    unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
-    if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
-    // Here each value is the share of paper left: 255 means no ink.
+    // Each value becomes the share of paper left uncovered: 255 means no ink.
+    const unsigned c = cmyk[0] ^ flip, m = cmyk[1] ^ flip, y = cmyk[2] ^ flip, k = cmyk[3] ^ flip;
     dst[x] = Rgb(static_cast<uint8_t>((c * k + 127) / 255), static_cast<uint8_t>((m * k + 127) / 255),
                  static_cast<uint8_t>((y * k + 127) / 255));
   }

@@ -571,8 +571,11 @@ TEST(PicturePng, DamagedAndHugeFilesAreRefused) {
   badChecksum[data + 6] = static_cast<char>(badChecksum[data + 6] ^ 0x40);
   // 30000 x 30000 declared, with a correct checksum over the changed header.
   std::string huge = good;
-  for (size_t at : {16u, 20u}) {
-    huge[at] = 0, huge[at + 1] = 0, huge[at + 2] = static_cast<char>(30000 >> 8), huge[at + 3] = static_cast<char>(30000 & 0xFF);
+  for (size_t at : {16u, 20u}) {  // width, then height, big-endian
+    huge[at] = 0;
+    huge[at + 1] = 0;
+    huge[at + 2] = static_cast<char>(30000 >> 8);
+    huge[at + 3] = static_cast<char>(30000 & 0xFF);
   }
   const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(huge.data() + 12), 17);
   for (int i = 0; i < 4; ++i) huge[29 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
