@@ -436,6 +436,26 @@ TEST(PictureJpeg, DamagedProgressiveFilesDecodeWithinTheirSizeAndHugeOnesAreRefu
   EXPECT_EQ(out.width(), 64);
 }
 
+// A damaged progressive file can repeat scans without end; the decoder stops at a number of
+// scans no encoder writes, and keeps decoding files with repeated scans below it.
+TEST(PictureJpeg, EndlessScansAreCutShort) {
+  JpegRecipe recipe;
+  recipe.progressive = true;
+  recipe.blocks = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+  const std::string file = MakeJpegOf(recipe);
+  const size_t firstScan = file.find("\xFF\xDA"), secondScan = file.find("\xFF\xDA", firstScan + 2);
+  ASSERT_NE(secondScan, std::string::npos);
+  const std::string scan = file.substr(firstScan, secondScan - firstScan);
+  auto repeated = [&](int times) {
+    std::string out = file.substr(0, secondScan);
+    for (int i = 0; i < times; ++i) out += scan;
+    return out + file.substr(secondScan);
+  };
+  Bitmap out;
+  EXPECT_TRUE(platform::DecodePicture(repeated(50), out));
+  EXPECT_FALSE(platform::DecodePicture(repeated(1000), out));
+}
+
 // PNG files written with libpng: `rows` are the stored bytes of each row.
 struct PngRecipe {
   int width = 4, height = 2, colorType = PNG_COLOR_TYPE_RGB, bitDepth = 8;
