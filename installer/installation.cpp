@@ -1,6 +1,7 @@
 // The installation: folder creation, the ordered copies and the outcome.
 #include "installer/installation.h"
 
+#include "installer/registration.h"
 #include "platform/files.h"
 
 namespace installer {
@@ -30,9 +31,32 @@ const CopyRow kCopyRows[] = {
     {u"ぽむらんセーバー.scr", Target::Windows, u"ぽむらんセーバー.scr", false},
 };
 
+}  // namespace
+
+bool SamePath(const std::u16string& a, const std::u16string& b) {
+  if (a.size() != b.size()) return false;
+  auto fold = [](char16_t c) -> char16_t {
+    if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - u'a' + u'A');
+    return c == u'/' ? u'\\' : c;
+  };
+  for (size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
 std::u16string WindowsDataFolder(const std::u16string& windowsFolder) { return windowsFolder + u"\\PomuranScrData"; }
 
-}  // namespace
+std::u16string KeptInstallerPath(const std::u16string& windowsFolder) {
+  return WindowsDataFolder(windowsFolder) + u"\\PomuranScrSetUp.exe";
+}
+
+std::vector<std::u16string> InstalledFiles(const std::u16string& windowsFolder) {
+  std::vector<std::u16string> files;
+  for (const CopyStep& step : PlanCopies(u"", windowsFolder, u""))
+    if (step.to.compare(0, windowsFolder.size(), windowsFolder) == 0) files.push_back(step.to);
+  files.push_back(KeptInstallerPath(windowsFolder));
+  return files;
+}
 
 std::u16string SetupFolderOf(const std::u16string& programPath) {
   size_t cut = programPath.size();
@@ -78,7 +102,13 @@ InstallOutcome RunInstallation(const std::u16string& setupFolder, const std::u16
   bool lastCopied = false;
   for (const CopyStep& step : PlanCopies(setupFolder, windowsFolder, userDataFolder))
     lastCopied = platform::CopyFileTo(step.from, step.to, step.keepExisting);
-  return lastCopied ? InstallOutcome::Installed : InstallOutcome::Failed;
+  if (!lastCopied) return InstallOutcome::Failed;
+
+  // The uninstall command runs the kept copy, so the product is listed only with it in place.
+  const std::u16string kept = KeptInstallerPath(windowsFolder);
+  const std::u16string self = platform::ExecutablePath();
+  if (SamePath(self, kept) || platform::CopyFileTo(self, kept, false)) RegisterProduct(windowsFolder);
+  return InstallOutcome::Installed;
 }
 
 }  // namespace installer
