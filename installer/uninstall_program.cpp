@@ -6,6 +6,8 @@
 #include "installer/uninstallation.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "platform/process.h"
+#include "platform/removal.h"
 
 namespace installer {
 namespace {
@@ -40,14 +42,33 @@ std::u16string UninstallQuestion(const std::u16string& userDataFolder) {
          KeptDataNote(userDataFolder);
 }
 
+std::u16string UninstallHelperPath() {
+  const std::u16string temp = platform::TemporaryFolder();
+  return temp.empty() ? std::u16string() : temp + u"\\PomuranScrUninstall.exe";
+}
+
 int RunUninstallProgram() {
+  const std::u16string windowsFolder = platform::WindowsFolder();
+  const std::u16string self = platform::ExecutablePath();
+  const std::u16string helper = UninstallHelperPath();
+  // The list of installed programs runs the kept copy of the installer, which cannot remove
+  // its own file while it runs: a copy in the temp folder does the work, and this one ends.
+  if (!windowsFolder.empty() && !helper.empty() && SamePath(self, KeptInstallerPath(windowsFolder)) &&
+      platform::CopyFileTo(self, helper, false) && platform::StartChildProcess(u"\"" + helper + u"\" /uninstall"))
+    return 0;
+  // Otherwise (or as that copy) the work is done here; an own file still in use is left to
+  // Windows' next start.
+
   const std::u16string userDataFolder = UserDataFolderOf(platform::DocumentsFolder());
-  if (platform::ShowMessageBox(UninstallQuestion(userDataFolder), platform::MessageButtons::YesNo) !=
-      platform::MessageResult::Yes)
-    return 1;
-  const UninstallReport report = RunUninstallation(platform::WindowsFolder());
-  platform::ShowMessageBox(Report(report, userDataFolder));
-  return report.notRemoved.empty() ? 0 : 2;
+  int exitCode = 1;
+  if (platform::ShowMessageBox(UninstallQuestion(userDataFolder), platform::MessageButtons::YesNo) ==
+      platform::MessageResult::Yes) {
+    const UninstallReport report = RunUninstallation(windowsFolder);
+    platform::ShowMessageBox(Report(report, userDataFolder));
+    exitCode = report.notRemoved.empty() ? 0 : 2;
+  }
+  if (!helper.empty() && SamePath(self, helper)) platform::RemoveAtRestart(self);
+  return exitCode;
 }
 
 }  // namespace installer

@@ -18,9 +18,13 @@ UninstallReport RunUninstallation(const std::u16string& windowsFolder) {
   }
 
   const std::u16string self = platform::ExecutablePath();
+  const std::u16string kept = KeptInstallerPath(windowsFolder);
   bool folderAtRestart = false;
   for (const std::u16string& file : InstalledFiles(windowsFolder)) {
-    if (!platform::FileExists(file) || platform::DeleteFileAt(file)) continue;
+    if (!platform::FileExists(file)) continue;
+    // The kept installer may still be ending after it handed the work to a copy of itself.
+    const int wait = SamePath(file, kept) && !SamePath(file, self) ? 5000 : 0;
+    if (platform::DeleteFileWhenFree(file, wait)) continue;
     // A running program cannot remove its own file; Windows does it at its next start.
     if (SamePath(file, self) && platform::RemoveAtRestart(file)) {
       report.atRestart.push_back(file);

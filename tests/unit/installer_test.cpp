@@ -42,8 +42,10 @@ class InstallerTest : public ::testing::Test {
     hl::Config().executablePath = delivery_ + u"\\PomuranScrSetUp.exe";
     hl::Config().windowsFolder = windows_;
     hl::Config().documentsFolder = documents_;
+    hl::Config().temporaryFolder = root_ + u"/temp";
     ASSERT_TRUE(platform::CreateDirectories(windows_));
     ASSERT_TRUE(platform::CreateDirectories(documents_));
+    ASSERT_TRUE(platform::CreateDirectories(hl::Config().temporaryFolder));
   }
   void TearDown() override { std::system(("rm -rf '" + ToUtf8(root_) + "'").c_str()); }
 
@@ -88,7 +90,8 @@ TEST(InstallerFolders, SetupAndUserDataFolders) {
       {u"C:\\配布\\PomuranScrSetUp.exe", u"C:\\配布\\"},
       {u"C:\\PomuranScrSetUp.exe", u"C:\\"},
       {u"\\\\server\\share\\a b\\PomuranScrSetUp.exe", u"\\\\server\\share\\a b\\"},
-      {u"/tmp/x/PomuranScrSetUp.exe", u"/tmp/x/"},  // headless paths keep their own delimiter
+      {u"/tmp/x/PomuranScrSetUp.exe", u"/tmp/x\\"},  // a headless path; the backslash maps to a slash
+      {u"PomuranScrSetUp.exe", u""},                   // no folder part: the current folder, not a root
   };
   for (const Case& c : cases) EXPECT_EQ(installer::SetupFolderOf(c.program), c.folder) << ToUtf8(c.program);
 
@@ -392,6 +395,30 @@ TEST_F(UninstallTest, APartialInstallationIsRemovedAndWhatStaysIsReported) {
   EXPECT_EQ(text.find(u"ぽむらんセーバーのアンインストールで、次のものを削除できませんでした。"), 0u) << ToUtf8(text);
   EXPECT_NE(text.find(u"\r" + windowsData() + u"\r"), std::u16string::npos) << ToUtf8(text);
   EXPECT_NE(text.find(std::u16string(u"HKEY_LOCAL_MACHINE\\") + installer::kUninstallKey), std::u16string::npos);
+}
+
+TEST_F(UninstallTest, TheKeptInstallerHandsTheWorkToACopyThatCanRemoveIt) {
+  MakeDelivery();
+  ClickInstall();
+  const auto installed = FilesBelow(windows_);
+
+  // Started from the list of installed programs: the kept copy only starts its helper.
+  hl::Config().executablePath = keptInstaller();
+  hl::ResetRecorder();
+  EXPECT_EQ(installer::RunSetupProgram({u"/uninstall"}), 0);
+  const std::u16string helper = installer::UninstallHelperPath();
+  EXPECT_EQ(helper, hl::Config().temporaryFolder + u"\\PomuranScrUninstall.exe");
+  EXPECT_EQ(Read(helper), "MZ installer");
+  EXPECT_EQ(hl::Recorded().calls, std::vector<std::u16string>{u"StartProcess \"" + helper + u"\" /uninstall"});
+  EXPECT_TRUE(hl::Recorded().messageBoxes.empty());
+  EXPECT_EQ(FilesBelow(windows_), installed);
+
+  // The helper asks, removes the kept copy with the rest, and leaves itself to the restart.
+  hl::Config().executablePath = helper;
+  EXPECT_EQ(Uninstall(), 0);
+  EXPECT_TRUE(FilesBelow(windows_).empty());
+  EXPECT_EQ(hl::Recorded().calls, std::vector<std::u16string>{u"RemoveAtRestart " + helper});
+  EXPECT_EQ(report().find(u"次回起動時"), std::u16string::npos) << "nothing of the Windows folder waits";
 }
 
 TEST_F(UninstallTest, OnlyTheExactSwitchUninstalls) {
