@@ -3,11 +3,10 @@
 
 #include "installer/registration.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace installer {
 namespace {
-
-bool IsDelimiter(char16_t c) { return c == u'\\' || c == u'/' || c == u':'; }
 
 // Where a row of the copy table goes.
 enum class Target { WindowsData, UserData, Windows };
@@ -58,13 +57,7 @@ std::vector<std::u16string> InstalledFiles(const std::u16string& windowsFolder) 
   return files;
 }
 
-std::u16string SetupFolderOf(const std::u16string& programPath) {
-  size_t cut = programPath.size();
-  while (cut > 0 && !IsDelimiter(programPath[cut - 1])) --cut;
-  std::u16string folder = programPath.substr(0, cut);
-  if (folder.empty() || (folder.back() != u'\\' && folder.back() != u'/')) folder += u'\\';
-  return folder;
-}
+std::u16string SetupFolderOf(const std::u16string& programPath) { return platform::FolderOfPath(programPath); }
 
 std::u16string UserDataFolderOf(const std::u16string& documentsFolder) {
   if (documentsFolder.empty()) return std::u16string();

@@ -7,7 +7,7 @@
 
 namespace installer {
 
-// The folder of a program file: its directory part, ending in exactly one delimiter.
+// The folder of a program file: its directory part, ending in exactly one backslash.
 std::u16string SetupFolderOf(const std::u16string& programPath);
 // The per-user data folder under a documents folder, without a trailing backslash.
 // Empty when there is no documents folder: then there is no per-user folder either.
