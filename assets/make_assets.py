@@ -6,6 +6,7 @@ Run with Debian's python3, which has PIL and numpy:
     /usr/bin/python3 assets/make_assets.py            # write all files
     /usr/bin/python3 assets/make_assets.py --check    # only check the files on disk
     /usr/bin/python3 assets/make_assets.py --previews /tmp/previews   # also PNG copies to look at
+    /usr/bin/python3 assets/make_assets.py --icon-only   # write only the programs' icon
 
 Every generator uses a fixed seed, so the output is the same on every run
 (given the same PIL, numpy and IPA fonts).
@@ -21,11 +22,12 @@ sys.path.insert(0, HERE)
 import numpy as np  # noqa: E402
 from PIL import Image  # noqa: E402
 
-from assetgen import backgrounds, forms, sounds  # noqa: E402
+from assetgen import backgrounds, forms, icon, sounds  # noqa: E402
 from assetgen.common import COLOUR_KEY  # noqa: E402
 
 FORMS = os.path.join(HERE, "forms")
 DATA = os.path.join(HERE, "PomuranScrData")
+ICON = os.path.join(HERE, "icons", "pomuran.ico")
 
 
 def save_bmp(img, path):
@@ -34,6 +36,16 @@ def save_bmp(img, path):
 
 def save_jpg(img, path, quality=90):
     img.convert("RGB").save(path, format="JPEG", quality=quality, optimize=True, progressive=False)
+
+
+def build_icon(out=None):
+    print("icon ...", flush=True)
+    os.makedirs(os.path.dirname(ICON), exist_ok=True)
+    images = [icon.icon_image(size) for size in icon.ICON_SIZES]
+    with open(ICON, "wb") as f:
+        f.write(icon.ico_bytes(images))
+    if out is not None:
+        out.update({"icon%d.png" % img.size[0]: img for img in images})
 
 
 def build(preview_dir=None):
@@ -61,6 +73,8 @@ def build(preview_dir=None):
     save_jpg(preview, os.path.join(FORMS, "preview.jpg"), 90)
     out.update({"well.png": well, "banner.png": banner, "preview.png": preview})
     out.update({"ball%d.png" % i: b for i, b in enumerate(balls)})
+
+    build_icon(out)
 
     print("sounds ...", flush=True)
     for name, signal in [("Shutugen.wav", sounds.appear()),
@@ -131,6 +145,11 @@ def check():
     picture(os.path.join(FORMS, "banner.bmp"), "BMP", (300, 37))
     picture(os.path.join(FORMS, "preview.jpg"), "JPEG", (370, 277))
 
+    with open(ICON, "rb") as f:
+        frames = icon.read_ico_sizes(f.read())
+    expect(sorted(w for w, h, bits in frames) == icon.ICON_SIZES and all(w == h and bits == 32 for w, h, bits in frames),
+           "pomuran.ico: frames %s, want 32-bit squares of %s" % (frames, icon.ICON_SIZES))
+
     for name, lo, hi in [("Shutugen.wav", 0.05, 0.12), ("Seikai.wav", 0.4, 0.8), ("Shometu2.wav", 1.2, 1.8)]:
         path = os.path.join(DATA, name)
         with open(path, "rb") as f:
@@ -153,9 +172,12 @@ def check():
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="only check the files on disk")
+    parser.add_argument("--icon-only", action="store_true", help="write only the programs' icon, then check")
     parser.add_argument("--previews", metavar="DIR", help="also write PNG copies of the pictures to DIR")
     args = parser.parse_args()
-    if not args.check:
+    if args.icon_only:
+        build_icon()
+    elif not args.check:
         build(args.previews)
     problems = check()
     for p in problems:

@@ -21,6 +21,7 @@ DialogStyle PictureSelectStyle(TSetteiForm& owner) {
   style.clientWidth = 476;
   style.clientHeight = 296;
   style.color = clBtnFace;
+  style.systemButtonFace = true;
   style.font = Font{u"ＭＳ Ｐゴシック", 12, 0, clBlack};
   style.owner = &owner.Form;
   return style;

@@ -1,12 +1,12 @@
 // The installation: folder creation, the ordered copies and the outcome.
 #include "installer/installation.h"
 
+#include "installer/registration.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace installer {
 namespace {
-
-bool IsDelimiter(char16_t c) { return c == u'\\' || c == u'/' || c == u':'; }
 
 // Where a row of the copy table goes.
 enum class Target { WindowsData, UserData, Windows };
@@ -30,17 +30,34 @@ const CopyRow kCopyRows[] = {
     {u"ぽむらんセーバー.scr", Target::Windows, u"ぽむらんセーバー.scr", false},
 };
 
-std::u16string WindowsDataFolder(const std::u16string& windowsFolder) { return windowsFolder + u"\\PomuranScrData"; }
-
 }  // namespace
 
-std::u16string SetupFolderOf(const std::u16string& programPath) {
-  size_t cut = programPath.size();
-  while (cut > 0 && !IsDelimiter(programPath[cut - 1])) --cut;
-  std::u16string folder = programPath.substr(0, cut);
-  if (folder.empty() || (folder.back() != u'\\' && folder.back() != u'/')) folder += u'\\';
-  return folder;
+bool SamePath(const std::u16string& a, const std::u16string& b) {
+  if (a.size() != b.size()) return false;
+  auto fold = [](char16_t c) -> char16_t {
+    if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - u'a' + u'A');
+    return c == u'/' ? u'\\' : c;
+  };
+  for (size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
 }
+
+std::u16string WindowsDataFolder(const std::u16string& windowsFolder) { return windowsFolder + u"\\PomuranScrData"; }
+
+std::u16string KeptInstallerPath(const std::u16string& windowsFolder) {
+  return WindowsDataFolder(windowsFolder) + u"\\PomuranScrSetUp.exe";
+}
+
+std::vector<std::u16string> InstalledFiles(const std::u16string& windowsFolder) {
+  std::vector<std::u16string> files;
+  for (const CopyStep& step : PlanCopies(u"", windowsFolder, u""))
+    if (step.to.compare(0, windowsFolder.size(), windowsFolder) == 0) files.push_back(step.to);
+  files.push_back(KeptInstallerPath(windowsFolder));
+  return files;
+}
+
+std::u16string SetupFolderOf(const std::u16string& programPath) { return platform::FolderOfPath(programPath); }
 
 std::u16string UserDataFolderOf(const std::u16string& documentsFolder) {
   if (documentsFolder.empty()) return std::u16string();
@@ -78,7 +95,13 @@ InstallOutcome RunInstallation(const std::u16string& setupFolder, const std::u16
   bool lastCopied = false;
   for (const CopyStep& step : PlanCopies(setupFolder, windowsFolder, userDataFolder))
     lastCopied = platform::CopyFileTo(step.from, step.to, step.keepExisting);
-  return lastCopied ? InstallOutcome::Installed : InstallOutcome::Failed;
+  if (!lastCopied) return InstallOutcome::Failed;
+
+  // The uninstall command runs the kept copy, so the product is listed only with it in place.
+  const std::u16string kept = KeptInstallerPath(windowsFolder);
+  const std::u16string self = platform::ExecutablePath();
+  if (SamePath(self, kept) || platform::CopyFileTo(self, kept, false)) RegisterProduct(windowsFolder);
+  return InstallOutcome::Installed;
 }
 
 }  // namespace installer

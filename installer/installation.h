@@ -7,7 +7,7 @@
 
 namespace installer {
 
-// The folder of a program file: its directory part, ending in exactly one delimiter.
+// The folder of a program file: its directory part, ending in exactly one backslash.
 std::u16string SetupFolderOf(const std::u16string& programPath);
 // The per-user data folder under a documents folder, without a trailing backslash.
 // Empty when there is no documents folder: then there is no per-user folder either.
@@ -25,10 +25,25 @@ struct CopyStep {
 std::vector<CopyStep> PlanCopies(const std::u16string& setupFolder, const std::u16string& windowsFolder,
                                  const std::u16string& userDataFolder);
 
+// Whether two paths name the same file the way Windows compares them: letter case of
+// A to Z aside, and either slash as the delimiter.
+bool SamePath(const std::u16string& a, const std::u16string& b);
+
+// The data folder the installation makes in the Windows folder.
+std::u16string WindowsDataFolder(const std::u16string& windowsFolder);
+// Where the installation keeps a copy of the installer, for the uninstall command.
+std::u16string KeptInstallerPath(const std::u16string& windowsFolder);
+// Every file the installation puts into the Windows folder (the copies of PlanCopies that go
+// there, and the kept installer), in the order an uninstallation removes them.
+std::vector<std::u16string> InstalledFiles(const std::u16string& windowsFolder);
+
 enum class InstallOutcome { Installed, Failed };
 
 // Creates the two target folders, makes every copy of PlanCopies in order and judges the
 // copy of the program file. Nothing is copied when the system names no Windows folder.
+// After a successful copy the running installer keeps a copy of itself in the data folder
+// and registers the product with the list of installed programs; neither changes the
+// outcome (the screen saver is installed and works without them).
 InstallOutcome RunInstallation(const std::u16string& setupFolder, const std::u16string& userDataFolder);
 
 }  // namespace installer

@@ -3,6 +3,7 @@
 // the handlers; the form decides what happens.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "installer/setup_window.h"
 #include "platform/colors.h"
@@ -66,7 +67,9 @@ class TForm1 {
   std::u16string userDataFolder_;
 };
 
-// The whole program: application title, the window, the message loop. Returns the exit code.
-int RunSetupProgram();
+// The whole program: application title, then the window and its message loop, or with the
+// single argument "/uninstall" (letter case aside) the uninstallation. Other arguments are
+// ignored, as the installer always did. Returns the exit code.
+int RunSetupProgram(const std::vector<std::u16string>& arguments);
 
 }  // namespace installer

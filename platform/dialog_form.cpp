@@ -107,6 +107,17 @@ void DialogForm::UserClose() {
   Guarded([this] { Close(); });
 }
 
+void DialogForm::UserEnter(WindowControl* focused) {
+  if (!visible_) return;
+  if (focused && focused->Kind() == ControlKind::Button) {
+    static_cast<Button*>(focused)->UserClick();
+  } else if (defaultButton_) {
+    defaultButton_->UserClick();
+  }
+}
+
+void DialogForm::UserEscape() { UserClose(); }
+
 WindowControl* DialogForm::GraphicControlAt(int x, int y) const {
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
     WindowControl* control = it->get();

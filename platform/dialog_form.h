@@ -20,6 +20,9 @@ struct DialogStyle {
   std::u16string caption;
   int clientWidth = 0, clientHeight = 0;
   Color color = clBtnFace;
+  // The colour is the system's button face, whatever the user set it to, and follows a
+  // change while the dialog is open (`color` is what the headless backend shows).
+  bool systemButtonFace = false;
   Font font;                     // the controls' default font
   class DialogForm* owner = nullptr;  // stays in front of this dialog
   bool taskbarButton = false;    // the main dialog of a program shows one
@@ -87,8 +90,18 @@ class DialogForm {
   std::function<void()> OnClose;
   std::function<void(int x, int y)> OnMouseMove;  // over the bare surface
 
+  // The button Enter presses when no button has the focus; none by default.
+  void SetDefaultButton(Button* button) { defaultButton_ = button; }
+  Button* DefaultButton() const { return defaultButton_; }
+
   // The user's input, from the backend or a test. Errors are shown, not thrown.
   void UserClose();                 // close box, Alt+F4, system menu
+  // Enter: presses the focused button, or the default button when the focus is on another
+  // kind of control (or nowhere).
+  void UserEnter(WindowControl* focused);
+  // Escape: the dialog's cancel action, which for these dialogs is the close box's (they
+  // have no Cancel button); nothing while the close command is greyed.
+  void UserEscape();
   void UserMouseMove(int x, int y);
   void UserClick(int x, int y);     // left button released over the dialog's surface
   // The topmost visible label or picture under the point, or null for the bare surface.
@@ -111,6 +124,7 @@ class DialogForm {
   bool mainForm_ = false, visible_ = false, closed_ = false;
   bool modal_ = false, modalCloseRequested_ = false;
   bool closeEnabled_ = true;
+  Button* defaultButton_ = nullptr;
 };
 
 // Runs the program's dialog loop: shows the main dialog if it is hidden and returns the

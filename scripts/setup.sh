@@ -15,7 +15,7 @@ packages=(
   wine64 xvfb xdotool imagemagick x11-utils
   fonts-ipafont-mincho fonts-ipafont-gothic
   locales zip unzip dpkg-dev
-  python3-pil python3-numpy
+  python3-pil python3-numpy icoutils
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 namespace sound {
@@ -25,10 +26,7 @@ DDSDProcessState& DDSDProcess() {
 }
 
 std::u16string DebugLogPath() {
-  std::u16string exe = platform::ExecutablePath();
-  size_t cut = exe.find_last_of(u"\\/:");
-  std::u16string folder = cut == std::u16string::npos ? std::u16string() : exe.substr(0, cut + 1);
-  return folder + u"DDSD_DebugLog.txt";
+  return platform::FolderOfPath(platform::ExecutablePath()) + u"DDSD_DebugLog.txt";
 }
 
 TDDSD::TDDSD(std::function<uintptr_t()> ownerWindow, platform::DirectSoundApi& api)

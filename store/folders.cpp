@@ -2,14 +2,11 @@
 #include "store/folders.h"
 
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace store {
 
-std::u16string ExeFolderFromPath(const std::u16string& exePath) {
-  size_t cut = exePath.find_last_of(u"\\/");
-  if (cut == std::u16string::npos) return std::u16string();
-  return exePath.substr(0, cut) + u'\\';
-}
+std::u16string ExeFolderFromPath(const std::u16string& exePath) { return platform::FolderOfPath(exePath); }
 
 std::u16string ComputeExeFolder() { return ExeFolderFromPath(platform::ExecutablePath()); }
 

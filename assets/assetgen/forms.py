@@ -116,10 +116,10 @@ BALL_COLOURS = [colour("f6d21e"), colour("e8559c"), colour("5cc25a"), colour("8a
 BALL_SIZE = 50
 
 
-def ball(index, size=BALL_SIZE):
-    """A glossy ball of one of the four colours (0 yellow, 1 pink, 2 green,
-    3 purple); corners pure black, the edge blended into a dark shade of the
-    ball's own colour so no pixel of the ball itself is black."""
+def ball_shading(index, size):
+    """The lit colour of a ball of one of the four colours (0 yellow, 1 pink,
+    2 green, 3 purple) and its coverage of each pixel, both size x size: the
+    ball templates and the program icon are made from the same ball."""
     base = BALL_COLOURS[index]
     ss = 4
     r = size / 2 - 0.3
@@ -151,7 +151,15 @@ def ball(index, size=BALL_SIZE):
     spec = np.clip(dx * half[0] + dy * half[1] + dz * half[2], 0, 1) ** 60
     col = mix(col, np.ones(3, np.float32), np.clip(spec * 0.85, 0, 1))
     col = np.clip(col, 0, 1)
+    return col, cover
 
+
+def ball(index, size=BALL_SIZE):
+    """A glossy ball of one of the four colours (0 yellow, 1 pink, 2 green,
+    3 purple); corners pure black, the edge blended into a dark shade of the
+    ball's own colour so no pixel of the ball itself is black."""
+    base = BALL_COLOURS[index]
+    col, cover = ball_shading(index, size)
     rim = base * 0.28 + 0.03
     col = mix(rim[None, None, :], col, cover)
     out = np.rint(col * 255).astype(np.uint8)

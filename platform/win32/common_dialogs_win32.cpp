@@ -14,6 +14,7 @@
 #include "platform/picture.h"
 #include "platform/win32/dib_info.h"
 #include "platform/win32/late_bound.h"
+#include "platform/win32/win32_helpers.h"
 
 namespace platform {
 namespace {
@@ -24,7 +25,6 @@ bool OpenFileName(OPENFILENAMEW* ofn) {
   return open && open(ofn);
 }
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 std::u16string U(const wchar_t* s) { return std::u16string(reinterpret_cast<const char16_t*>(s)); }
 
 // "desc|pattern|desc|pattern" -> the double-null-terminated form the dialog wants.
@@ -165,13 +165,13 @@ bool RunFontDialog(Font& font) {
   lf.lfUnderline = (font.style & kUnderline) != 0;
   lf.lfStrikeOut = (font.style & kStrikeOut) != 0;
   lf.lfCharSet = SHIFTJIS_CHARSET;
-  lstrcpynW(lf.lfFaceName, W(font.name), LF_FACESIZE);
+  lstrcpynW(lf.lfFaceName, Wide(font.name), LF_FACESIZE);
   CHOOSEFONTW cf = {};
   cf.lStructSize = sizeof(cf);
   cf.hwndOwner = GetActiveWindow();
   cf.lpLogFont = &lf;
   cf.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
-  cf.rgbColors = RGB(RedOf(font.color), GreenOf(font.color), BlueOf(font.color));
+  cf.rgbColors = ColorRefOf(font.color);
   static const auto chooseFont = LateBound<decltype(&ChooseFontW)>(L"comdlg32.dll", "ChooseFontW");
   if (!chooseFont || !chooseFont(&cf)) return false;
   font.name = U(lf.lfFaceName);
@@ -192,7 +192,7 @@ bool RunOpenFileDialog(const std::u16string& title, const std::u16string& filter
   ofn.nFilterIndex = 1;
   ofn.lpstrFile = buffer.data();
   ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-  ofn.lpstrTitle = W(title);
+  ofn.lpstrTitle = Wide(title);
   ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING |
               OFN_NOCHANGEDIR;
   if (!OpenFileName(&ofn)) return false;
@@ -212,7 +212,7 @@ bool RunOpenPictureDialog(const std::u16string& title, std::vector<std::u16strin
   ofn.nFilterIndex = 1;
   ofn.lpstrFile = buffer.data();
   ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-  ofn.lpstrTitle = W(title);
+  ofn.lpstrTitle = Wide(title);
   ofn.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
               OFN_ENABLESIZING | OFN_NOCHANGEDIR | OFN_ENABLEHOOK | OFN_ENABLETEMPLATEHANDLE;
   std::vector<WORD> preview = PreviewTemplate();
@@ -244,7 +244,7 @@ bool RunFolderChooser(const std::u16string& prompt, std::u16string& folder) {
   BROWSEINFOW bi = {};
   bi.hwndOwner = GetActiveWindow();
   bi.pszDisplayName = display;
-  bi.lpszTitle = W(prompt);
+  bi.lpszTitle = Wide(prompt);
   bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON;
   bi.lpfn = CentreChooser;
   PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&bi);

@@ -17,7 +17,9 @@
 #include "platform/dialog_form.h"
 #include "platform/win32/message_filter.h"
 #include "platform/win32/dib_info.h"
+#include "platform/win32/coloured_check_box.h"
 #include "platform/win32/late_bound.h"
+#include "platform/win32/win32_helpers.h"
 
 namespace platform {
 namespace {
@@ -25,16 +27,7 @@ namespace {
 const wchar_t kDialogClass[] = L"PomuranDialog";
 const int kFirstControlId = 100;  // below are IDOK and IDCANCEL, which the dialog keys send
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
-COLORREF Ref(Color c) { return RGB(RedOf(c), GreenOf(c), BlueOf(c)); }
 RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right(), r.bottom()}; }
-
-HFONT MakeFont(const Font& font) {
-  return CreateFontW(-font.height, 0, 0, 0, (font.style & kBold) ? FW_BOLD : FW_NORMAL, (font.style & kItalic) != 0,
-                     (font.style & kUnderline) != 0, (font.style & kStrikeOut) != 0, DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                     W(font.name));
-}
 
 // Labels break lines at a lone carriage return too.
 std::u16string LineBreaks(const std::u16string& text) {
@@ -74,7 +67,8 @@ void RegisterOnce() {
   wc.lpfnWndProc = DialogProc;
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+  wc.hIcon = ProgramIcon(false);
+  wc.hIconSm = ProgramIcon(true);
   wc.lpszClassName = kDialogClass;
   RegisterClassExW(&wc);
   AddMessageFilter(FilterDialogMessage);
@@ -93,7 +87,7 @@ class Win32DialogPeer : public DialogPeer {
     HWND owner = nullptr;
     if (style.owner) owner = static_cast<Win32DialogPeer&>(style.owner->Peer()).window_;
     formBrush_ = Brush(style.color);
-    window_ = CreateWindowExW(exStyle, kDialogClass, W(style.caption), windowStyle, x, y, width, height, owner,
+    window_ = CreateWindowExW(exStyle, kDialogClass, Wide(style.caption), windowStyle, x, y, width, height, owner,
                               nullptr, GetModuleHandleW(nullptr), this);
     if (window_) DialogWindows().insert(window_);
   }
@@ -112,7 +106,7 @@ class Win32DialogPeer : public DialogPeer {
   void ControlAdded(WindowControl& control) override {
     Native& native = natives_[&control];
     native.painted = control.Bounds();
-    native.font = MakeFont(control.GetFont());
+    native.font = CreateGdiFont(control.GetFont());
     if (control.IsGraphic()) {
       Invalidate(control.Bounds());
       return;
@@ -216,7 +210,7 @@ class Win32DialogPeer : public DialogPeer {
   };
 
   HWND MakeChild(const wchar_t* cls, const std::u16string& text, DWORD style, DWORD exStyle, const Rect& b) {
-    return CreateWindowExW(exStyle, cls, W(text), WS_CHILD | style, b.left, b.top, b.width, b.height, window_,
+    return CreateWindowExW(exStyle, cls, Wide(text), WS_CHILD | style, b.left, b.top, b.width, b.height, window_,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++)), GetModuleHandleW(nullptr),
                            nullptr);
   }
@@ -224,7 +218,7 @@ class Win32DialogPeer : public DialogPeer {
   HBRUSH Brush(Color color) {
     auto it = brushes_.find(color);
     if (it != brushes_.end()) return it->second;
-    HBRUSH brush = CreateSolidBrush(Ref(color));
+    HBRUSH brush = CreateSolidBrush(ColorRefOf(color));
     brushes_[color] = brush;
     return brush;
   }
@@ -242,7 +236,7 @@ class Win32DialogPeer : public DialogPeer {
       native.painted = control.Bounds();
       if (what == ControlChange::Font) {
         DeleteObject(native.font);
-        native.font = MakeFont(control.GetFont());
+        native.font = CreateGdiFont(control.GetFont());
       }
       Invalidate(control.Bounds());
       return;
@@ -252,7 +246,7 @@ class Win32DialogPeer : public DialogPeer {
         if (control.Kind() == ControlKind::RadioGroup)
           Invalidate(control.Bounds());
         else
-          for (HWND h : native.windows) SetWindowTextW(h, W(control.Caption()));
+          for (HWND h : native.windows) SetWindowTextW(h, Wide(control.Caption()));
         break;
       case ControlChange::Enabled:
         for (HWND h : native.windows) EnableWindow(h, control.Enabled());
@@ -263,7 +257,7 @@ class Win32DialogPeer : public DialogPeer {
         break;
       case ControlChange::Font: {
         HFONT old = native.font;
-        native.font = MakeFont(control.GetFont());
+        native.font = CreateGdiFont(control.GetFont());
         for (HWND h : native.windows) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(native.font), TRUE);
         DeleteObject(old);
         Invalidate(control.Bounds());
@@ -334,13 +328,17 @@ class Win32DialogPeer : public DialogPeer {
     SendMessageW(h, WM_SETREDRAW, FALSE, 0);
     SendMessageW(h, LB_RESETCONTENT, 0, 0);
     for (const std::u16string& item : list.Items())
-      SendMessageW(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(item)));
+      SendMessageW(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item)));
     SendMessageW(h, LB_SETITEMHEIGHT, 0, list.ItemHeight());
     SendMessageW(h, LB_SETHORIZONTALEXTENT, list.ScrollWidth(), 0);
     SendMessageW(h, LB_SETCURSEL, list.ItemIndex(), 0);
     SendMessageW(h, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(h, nullptr, TRUE);
   }
+
+  // The dialog's surface: its own colour, or the system's button face read at each use.
+  COLORREF FormColor() const { return style_.systemButtonFace ? GetSysColor(COLOR_BTNFACE) : ColorRefOf(style_.color); }
+  HBRUSH FormBrush() const { return style_.systemButtonFace ? GetSysColorBrush(COLOR_BTNFACE) : formBrush_; }
 
   void Paint(HDC dc, const RECT& area);
   void DrawButton(const DRAWITEMSTRUCT& item);
@@ -365,7 +363,7 @@ void Win32DialogPeer::Paint(HDC target, const RECT& area) {
   HDC dc = CreateCompatibleDC(target);
   HBITMAP buffer = CreateCompatibleBitmap(target, client.right, client.bottom);
   HGDIOBJ oldBitmap = SelectObject(dc, buffer);
-  FillRect(dc, &client, formBrush_);
+  FillRect(dc, &client, FormBrush());
   SetBkMode(dc, TRANSPARENT);
 
   for (const auto& owned : form_.Controls()) {
@@ -379,14 +377,14 @@ void Win32DialogPeer::Paint(HDC target, const RECT& area) {
         FillRect(dc, &box, Brush(control.BackgroundColor()));
         HGDIOBJ oldFont = SelectObject(dc, native.font);
         SIZE text = {0, 0};
-        GetTextExtentPoint32W(dc, W(control.Caption()), int(control.Caption().size()), &text);
+        GetTextExtentPoint32W(dc, Wide(control.Caption()), int(control.Caption().size()), &text);
         RECT frame = box;
         frame.top += text.cy / 2;
         DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
         RECT captionBox = {box.left + 8, box.top, box.left + 8 + text.cx + 4, box.top + text.cy};
         FillRect(dc, &captionBox, Brush(control.BackgroundColor()));
-        SetTextColor(dc, Ref(control.GetFont().color));
-        TextOutW(dc, box.left + 10, box.top, W(control.Caption()), int(control.Caption().size()));
+        SetTextColor(dc, ColorRefOf(control.GetFont().color));
+        TextOutW(dc, box.left + 10, box.top, Wide(control.Caption()), int(control.Caption().size()));
         SelectObject(dc, oldFont);
         break;
       }
@@ -394,11 +392,11 @@ void Win32DialogPeer::Paint(HDC target, const RECT& area) {
         auto& label = static_cast<Label&>(control);
         if (!label.TransparentBackground()) FillRect(dc, &box, Brush(label.BackgroundColor()));
         HGDIOBJ oldFont = SelectObject(dc, native.font);
-        SetTextColor(dc, Ref(label.GetFont().color));
+        SetTextColor(dc, ColorRefOf(label.GetFont().color));
         const std::u16string text = LineBreaks(label.Caption());
         UINT flags = DT_NOPREFIX | DT_LEFT | DT_TOP;
         flags |= label.WordWrap() ? (DT_WORDBREAK | DT_EDITCONTROL) : DT_SINGLELINE;
-        DrawTextW(dc, W(text), int(text.size()), &box, flags);
+        DrawTextW(dc, Wide(text), int(text.size()), &box, flags);
         SelectObject(dc, oldFont);
         break;
       }
@@ -442,12 +440,12 @@ void Win32DialogPeer::DrawButton(const DRAWITEMSTRUCT& item) {
     RECT shadow = text;
     OffsetRect(&shadow, 1, 1);
     SetTextColor(dc, GetSysColor(COLOR_3DHILIGHT));
-    DrawTextW(dc, W(control.Caption()), -1, &shadow, flags);
+    DrawTextW(dc, Wide(control.Caption()), -1, &shadow, flags);
     SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   } else {
-    SetTextColor(dc, Ref(control.GetFont().color));
+    SetTextColor(dc, ColorRefOf(control.GetFont().color));
   }
-  DrawTextW(dc, W(control.Caption()), -1, &text, flags);
+  DrawTextW(dc, Wide(control.Caption()), -1, &text, flags);
   if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
     RECT focus = box;
     InflateRect(&focus, -4, -4);
@@ -473,8 +471,21 @@ void Win32DialogPeer::OnActivate(bool active) {
 LRESULT Win32DialogPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND: {
+      if (lParam == 0) {
+        // The dialog keys: IsDialogMessage sends IDOK for Enter and IDCANCEL for Escape.
+        // Owner-drawn buttons are not push buttons to the dialog manager, so Enter on one
+        // arrives here as IDOK too and is given to the focused control.
+        const int id = LOWORD(wParam);
+        if (id == IDOK) {
+          auto focused = byWindow_.find(GetFocus());
+          form_.UserEnter(focused == byWindow_.end() ? nullptr : focused->second.control);
+        } else if (id == IDCANCEL) {
+          form_.UserEscape();
+        }
+        return 0;
+      }
       auto it = byWindow_.find(reinterpret_cast<HWND>(lParam));
-      if (lParam == 0 || it == byWindow_.end()) return 0;  // IDOK / IDCANCEL of the dialog keys
+      if (it == byWindow_.end()) return 0;
       WindowControl* control = it->second.control;
       const int code = HIWORD(wParam);
       switch (control->Kind()) {
@@ -510,6 +521,20 @@ LRESULT Win32DialogPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case WM_NOTIFY: {
+      // Check boxes and radio buttons keep their caption colour under a theme.
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      auto it = byWindow_.find(header->hwndFrom);
+      if (header->code != NM_CUSTOMDRAW || it == byWindow_.end()) break;
+      WindowControl& control = *it->second.control;
+      if (control.Kind() != ControlKind::CheckBox && control.Kind() != ControlKind::RadioGroup) break;
+      CheckBoxLook look;
+      look.radio = control.Kind() == ControlKind::RadioGroup;
+      look.text = ColorRefOf(control.GetFont().color);
+      look.background = control.TransparentBackground() ? FormBrush() : Brush(control.BackgroundColor());
+      look.font = natives_[&control].font;
+      return DrawCheckBoxInColour(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam), look);
+    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
       HDC dc = reinterpret_cast<HDC>(wParam);
@@ -517,12 +542,12 @@ LRESULT Win32DialogPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (it == byWindow_.end()) break;
       WindowControl& control = *it->second.control;
       if (control.Kind() == ControlKind::TrackBar || control.TransparentBackground()) {
-        SetBkColor(dc, Ref(style_.color));
-        SetTextColor(dc, Ref(control.GetFont().color));
-        return reinterpret_cast<LRESULT>(formBrush_);
+        SetBkColor(dc, FormColor());
+        SetTextColor(dc, ColorRefOf(control.GetFont().color));
+        return reinterpret_cast<LRESULT>(FormBrush());
       }
-      SetBkColor(dc, Ref(control.BackgroundColor()));
-      SetTextColor(dc, Ref(control.GetFont().color));
+      SetBkColor(dc, ColorRefOf(control.BackgroundColor()));
+      SetTextColor(dc, ColorRefOf(control.GetFont().color));
       return reinterpret_cast<LRESULT>(Brush(control.BackgroundColor()));
     }
     case WM_DRAWITEM:
@@ -530,6 +555,11 @@ LRESULT Win32DialogPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_ERASEBKGND:
       return 1;
+    case WM_SYSCOLORCHANGE:
+      // The surface and the children's backgrounds may follow the system's colours.
+      InvalidateRect(window_, nullptr, FALSE);
+      for (auto& entry : byWindow_) InvalidateRect(entry.first, nullptr, TRUE);
+      break;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(window_, &ps);

@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "platform/win32/dib_info.h"
+#include "platform/win32/win32_helpers.h"
 
 namespace platform {
 namespace {
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 
 // Fonts are made once per distinct font and kept for the life of the process.
 HFONT FontHandle(const Font& font) {
@@ -18,10 +18,7 @@ HFONT FontHandle(const Font& font) {
   for (auto& entry : cache)
     if (entry.first.name == font.name && entry.first.height == font.height && entry.first.style == font.style)
       return entry.second;
-  HFONT handle = CreateFontW(-font.height, 0, 0, 0, (font.style & kBold) ? FW_BOLD : FW_NORMAL,
-                             (font.style & kItalic) != 0, (font.style & kUnderline) != 0, (font.style & kStrikeOut) != 0,
-                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, W(font.name));
+  HFONT handle = CreateGdiFont(font);
   cache.push_back({font, handle});
   return handle;
 }
@@ -97,13 +94,13 @@ TextImage DrawTextImage(int width, int height, const std::u16string& text, const
   HDC dc = scratch.Dc();
   const size_t stride = static_cast<size_t>(scratch.stride());
   HGDIOBJ oldFont = SelectObject(dc, FontHandle(font));
-  SetTextColor(dc, RGB(RedOf(font.color), GreenOf(font.color), BlueOf(font.color)));
+  SetTextColor(dc, ColorRefOf(font.color));
   const UINT flags = DrawTextFlags(align, wordWrap);
   // DrawText clips to the box, so the surface beyond it is neither touched nor read.
   auto drawOver = [&](Color background) {
     for (int y = 0; y < height; ++y) std::fill_n(bits + y * stride, width, background);
     RECT r = {0, 0, width, height};
-    DrawTextW(dc, W(text), static_cast<int>(text.size()), &r, flags);
+    DrawTextW(dc, Wide(text), static_cast<int>(text.size()), &r, flags);
     GdiFlush();
   };
   drawOver(0x000000);
@@ -181,7 +178,7 @@ Size MeasureText(const Font& font, const std::u16string& text) {
   if (!dc) return Size{0, 0};
   HGDIOBJ old = SelectObject(dc, FontHandle(font));
   SIZE size = {0, 0};
-  GetTextExtentPoint32W(dc, W(text), static_cast<int>(text.size()), &size);
+  GetTextExtentPoint32W(dc, Wide(text), static_cast<int>(text.size()), &size);
   SelectObject(dc, old);
   return Size{size.cx, size.cy};
 }

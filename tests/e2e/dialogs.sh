@@ -108,6 +108,8 @@ e2e_check "NoShow is stored at close" ini_is Picture NoShow 0
 e2e_check "Yusen is stored false without idioms" ini_is TuikaJukugo Yusen 0
 
 # ---- second start: the stored state is loaded; keyboard use ----
+# The user has a button face colour of their own (a program reads it when it starts).
+"$E2E_WINE" reg add 'HKCU\Control Panel\Colors' /v ButtonFace /d '200 220 240' /f >/dev/null 2>&1
 pid=$(e2e_wine_bg "$SCR")
 e2e_check "no argument opens the dialog too" drv wait "$TITLE" 30
 e2e_check "ImiHyoji is loaded" drv_is "checked=1 enabled=1" state "$TITLE" "最初から「意味」を表示する"
@@ -165,9 +167,55 @@ drv click "$TITLE" "ヘルプを見る"
 e2e_check "a missing help text is reported" drv_is "ヘルプの表示に失敗しました。" box "ヘルプ" ok
 mv "$E2E_DIR/ReadMe.away" "$APP/PomuranScrData/ReadMe.txt"
 
-# ---- closing: the export question, then the close-time writes ----
-drv close "$TITLE"
-e2e_check "closing asks about the export" \
+# ---- Enter and Escape ----
+# Keys go to the X window with the input focus; the driver puts the dialog's focus on a control.
+press_on() { # <dialog title> <control caption> <key>
+  e2e_focus "$1" >/dev/null && drv focus "$1" "$2" && sleep 0.5 && xdotool key "$3"
+}
+press_on "$TITLE" "ヘルプを見る" Return
+e2e_check "Enter on the focused help button opens the help text" \
+  e2e_wininfo wait --class Notepad --visible --timeout 30
+e2e_wininfo close --class Notepad >/dev/null
+e2e_wininfo wait --class Notepad --gone --timeout 20 >/dev/null
+press_on "$TITLE" "最初から「意味」を表示する" Return
+sleep 1
+e2e_check "Enter on a check box presses nothing and leaves the box as it was" \
+  drv_is "checked=0 enabled=1" state "$TITLE" "最初から「意味」を表示する"
+
+# The picture list's surface is the system's button face (set before this start).
+face=$(drv btnface | tr -d '\r')
+drv click "$TITLE" "背景画の選択"
+drv wait "$PICTURES" 20 >/dev/null
+surface_is_button_face() {
+  local sansho l t colour i
+  sansho=$(e2e_wininfo list --title "$PICTURES" --children | grep 'title="参照"' | head -n 1)
+  IFS=, read -r l t _ _ <<<"$(e2e_field "$sansho" rect)"
+  [ -n "$l" ] || { echo "no 参照 button"; return 1; }
+  for i in 1 2 3 4 5; do
+    e2e_screenshot pictures-face.png
+    # A bare spot right of the preview, below the list: client (450, 260); 参照 is at (15, 74).
+    colour=$(e2e_shot_pixels pictures-face.png $((l - 15 + 450)) $((t - 74 + 260)))
+    [ "$colour" = "$face" ] && return 0
+    sleep 0.5
+  done
+  echo "surface $colour, button face $face"
+  return 1
+}
+e2e_check "the system's button face is the user's colour" test "$face" = "#C8DCF0"
+e2e_check "the picture list's surface is the system's button face" surface_is_button_face
+press_on "$PICTURES" "参照" Return
+e2e_check "Enter on the focused 参照 button opens the picture chooser" drv wait "背景画像の設定" 20
+xdotool key Escape
+e2e_check "Escape cancels the chooser" drv gone "背景画像の設定" 10
+e2e_focus "$PICTURES" >/dev/null
+xdotool key Escape
+e2e_check "Escape closes the picture list" drv gone "$PICTURES" 10
+e2e_check "and it stores its list as its close box does" ini_is Picture Count 1
+
+# ---- closing by Escape: the export question, then the close-time writes ----
+e2e_focus "$TITLE" >/dev/null
+xdotool key Escape
+e2e_check "Escape closes the dialog as its close box does: it asks about the export" \
   drv_is "「まるぽこセーバー」へも四文字言葉を追加しますか？|「まるぽこセーバー」へ以前に追加された言葉は破棄されます。" \
   box "まるぽこ" yes
 e2e_check "the program ends after the answer" e2e_wait_exit "$pid" 20

@@ -2,7 +2,9 @@
 # The installer end to end under Wine, from the delivery folder the build makes: its
 # window, cancelling, a first installation checked byte for byte, a second one over the
 # user's changed idiom file, the installed screen saver starting from the Windows folder,
-# an installation from a folder without PomuranScrData, and a failed program copy.
+# an installation from a folder without PomuranScrData, a failed program copy, an
+# installation into a Windows folder without write rights, and the uninstall command
+# (its entry in the list of installed programs, what it removes and what it keeps).
 #
 #   tests/e2e/installer.sh        (POMU_WIN64_BUILD names the x86_64 build, default build/win64)
 source "$(dirname "$0")/lib.sh"
@@ -14,10 +16,21 @@ FAILED="ぽむらんセーバーのインストールに失敗しました。"
 DATA_FILES=(Shutugen.wav Seikai.wav Shometu2.wav Haikei.bmp Haikei1.jpg)
 
 e2e_begin installer 1024x768
+# A Windows folder made read-only for a check below must be writable again however the
+# script ends, or the next run could not wipe its folder.
+trap 'status=$?; chattr -i "$E2E_WINDOWS" 2>/dev/null; (exit $status); _e2e_cleanup' EXIT
 # Windows opens a .txt file in Notepad; a new Wine prefix knows "txtfile" but not ".txt".
 "$E2E_WINE" reg add 'HKCR\.txt' /ve /d txtfile /f >>"$E2E_DIR/logs/wineboot.log" 2>&1
 
 driver() { e2e_wine "$E2E_PROGRAMS/installer_driver.exe" "$@"; }
+UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\PomuranScr'
+DESKTOP_KEY='HKCU\Control Panel\Desktop'
+VERSION=$(sed -n 's/^project(PomuranScr VERSION \([0-9.]*\).*/\1/p' "$E2E_REPO/CMakeLists.txt")
+reg_value() { # <key> <name> -> the value's data as reg query prints it
+  # reg prints in the console's code page, Shift-JIS here.
+  "$E2E_WINE" reg query "$1" /v "$2" 2>/dev/null | iconv -f CP932 -t UTF-8 | tr -d '\r' |
+    sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+}
 
 # ---- the delivery folder and its zip ----
 
@@ -265,10 +278,13 @@ e2e_check "without PomuranScrData: the help text still opens" help_text_opened
 e2e_wait_exit "$LAST_PID" 20 >/dev/null
 no_data_files() {
   cmp "$BARE/ぽむらんセーバー.scr" "$E2E_WINDOWS/ぽむらんセーバー.scr" || return 1
-  [ "$(ls "$E2E_WINDOWS/PomuranScrData")" = ReadMe.txt ] || { ls "$E2E_WINDOWS/PomuranScrData"; return 1; }
+  # The help text, and the installer's copy for the uninstall command.
+  [ "$(ls "$E2E_WINDOWS/PomuranScrData" | tr '\n' ' ')" = "PomuranScrSetUp.exe ReadMe.txt " ] ||
+    { ls "$E2E_WINDOWS/PomuranScrData"; return 1; }
   [ -d "$E2E_USERDATA" ] && [ -z "$(ls "$E2E_USERDATA")" ]
 }
-e2e_check "without PomuranScrData: program and help text copied, no data files, empty user folder" no_data_files
+e2e_check "without PomuranScrData: program, help text and installer copied, no data files, empty user folder" \
+  no_data_files
 
 # ---- the program copy fails ----
 
@@ -282,5 +298,103 @@ e2e_check "after a failure no help text opens" no_help_text_opened
 e2e_check "files copied before the failed program copy stay in place" \
   cmp "$UNPACKED/PomuranScrData/Seikai.wav" "$E2E_WINDOWS/PomuranScrData/Seikai.wav"
 rmdir "$E2E_WINDOWS/ぽむらんセーバー.scr"
+
+# ---- no right to write into the Windows folder ----
+
+# Root may write anywhere, so the folder is made immutable instead: no file can be made in it.
+"$E2E_WINE" reg delete "$UNINSTALL_KEY" /f >/dev/null 2>&1
+if chattr +i "$E2E_WINDOWS" 2>/dev/null; then
+  message=$(install_and_read_message "$UNPACKED")
+  chattr -i "$E2E_WINDOWS"
+  e2e_check "a Windows folder without write rights: failure message" test "$message" = "$FAILED"
+  e2e_check "after that failure the installer ends" e2e_wait_exit "$LAST_PID" 20
+  e2e_check "and nothing is listed as installed" \
+    bash -c '! "$1" reg query "$2" >/dev/null 2>&1' _ "$E2E_WINE" "$UNINSTALL_KEY"
+else
+  e2e_log "chattr +i is not possible here: the read-only Windows folder is not checked"
+fi
+
+# ---- the list of installed programs and the uninstall command ----
+
+# The Windows folder as names only (Wine itself writes into some of its files).
+windows_listing() { (cd "$E2E_WINDOWS" && find . | LC_ALL=C sort); }
+user_files() { (cd "$E2E_HOME/ルルカ工房" && find . -type f -exec md5sum {} + | LC_ALL=C sort); }
+
+rm -rf "$E2E_WINDOWS/PomuranScrData" "$E2E_WINDOWS/ぽむらんセーバー.scr"
+windows_before=$(windows_listing)
+message=$(install_and_read_message "$UNPACKED")
+e2e_check "installation for the uninstall checks: success message" test "$message" = "$INSTALLED"
+help_text_opened >/dev/null 2>&1
+e2e_wait_exit "$LAST_PID" 20 >/dev/null
+
+WIN_FOLDER=$(reg_value 'HKLM\Software\Microsoft\Windows NT\CurrentVersion' SystemRoot)
+KEPT="$WIN_FOLDER\\PomuranScrData\\PomuranScrSetUp.exe"
+listed_as_installed() {
+  local want got
+  for want in "DisplayName=ぽむらんセーバー" "Publisher=ルルカ工房" "DisplayVersion=$VERSION" \
+      "DisplayIcon=$KEPT,0" "UninstallString=\"$KEPT\" /uninstall" "NoModify=0x1" "NoRepair=0x1"; do
+    got=$(reg_value "$UNINSTALL_KEY" "${want%%=*}")
+    [ "$got" = "${want#*=}" ] || { echo "${want%%=*}: got '$got', want '${want#*=}'"; return 1; }
+  done
+  got=$(reg_value "$UNINSTALL_KEY" EstimatedSize)
+  [ $((got)) -gt 1000 ] || { echo "EstimatedSize $got KB"; return 1; }
+}
+e2e_check "the product is in the list of installed programs (reg query)" listed_as_installed
+e2e_check "the installer keeps a copy of itself for the uninstall command" \
+  cmp "$UNPACKED/PomuranScrSetUp.exe" "$E2E_WINDOWS/PomuranScrData/PomuranScrSetUp.exe"
+
+# The user chose this screen saver and has settings and idioms of their own.
+"$E2E_WINE" reg add "$DESKTOP_KEY" /v SCRNSAVE.EXE /d "$WIN_FOLDER\\ぽむらんセーバー.scr" /f >/dev/null 2>&1
+printf '[Settei]\r\nSound=0\r\n' >"$E2E_USERDATA/Settei.ini"
+printf '%s\r\n' "my own idioms" >"$E2E_USERDATA/追加問題.txt"
+users_before=$(user_files)
+
+# The kept copy cannot remove its own file while it runs: it hands the work to a copy of
+# itself in the temp folder and ends. That copy asks; first the user says no.
+uninstaller_gone() { e2e_wininfo wait --exe PomuranScrUninstall.exe --gone --timeout 20 >/dev/null; }
+pid=$(e2e_wine_bg "$E2E_WINDOWS/PomuranScrData/PomuranScrSetUp.exe" /uninstall)
+question=$(driver message --title "$APP_TITLE" --timeout 30 --answer no | tr -d '\r')
+e2e_check "the kept installer hands over and ends" e2e_wait_exit "$pid" 20
+e2e_check "the uninstall command asks first" bash -c 'grep -q "アンインストールしますか" <<<"$1"' _ "$question"
+e2e_check "its question says the user's data folder stays" \
+  bash -c 'grep -q "データフォルダー（設定、書体、追加した四字熟語）は削除しません" <<<"$1" && grep -q "PomuRanScrData" <<<"$1"' _ "$question"
+e2e_check "answering no ends it" uninstaller_gone
+e2e_check "answering no removes nothing" \
+  bash -c '[ -f "$1/ぽむらんセーバー.scr" ] && "$2" reg query "$3" >/dev/null 2>&1' _ "$E2E_WINDOWS" "$E2E_WINE" "$UNINSTALL_KEY"
+
+# Then yes, as the list of installed programs runs the command.
+pid=$(e2e_wine_bg "$E2E_WINDOWS/PomuranScrData/PomuranScrSetUp.exe" /uninstall)
+driver message --title "$APP_TITLE" --timeout 30 --answer yes >/dev/null
+report=$(driver message --title "$APP_TITLE" --timeout 30 | tr -d '\r')
+e2e_log "report: $report"
+e2e_check "the uninstall reports success" bash -c 'grep -q "^ぽむらんセーバーをアンインストールしました。" <<<"$1"' _ "$report"
+e2e_check "the uninstall ends after its report" uninstaller_gone
+windows_unchanged() {
+  local now
+  now=$(windows_listing)
+  [ "$now" = "$windows_before" ] || { diff <(echo "$windows_before") <(echo "$now"); return 1; }
+}
+e2e_check "the Windows folder is as it was before the installation" windows_unchanged
+e2e_check "the product's entry is gone (reg query)" \
+  bash -c '! "$1" reg query "$2" >/dev/null 2>&1' _ "$E2E_WINE" "$UNINSTALL_KEY"
+e2e_check "the user's choice of this screen saver is cleared (reg query)" \
+  bash -c '! "$1" reg query "$2" /v SCRNSAVE.EXE >/dev/null 2>&1' _ "$E2E_WINE" "$DESKTOP_KEY"
+e2e_check "the user's settings and idioms are untouched" test "$(user_files)" = "$users_before"
+
+# A partial installation: only the program is there, and a picture of the user's own lies in
+# the data folder. The program goes, the user's picture and so its folder stay, and the
+# report names the folder.
+mkdir -p "$E2E_WINDOWS/PomuranScrData"
+cp "$UNPACKED/ぽむらんセーバー.scr" "$UNPACKED/PomuranScrSetUp.exe" "$E2E_WINDOWS/"
+cp "$UNPACKED/PomuranScrData/Haikei.bmp" "$E2E_WINDOWS/PomuranScrData/mine.bmp"
+pid=$(e2e_wine_bg "$E2E_WINDOWS/PomuranScrSetUp.exe" /uninstall)
+driver message --title "$APP_TITLE" --timeout 30 --answer yes >/dev/null
+report=$(driver message --title "$APP_TITLE" --timeout 30 | tr -d '\r')
+e2e_log "report: $report"
+e2e_check "after a partial installation: the report names what it could not remove" \
+  bash -c 'grep -q "削除できませんでした" <<<"$1" && grep -q "PomuranScrData" <<<"$1"' _ "$report"
+e2e_check "after a partial installation: the program is removed, the user's picture stays" \
+  bash -c '[ ! -e "$1/ぽむらんセーバー.scr" ] && [ -f "$1/PomuranScrData/mine.bmp" ]' _ "$E2E_WINDOWS"
+e2e_wait_exit "$pid" 20 >/dev/null
 
 e2e_end

@@ -96,6 +96,47 @@ TEST_F(DialogControlsTest, ModelessCloseRunsQueryThenCloseAndAFailureKeepsItOpen
   EXPECT_EQ(order, (std::vector<std::string>{"query", "query", "close", "query", "close"}));
 }
 
+TEST_F(DialogControlsTest, EnterPressesTheFocusedButtonOrElseTheDefaultOne) {
+  DialogForm form(Style(u"d"));
+  std::vector<std::string> pressed;
+  Button* first = form.AddButton({0, 0, 50, 20}, u"first");
+  Button* second = form.AddButton({60, 0, 50, 20}, u"second");
+  CheckBox* box = form.AddCheckBox({0, 30, 50, 20}, u"box");
+  first->OnClick = [&] { pressed.push_back("first"); };
+  second->OnClick = [&] { pressed.push_back("second"); };
+  form.Show();
+
+  form.UserEnter(second);
+  form.UserEnter(box);  // no default button: nothing
+  form.UserEnter(nullptr);
+  form.SetDefaultButton(first);
+  form.UserEnter(box);      // not a button: the default one
+  form.UserEnter(nullptr);  // no focus at all: the default one
+  form.UserEnter(second);   // a focused button wins over the default
+  second->SetEnabled(false);
+  form.UserEnter(second);   // a disabled button takes no input, not even by Enter
+  EXPECT_EQ(pressed, (std::vector<std::string>{"second", "first", "first", "second"}));
+  EXPECT_FALSE(box->Checked()) << "Enter never toggles a check box";
+}
+
+TEST_F(DialogControlsTest, EscapeClosesAsTheCloseBoxDoesUnlessItIsGreyed) {
+  DialogForm form(Style(u"d"));
+  int queries = 0;
+  form.OnCloseQuery = [&](bool& canClose) {
+    ++queries;
+    canClose = true;
+  };
+  form.Show();
+  form.SetCloseCommandEnabled(false);
+  form.UserEscape();
+  EXPECT_TRUE(form.Visible());
+  EXPECT_EQ(queries, 0);
+  form.SetCloseCommandEnabled(true);
+  form.UserEscape();
+  EXPECT_TRUE(form.Closed());
+  EXPECT_EQ(queries, 1) << "the close query runs, as for the close box";
+}
+
 TEST_F(DialogControlsTest, ModalDialogRunsTheUsersActionsThenClosesEvenWhenItsCloseFails) {
   DialogForm owner(Style(u"owner"));
   DialogForm modal(Style(u"modal", &owner));

@@ -3,15 +3,20 @@
 // headless backend, with Japanese and blanks in every path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "installer/installation.h"
+#include "installer/registration.h"
 #include "installer/setup_form.h"
+#include "installer/uninstall_program.h"
 #include "platform/files.h"
 #include "platform/headless/headless_config.h"
 #include "platform/headless/recorder.h"
+#include "platform/headless/registry_fake.h"
+#include "platform/registry.h"
 #include "platform/text.h"
 
 namespace {
@@ -33,11 +38,14 @@ class InstallerTest : public ::testing::Test {
     documents_ = root_ + u"/マイ ドキュメント";
     hl::ResetConfig();
     hl::ResetRecorder();
+    hl::ResetRegistry();
     hl::Config().executablePath = delivery_ + u"\\PomuranScrSetUp.exe";
     hl::Config().windowsFolder = windows_;
     hl::Config().documentsFolder = documents_;
+    hl::Config().temporaryFolder = root_ + u"/temp";
     ASSERT_TRUE(platform::CreateDirectories(windows_));
     ASSERT_TRUE(platform::CreateDirectories(documents_));
+    ASSERT_TRUE(platform::CreateDirectories(hl::Config().temporaryFolder));
   }
   void TearDown() override { std::system(("rm -rf '" + ToUtf8(root_) + "'").c_str()); }
 
@@ -46,6 +54,7 @@ class InstallerTest : public ::testing::Test {
     ASSERT_TRUE(platform::CreateDirectories(delivery_ + u"\\PomuranScrData"));
     Write(delivery_ + u"\\ぽむらんセーバー.scr", "MZ program");
     Write(delivery_ + u"\\ReadMe.txt", "help text");
+    Write(delivery_ + u"\\PomuranScrSetUp.exe", "MZ installer");
     if (!withData) return;
     for (const auto& name : kDataFiles) Write(delivery_ + u"\\PomuranScrData\\" + name, "data " + ToUtf8(name));
     Write(delivery_ + u"\\PomuranScrData\\追加問題.txt", "template");
@@ -81,7 +90,8 @@ TEST(InstallerFolders, SetupAndUserDataFolders) {
       {u"C:\\配布\\PomuranScrSetUp.exe", u"C:\\配布\\"},
       {u"C:\\PomuranScrSetUp.exe", u"C:\\"},
       {u"\\\\server\\share\\a b\\PomuranScrSetUp.exe", u"\\\\server\\share\\a b\\"},
-      {u"/tmp/x/PomuranScrSetUp.exe", u"/tmp/x/"},  // headless paths keep their own delimiter
+      {u"/tmp/x/PomuranScrSetUp.exe", u"/tmp/x\\"},  // a headless path; the backslash maps to a slash
+      {u"PomuranScrSetUp.exe", u""},                   // no folder part: the current folder, not a root
   };
   for (const Case& c : cases) EXPECT_EQ(installer::SetupFolderOf(c.program), c.folder) << ToUtf8(c.program);
 
@@ -235,6 +245,196 @@ TEST_F(InstallerTest, MissingSystemFoldersNeverTurnIntoDriveRootPaths) {
   EXPECT_FALSE(platform::DirectoryExists(u"\\PomuranScrData"));
   EXPECT_FALSE(platform::FileExists(u"\\ぽむらんセーバー.scr"));
   EXPECT_FALSE(platform::DirectoryExists(userFolder()));
+}
+
+// ---- the product's registration and the uninstallation ----
+
+using platform::RegistryRoot;
+
+std::u16string RegistryText(RegistryRoot root, const std::u16string& key, const std::u16string& name) {
+  std::u16string value;
+  return platform::ReadRegistryString(root, key, name, value) ? value : u"(missing)";
+}
+
+// Every file below a folder, as paths relative to it, sorted.
+std::vector<std::string> FilesBelow(const std::u16string& folder, const std::string& prefix = "") {
+  std::vector<std::string> files;
+  for (const auto& entry : platform::ListDirectory(folder)) {
+    const std::string name = prefix + ToUtf8(entry.name);
+    if (entry.isDirectory) {
+      files.push_back(name + "/");
+      for (auto& inner : FilesBelow(folder + u"\\" + entry.name, name + "/")) files.push_back(inner);
+    } else {
+      files.push_back(name);
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+class UninstallTest : public InstallerTest {
+ protected:
+  std::u16string keptInstaller() const { return windowsData() + u"\\PomuranScrSetUp.exe"; }
+  std::u16string ourScreenSaver() const { return windows_ + u"\\ぽむらんセーバー.scr"; }
+  // The uninstall command as the list of installed programs starts it, answered Yes or No.
+  int Uninstall(platform::MessageResult answer = platform::MessageResult::Yes) {
+    hl::ResetRecorder();
+    hl::Recorded().queuedAnswers.push_back(answer);
+    return installer::RunSetupProgram({u"/uninstall"});
+  }
+  const std::u16string& report() const { return hl::Recorded().messageBoxes.back(); }
+};
+
+TEST_F(UninstallTest, InstallationKeepsTheInstallerAndListsTheProduct) {
+  MakeDelivery();
+  Write(delivery_ + u"\\PomuranScrData\\Haikei.bmp", std::string(3000, 'b'));
+  Write(delivery_ + u"\\ぽむらんセーバー.scr", std::string(2000, 'p'));
+  ClickInstall();
+
+  EXPECT_EQ(Read(keptInstaller()), "MZ installer");
+  const std::u16string key = installer::kUninstallKey;
+  EXPECT_EQ(key, u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\PomuranScr");
+  EXPECT_EQ(RegistryText(RegistryRoot::LocalMachine, key, u"DisplayName"), u"ぽむらんセーバー");
+  EXPECT_EQ(RegistryText(RegistryRoot::LocalMachine, key, u"Publisher"), u"ルルカ工房");
+  EXPECT_EQ(RegistryText(RegistryRoot::LocalMachine, key, u"DisplayIcon"), keptInstaller() + u",0");
+  EXPECT_EQ(RegistryText(RegistryRoot::LocalMachine, key, u"UninstallString"),
+            u"\"" + keptInstaller() + u"\" /uninstall");
+  const std::u16string version = RegistryText(RegistryRoot::LocalMachine, key, u"DisplayVersion");
+  EXPECT_TRUE(version.size() >= 5 && version.find(u'.') != std::u16string::npos) << ToUtf8(version);
+  // The size of what went into the Windows folder in kilobytes, rounded up: 5000 bytes and
+  // six small files (the template in the user's folder does not count).
+  auto& values = hl::Registry().keys.at({RegistryRoot::LocalMachine, u"software\\microsoft\\windows\\currentversion\\uninstall\\pomuranscr"});
+  EXPECT_EQ(std::get<uint32_t>(values.at(u"estimatedsize")), 5u);
+}
+
+TEST_F(UninstallTest, AFailedInstallationListsNothing) {
+  MakeDelivery();
+  ASSERT_TRUE(platform::DeleteFileAt(delivery_ + u"\\ぽむらんセーバー.scr"));
+  ClickInstall();
+  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, installer::kUninstallKey));
+  EXPECT_FALSE(platform::FileExists(keptInstaller()));
+}
+
+TEST_F(UninstallTest, RemovesExactlyWhatWasInstalledAndKeepsTheUsersFolder) {
+  Write(windows_ + u"\\notepad.exe", "system file");
+  const auto windowsBefore = FilesBelow(windows_);
+  MakeDelivery();
+  ClickInstall();
+  Write(userFolder() + u"\\追加問題.txt", "my own idioms");
+  Write(userFolder() + u"\\Settei.ini", "[Settei]\r\n");
+  const auto userBefore = FilesBelow(documents_);
+  ASSERT_TRUE(platform::WriteRegistryString(RegistryRoot::CurrentUser, installer::kDesktopKey, u"SCRNSAVE.EXE",
+                                            ourScreenSaver()));
+
+  EXPECT_EQ(Uninstall(), 0);
+
+  EXPECT_EQ(FilesBelow(windows_), windowsBefore);
+  EXPECT_EQ(FilesBelow(documents_), userBefore);
+  EXPECT_EQ(Read(userFolder() + u"\\追加問題.txt"), "my own idioms");
+  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, installer::kUninstallKey));
+  EXPECT_EQ(RegistryText(RegistryRoot::CurrentUser, installer::kDesktopKey, u"SCRNSAVE.EXE"), u"(missing)");
+  // The question and the report both say the user's own folder stays, and name it.
+  ASSERT_EQ(hl::Recorded().messageBoxes.size(), 2u);
+  EXPECT_EQ(hl::Recorded().messageBoxes[0], installer::UninstallQuestion(userFolder()));
+  for (const auto& text : hl::Recorded().messageBoxes) {
+    EXPECT_NE(text.find(u"削除しません"), std::u16string::npos) << ToUtf8(text);
+    EXPECT_NE(text.find(userFolder()), std::u16string::npos) << ToUtf8(text);
+  }
+  EXPECT_EQ(report().substr(0, 22), u"ぽむらんセーバーをアンインストールしました。");
+}
+
+TEST_F(UninstallTest, AnsweringNoChangesNothing) {
+  MakeDelivery();
+  ClickInstall();
+  const auto before = FilesBelow(windows_);
+  EXPECT_EQ(Uninstall(platform::MessageResult::No), 1);
+  EXPECT_EQ(FilesBelow(windows_), before);
+  EXPECT_TRUE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, installer::kUninstallKey));
+  EXPECT_EQ(hl::Recorded().messageBoxes.size(), 1u);
+}
+
+TEST_F(UninstallTest, ClearsTheScreenSaverChoiceOnlyWhenItNamesThisOne) {
+  MakeDelivery();
+  struct Case {
+    std::u16string chosen;
+    bool cleared;
+  } cases[] = {
+      {windows_ + u"\\ぽむらんセーバー.scr", true},
+      {windows_ + u"/ぽむらんセーバー.SCR", true},  // letter case and delimiter aside
+      {windows_ + u"\\system32\\Mystify.scr", false},
+      {documents_ + u"\\ぽむらんセーバー.scr", false},  // a copy elsewhere is not the one removed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.chosen));
+    ClickInstall();
+    ASSERT_TRUE(platform::WriteRegistryString(RegistryRoot::CurrentUser, installer::kDesktopKey, u"SCRNSAVE.EXE",
+                                              c.chosen));
+    EXPECT_EQ(Uninstall(), 0);
+    EXPECT_EQ(RegistryText(RegistryRoot::CurrentUser, installer::kDesktopKey, u"SCRNSAVE.EXE"),
+              c.cleared ? u"(missing)" : c.chosen);
+  }
+}
+
+TEST_F(UninstallTest, APartialInstallationIsRemovedAndWhatStaysIsReported) {
+  // Only the program and one sound made it; the user put a picture of their own into the
+  // data folder, and the machine's keys cannot be changed.
+  ASSERT_TRUE(platform::CreateDirectories(windowsData()));
+  Write(ourScreenSaver(), "MZ program");
+  Write(windowsData() + u"\\Seikai.wav", "sound");
+  Write(windowsData() + u"\\mine.jpg", "the user's picture");
+  ASSERT_TRUE(platform::WriteRegistryString(RegistryRoot::LocalMachine, installer::kUninstallKey, u"DisplayName",
+                                            u"ぽむらんセーバー"));
+  hl::Registry().readOnly.insert(RegistryRoot::LocalMachine);
+
+  EXPECT_EQ(Uninstall(), 2);
+
+  EXPECT_FALSE(platform::FileExists(ourScreenSaver()));
+  EXPECT_FALSE(platform::FileExists(windowsData() + u"\\Seikai.wav"));
+  EXPECT_EQ(Read(windowsData() + u"\\mine.jpg"), "the user's picture");
+  const std::u16string text = report();
+  EXPECT_EQ(text.find(u"ぽむらんセーバーのアンインストールで、次のものを削除できませんでした。"), 0u) << ToUtf8(text);
+  EXPECT_NE(text.find(u"\r" + windowsData() + u"\r"), std::u16string::npos) << ToUtf8(text);
+  EXPECT_NE(text.find(std::u16string(u"HKEY_LOCAL_MACHINE\\") + installer::kUninstallKey), std::u16string::npos);
+}
+
+TEST_F(UninstallTest, TheKeptInstallerHandsTheWorkToACopyThatCanRemoveIt) {
+  MakeDelivery();
+  ClickInstall();
+  const auto installed = FilesBelow(windows_);
+
+  // Started from the list of installed programs: the kept copy only starts its helper.
+  hl::Config().executablePath = keptInstaller();
+  hl::ResetRecorder();
+  EXPECT_EQ(installer::RunSetupProgram({u"/uninstall"}), 0);
+  const std::u16string helper = installer::UninstallHelperPath();
+  EXPECT_EQ(helper, hl::Config().temporaryFolder + u"\\PomuranScrUninstall.exe");
+  EXPECT_EQ(Read(helper), "MZ installer");
+  EXPECT_EQ(hl::Recorded().calls, std::vector<std::u16string>{u"StartProcess \"" + helper + u"\" /uninstall"});
+  EXPECT_TRUE(hl::Recorded().messageBoxes.empty());
+  EXPECT_EQ(FilesBelow(windows_), installed);
+
+  // The helper asks, removes the kept copy with the rest, and leaves itself to the restart.
+  hl::Config().executablePath = helper;
+  EXPECT_EQ(Uninstall(), 0);
+  EXPECT_TRUE(FilesBelow(windows_).empty());
+  EXPECT_EQ(hl::Recorded().calls, std::vector<std::u16string>{u"RemoveAtRestart " + helper});
+  EXPECT_EQ(report().find(u"次回起動時"), std::u16string::npos) << "nothing of the Windows folder waits";
+}
+
+TEST_F(UninstallTest, OnlyTheExactSwitchUninstalls) {
+  MakeDelivery();
+  ClickInstall();
+  const auto before = FilesBelow(windows_);
+  for (const std::u16string argument : {u"/uninstallx", u"-uninstall", u"uninstall"}) {
+    hl::ResetRecorder();
+    EXPECT_EQ(installer::RunSetupProgram({argument}), 0);
+    // The installer's own window, as without arguments.
+    EXPECT_EQ(hl::Recorded().calls, std::vector<std::u16string>{u"SetupWindow Show"}) << ToUtf8(argument);
+  }
+  EXPECT_EQ(FilesBelow(windows_), before);
+  hl::Recorded().queuedAnswers.push_back(platform::MessageResult::No);
+  EXPECT_EQ(installer::RunSetupProgram({u"/UnInstall"}), 1);
+  EXPECT_EQ(hl::Recorded().messageBoxes.back(), installer::UninstallQuestion(userFolder()));
 }
 
 }  // namespace

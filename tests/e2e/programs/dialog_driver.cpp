@@ -12,6 +12,10 @@
 //   dialog_driver list    <dialog title>                      the list box's entries, one per line
 //   dialog_driver select  <dialog title> <index>              selects a list box entry as the user does
 //   dialog_driver close   <dialog title>                      the close box (WM_CLOSE)
+//   dialog_driver focus   <dialog title> <control caption>    gives the control the keyboard focus
+//                                                             (and its dialog the foreground)
+//   dialog_driver btnface                                     prints the system's button face
+//                                                             colour as #RRGGBB
 //   dialog_driver box     <text part> <ok|yes|no> [timeout S] waits for a message box whose text
 //                                                             holds the part, prints its text
 //                                                             ("\r" shown as "|"), presses the button
@@ -106,8 +110,9 @@ int Fail(const std::wstring& what) {
 }
 
 int Run(const std::vector<std::wstring>& args) {
-  if (args.size() < 2) return 2;
+  if (args.empty()) return 2;
   const std::wstring& command = args[0];
+  if (args.size() < 2 && command != L"btnface") return 2;
 
   if (command == L"ini") {
     if (args.size() < 4) return 2;
@@ -147,6 +152,14 @@ int Run(const std::vector<std::wstring>& args) {
     for (DWORD start = GetTickCount(); IsWindow(box) && IsWindowVisible(box) && GetTickCount() - start < 10000;)
       Sleep(100);
     Sleep(300);
+    return 0;
+  }
+
+  if (command == L"btnface") {
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    wchar_t text[16];
+    swprintf(text, 16, L"#%02X%02X%02X", GetRValue(face), GetGValue(face), GetBValue(face));
+    PrintLine(text);
     return 0;
   }
 
@@ -251,6 +264,20 @@ int Run(const std::vector<std::wstring>& args) {
     return 0;
   }
 
+  if (command == L"focus") {
+    if (args.size() < 3) return 2;
+    HWND control = ChildByCaption(dialog, args[2]);
+    if (!control) return Fail(L"no control " + args[2]);
+    // SetFocus works on the windows of the caller's input queue: share the dialog's first.
+    const DWORD target = GetWindowThreadProcessId(dialog, nullptr);
+    AttachThreadInput(GetCurrentThreadId(), target, TRUE);
+    SetForegroundWindow(dialog);
+    SetFocus(control);
+    const bool focused = GetFocus() == control;
+    AttachThreadInput(GetCurrentThreadId(), target, FALSE);
+    return focused ? 0 : Fail(L"the focus did not move to " + args[2]);
+  }
+
   return 2;
 }
 
@@ -258,6 +285,6 @@ int Run(const std::vector<std::wstring>& args) {
 
 int wmain(int argc, wchar_t** argv) {
   int rc = Run(e2e::Arguments(argc, argv));
-  if (rc == 2) PrintLine(L"usage: dialog_driver wait|gone|click|state|radio|track|list|select|close|box|open|ok|ini ...");
+  if (rc == 2) PrintLine(L"usage: dialog_driver wait|gone|click|state|radio|track|list|select|close|focus|btnface|box|open|ok|ini ...");
   return rc;
 }

@@ -4,9 +4,10 @@
 //   installer_driver click   --title T --button CAPTION [--timeout S]
 //       waits for the visible window titled T, finds its child button captioned CAPTION and
 //       posts BM_CLICK to it (posted, so a modal box the click opens does not block us)
-//   installer_driver message --title T [--timeout S] [--keep]
+//   installer_driver message --title T [--timeout S] [--keep | --answer yes|no]
 //       waits for a visible message box titled T, prints its text on one line ("\r" and "\n"
-//       written as those two characters) and, unless --keep, presses its OK button
+//       written as those two characters) and, unless --keep, presses its OK button (or the
+//       button --answer names)
 //
 // Exit code 0 on success, 1 when nothing matched within the timeout, 2 on bad usage.
 #include "driver_common.h"
@@ -19,7 +20,7 @@ namespace {
 using e2e::PrintLine;
 
 struct Options {
-  std::wstring command, title, button;
+  std::wstring command, title, button, answer;
   double timeoutSeconds = 30;
   bool keep = false;
 };
@@ -27,7 +28,7 @@ struct Options {
 int Usage(const std::wstring& problem) {
   PrintLine(L"installer_driver: " + problem);
   PrintLine(L"usage: installer_driver click --title T --button CAPTION [--timeout S] | "
-            L"message --title T [--timeout S] [--keep]");
+            L"message --title T [--timeout S] [--keep | --answer yes|no]");
   return 2;
 }
 
@@ -105,9 +106,10 @@ int Message(const Options& options) {
   }
   PrintLine(Escaped(text));
   if (!options.keep) {
-    HWND ok = GetDlgItem(box, IDOK);
-    if (ok) PostMessageW(ok, BM_CLICK, 0, 0);
-    else PostMessageW(box, WM_COMMAND, IDOK, 0);
+    const int id = options.answer == L"yes" ? IDYES : options.answer == L"no" ? IDNO : IDOK;
+    HWND button = GetDlgItem(box, id);
+    if (button) PostMessageW(button, BM_CLICK, 0, 0);
+    else PostMessageW(box, WM_COMMAND, id, 0);
   }
   return 0;
 }
@@ -126,6 +128,7 @@ int wmain(int argc, wchar_t** argv) {
     else if (a == L"--button" && hasValue) options.button = args[++i];
     else if (a == L"--timeout" && hasValue) options.timeoutSeconds = _wtof(args[++i].c_str());
     else if (a == L"--keep") options.keep = true;
+    else if (a == L"--answer" && hasValue) options.answer = args[++i];
     else return Usage(L"bad argument " + a);
   }
   if (options.title.empty()) return Usage(L"--title is needed");

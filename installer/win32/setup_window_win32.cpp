@@ -9,26 +9,28 @@
 #include "installer/setup_form.h"
 #include "platform/application.h"
 #include "platform/win32/message_filter.h"
+#include "platform/win32/win32_helpers.h"
 
 namespace installer {
 namespace {
 
 const wchar_t kAppClass[] = L"PomuranSetupApplication";
 const wchar_t kFormClass[] = L"PomuranSetupForm";
-// Not IDOK/IDCANCEL: Enter and Escape must not click a button the dialog manager's way.
+// Not IDOK/IDCANCEL, which the dialog manager sends for Enter and Escape (handled below).
 const int kButtonInstId = 101;
 const int kButtonCancelId = 102;
 
 HWND g_form = nullptr;  // for the message filter; one installer window per process
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
-const wchar_t* W(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
-COLORREF ToColorRef(platform::Color c) { return RGB(platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c)); }
+using platform::ColorRefOf;
+using platform::Wide;
 
-HFONT MakeFont(const FontDesign& font) {
-  return CreateFontW(-font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                     W(font.name));
+HFONT MakeFont(const FontDesign& design) {
+  platform::Font font;
+  font.name = design.name;
+  font.height = design.height;
+  font.style = design.bold ? platform::kBold : 0;
+  return platform::CreateGdiFont(font);
 }
 
 // Tab, Space and Enter between the two buttons.
@@ -50,7 +52,7 @@ class Win32SetupWindow : public SetupWindow {
   void Show() override;
   void Close() override;
   void OpenWithShell(const std::u16string& path) override {
-    ShellExecuteW(form_window_, L"open", W(path), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(form_window_, L"open", Wide(path), nullptr, nullptr, SW_SHOWNORMAL);
   }
 
  private:
@@ -77,7 +79,8 @@ bool RegisterClasses(HINSTANCE instance, WNDPROC appProc, WNDPROC formProc) {
   wc.cbSize = sizeof(wc);
   wc.hInstance = instance;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+  wc.hIcon = platform::ProgramIcon(false);
+  wc.hIconSm = platform::ProgramIcon(true);
   if (!GetClassInfoExW(instance, kAppClass, &wc)) {
     wc.lpfnWndProc = appProc;
     wc.lpszClassName = kAppClass;
@@ -98,10 +101,10 @@ bool Win32SetupWindow::Create() {
   form_font_ = MakeFont(design.font);
   label_font_ = MakeFont(design.label1Font);
   button_font_ = MakeFont(design.buttonFont);
-  background_ = CreateSolidBrush(ToColorRef(design.background));
+  background_ = CreateSolidBrush(ColorRefOf(design.background));
 
   const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
-  app_window_ = CreateWindowExW(0, kAppClass, W(platform::ApplicationTitle()),
+  app_window_ = CreateWindowExW(0, kAppClass, Wide(platform::ApplicationTitle()),
                                 WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, screenW / 2,
                                 screenH / 2, 0, 0, nullptr, nullptr, instance, this);
   if (!app_window_) return false;
@@ -112,7 +115,7 @@ bool Win32SetupWindow::Create() {
   RECT r = {0, 0, design.clientWidth, design.clientHeight};
   AdjustWindowRectEx(&r, style, FALSE, 0);
   const int width = r.right - r.left, height = r.bottom - r.top;
-  form_window_ = CreateWindowExW(0, kFormClass, W(kFormCaption), style, (screenW - width) / 2, (screenH - height) / 2,
+  form_window_ = CreateWindowExW(0, kFormClass, Wide(kFormCaption), style, (screenW - width) / 2, (screenH - height) / 2,
                                  width, height, app_window_, nullptr, instance, this);
   if (!form_window_) return false;
   SendMessageW(form_window_, WM_SETFONT, reinterpret_cast<WPARAM>(form_font_), FALSE);
@@ -129,7 +132,7 @@ bool Win32SetupWindow::Create() {
 }
 
 HWND Win32SetupWindow::AddButton(const char16_t* caption, const ControlPlace& place, int id) {
-  HWND button = CreateWindowExW(0, L"BUTTON", W(caption), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
+  HWND button = CreateWindowExW(0, L"BUTTON", Wide(caption), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
                                 place.left, place.top, place.width, place.height, form_window_,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   if (button) SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(button_font_), FALSE);
@@ -159,12 +162,12 @@ void Win32SetupWindow::PaintLabel(HDC dc) {
   const FormDesign& design = form_.Design();
   HGDIOBJ old = SelectObject(dc, label_font_);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ToColorRef(design.label1Font.color));
+  SetTextColor(dc, ColorRefOf(design.label1Font.color));
   // Sized to its text: measure first, then draw in that box. "\r" breaks the line.
   const UINT flags = DT_LEFT | DT_NOPREFIX | DT_EXPANDTABS;
   RECT box = {design.label1.left, design.label1.top, design.label1.left, design.label1.top};
-  DrawTextW(dc, W(caption), static_cast<int>(caption.size()), &box, flags | DT_CALCRECT);
-  DrawTextW(dc, W(caption), static_cast<int>(caption.size()), &box, flags);
+  DrawTextW(dc, Wide(caption), static_cast<int>(caption.size()), &box, flags | DT_CALCRECT);
+  DrawTextW(dc, Wide(caption), static_cast<int>(caption.size()), &box, flags);
   SelectObject(dc, old);
 }
 
@@ -178,7 +181,7 @@ void Win32SetupWindow::DrawButton(const DRAWITEMSTRUCT& item) {
   GetWindowTextW(item.hwndItem, caption, 64);
   HGDIOBJ old = SelectObject(dc, button_font_);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ToColorRef(form_.Design().buttonFont.color));
+  SetTextColor(dc, ColorRefOf(form_.Design().buttonFont.color));
   RECT text = r;
   if (pushed) OffsetRect(&text, 1, 1);
   DrawTextW(dc, caption, -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -252,6 +255,9 @@ LRESULT Win32SetupWindow::HandleForm(UINT msg, WPARAM wp, LPARAM lp) {
         // Enter: the focused button acts as the default one.
         HWND focus = GetFocus();
         if (focus == button_inst_ || focus == button_cancel_) SendMessageW(focus, BM_CLICK, 0, 0);
+      } else if (id == IDCANCEL && lp == 0) {
+        // Escape: the window's cancel action.
+        form_.ButtonCancelClick();
       }
       return 0;
     }

@@ -1,0 +1,74 @@
+// The uninstall command: question, removal, report. The user's data folder is named in the
+// question and the report, so the user knows their settings and idioms stay.
+#include "installer/uninstall_program.h"
+
+#include "installer/installation.h"
+#include "installer/uninstallation.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/process.h"
+#include "platform/removal.h"
+
+namespace installer {
+namespace {
+
+std::u16string Lines(const std::vector<std::u16string>& items) {
+  std::u16string text;
+  for (const std::u16string& item : items) text += u"\r" + item;
+  return text;
+}
+
+std::u16string KeptDataNote(const std::u16string& userDataFolder) {
+  std::u16string note = u"あなたのデータフォルダー（設定、書体、追加した四字熟語）は削除しません。";
+  if (!userDataFolder.empty()) note += u"\r" + userDataFolder;
+  return note;
+}
+
+std::u16string Report(const UninstallReport& report, const std::u16string& userDataFolder) {
+  std::u16string text = report.notRemoved.empty() ? u"ぽむらんセーバーをアンインストールしました。"
+                                                  : u"ぽむらんセーバーのアンインストールで、次のものを削除できませんでした。" +
+                                                        Lines(report.notRemoved);
+  if (!report.atRestart.empty()) text += u"\r\r次のものはWindowsの次回起動時に削除されます。" + Lines(report.atRestart);
+  if (report.choiceCleared) text += u"\r\rスクリーンセーバーの設定は「なし」になりました。";
+  return text + u"\r\r" + KeptDataNote(userDataFolder);
+}
+
+}  // namespace
+
+std::u16string UninstallQuestion(const std::u16string& userDataFolder) {
+  return u"ぽむらんセーバーをアンインストールしますか？\r\r"
+         u"Windowsフォルダーのぽむらんセーバーとそのデータファイル、プログラムの一覧への登録を削除します。"
+         u"ぽむらんセーバーがスクリーンセーバーに選ばれていれば、その選択も解除します。\r\r" +
+         KeptDataNote(userDataFolder);
+}
+
+std::u16string UninstallHelperPath() {
+  const std::u16string temp = platform::TemporaryFolder();
+  return temp.empty() ? std::u16string() : temp + u"\\PomuranScrUninstall.exe";
+}
+
+int RunUninstallProgram() {
+  const std::u16string windowsFolder = platform::WindowsFolder();
+  const std::u16string self = platform::ExecutablePath();
+  const std::u16string helper = UninstallHelperPath();
+  // The list of installed programs runs the kept copy of the installer, which cannot remove
+  // its own file while it runs: a copy in the temp folder does the work, and this one ends.
+  if (!windowsFolder.empty() && !helper.empty() && SamePath(self, KeptInstallerPath(windowsFolder)) &&
+      platform::CopyFileTo(self, helper, false) && platform::StartChildProcess(u"\"" + helper + u"\" /uninstall"))
+    return 0;
+  // Otherwise (or as that copy) the work is done here; an own file still in use is left to
+  // Windows' next start.
+
+  const std::u16string userDataFolder = UserDataFolderOf(platform::DocumentsFolder());
+  int exitCode = 1;
+  if (platform::ShowMessageBox(UninstallQuestion(userDataFolder), platform::MessageButtons::YesNo) ==
+      platform::MessageResult::Yes) {
+    const UninstallReport report = RunUninstallation(windowsFolder);
+    platform::ShowMessageBox(Report(report, userDataFolder));
+    exitCode = report.notRemoved.empty() ? 0 : 2;
+  }
+  if (!helper.empty() && SamePath(self, helper)) platform::RemoveAtRestart(self);
+  return exitCode;
+}
+
+}  // namespace installer

@@ -1,0 +1,42 @@
+// Removal in the headless backend: empty folders are removed on the Linux file system (the
+// path mapped as the file services map it); removals left for the restart are recorded as
+// "RemoveAtRestart <path>" and the file stays. The temp folder is the configuration's.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/headless/headless_config.h"
+#include "platform/headless/recorder.h"
+#include "platform/removal.h"
+#include "platform/text.h"
+
+namespace platform {
+namespace {
+
+std::string LinuxPath(const std::u16string& path) {
+  std::string p = ToUtf8(path);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+
+}  // namespace
+
+bool RemoveEmptyFolder(const std::u16string& path) {
+  if (rmdir(LinuxPath(path).c_str()) == 0) return true;
+  struct stat st;
+  return stat(LinuxPath(path).c_str(), &st) != 0;
+}
+
+bool DeleteFileWhenFree(const std::u16string& path, int) {
+  struct stat st;
+  return unlink(LinuxPath(path).c_str()) == 0 || stat(LinuxPath(path).c_str(), &st) != 0;
+}
+
+std::u16string TemporaryFolder() { return headless::Config().temporaryFolder; }
+
+bool RemoveAtRestart(const std::u16string& path) {
+  headless::Recorded().calls.push_back(u"RemoveAtRestart " + path);
+  return true;
+}
+
+}  // namespace platform

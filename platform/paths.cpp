@@ -1,0 +1,12 @@
+// Path text helpers.
+#include "platform/paths.h"
+
+namespace platform {
+
+std::u16string FolderOfPath(const std::u16string& path) {
+  const size_t cut = path.find_last_of(u"\\/");
+  if (cut == std::u16string::npos) return std::u16string();
+  return path.substr(0, cut) + u'\\';
+}
+
+}  // namespace platform
