@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need on a Debian machine, idempotently:
-# compilers (native and MinGW-w64), Wine with Xvfb and the Japanese locale and fonts,
-# and the MinGW builds of libjpeg-turbo, libpng and zlib (from Debian's own source packages).
+# compilers (native and MinGW-w64, and clang with its sanitizer and libFuzzer runtimes), Wine
+# with Xvfb and the Japanese locale and fonts, and the MinGW builds of libjpeg-turbo, libpng
+# and zlib (from Debian's own source packages).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -9,7 +10,7 @@ SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   googletest libgtest-dev libjpeg62-turbo-dev libpng-dev zlib1g-dev
   mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 nasm
   wine64 xvfb xdotool imagemagick x11-utils

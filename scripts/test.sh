@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: installs what is missing (scripts/setup.sh), builds the
-# native, win64 and win32 presets, runs the unit tests, the native tools' smoke runs, and the
-# end-to-end tests under Wine (tests/e2e/run_all.sh). Every step runs even when an earlier test
-# step failed, so one run shows all failures; the exit code is non-zero when any step failed.
+# native, win64 and win32 presets, runs the unit tests, the native tools' smoke runs, the unit
+# tests again built with the address and undefined-behaviour sanitizers (preset asan), each
+# fuzz program for a short while (scripts/fuzz.sh, preset fuzz), and the end-to-end tests under
+# Wine (tests/e2e/run_all.sh). Every step runs even when an earlier test step failed, so one run
+# shows all failures; the exit code is non-zero when any step failed.
 #
 #   scripts/test.sh
 #
-# POMU_JOBS sets the build parallelism (default 2).
+# POMU_JOBS sets the build parallelism (default 2); POMU_FUZZ_SECONDS how long each fuzz program
+# runs (default 20).
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -35,6 +38,12 @@ unit_tests() {
   ctest --test-dir build/native --output-on-failure -j "$jobs" --timeout 300
 }
 
+# The unit tests built with the sanitizers: any report of theirs, a leak included, fails its test.
+sanitized_unit_tests() {
+  ASAN_OPTIONS=detect_leaks=1:color=never UBSAN_OPTIONS=print_stacktrace=1:color=never \
+    ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 600
+}
+
 # Each tools/*.cpp is a native program; a smoke run proves it starts and does its job on a
 # small case. The commands are listed in tests/smoke.list (one per line: program and arguments,
 # run from build/native), so a tool's author adds its line there.
@@ -61,14 +70,17 @@ step "build win64" build_preset win64
 step "build win32" build_preset win32
 if [ -x build/native/unit_tests ]; then step "unit tests" unit_tests; else failed_steps+=("unit tests (not built)"); fi
 step "tool smoke runs" tool_smoke
+step "build asan" build_preset asan
+if [ -x build/asan/unit_tests ]; then step "sanitized unit tests" sanitized_unit_tests; else failed_steps+=("sanitized unit tests (not built)"); fi
+step "fuzzing" scripts/fuzz.sh "${POMU_FUZZ_SECONDS:-20}"
 step "end-to-end tests" tests/e2e/run_all.sh
 
 echo
 if [ ${#failed_steps[@]} -gt 0 ]; then
   echo "test.sh: failed steps: ${failed_steps[*]}"
   # The closing line counts the steps of this run.
-  echo "steps: $((7 - ${#failed_steps[@]})) passed, ${#failed_steps[@]} failed"
+  echo "steps: $((10 - ${#failed_steps[@]})) passed, ${#failed_steps[@]} failed"
   exit 1
 fi
 echo "test.sh: everything passed"
-echo "steps: 7 passed, 0 failed"
+echo "steps: 10 passed, 0 failed"

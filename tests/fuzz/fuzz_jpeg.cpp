@@ -1,0 +1,12 @@
+// The JPEG decoder (libjpeg-turbo behind our error handling) on any bytes.
+#include <string_view>
+
+#include "picture_check.h"
+#include "platform/picture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  platform::Bitmap picture;
+  if (platform::DecodeJpeg(std::string_view(reinterpret_cast<const char*>(data), size), picture))
+    fuzzing::CheckDecodedPicture(picture);
+  return 0;
+}
