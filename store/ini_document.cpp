@@ -40,13 +40,21 @@ std::u16string Folded(std::u16string s) {
   return s;
 }
 
+// Text of the ANSI code page as UTF-16. Names and many values are plain ASCII, which every
+// ANSI code page spells alike, so they are widened directly and only the rest is converted.
+std::u16string Decode(const std::string& bytes) {
+  if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    return platform::FromAnsi(bytes);
+  return std::u16string(bytes.begin(), bytes.end());
+}
+
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
 // What the read buffer lets through: at most kReadBufferBytes - 1 bytes, never half of a
 // double-byte character.
 std::u16string ThroughReadBuffer(const std::string& value) {
   const size_t limit = IniFile::kReadBufferBytes - 1;
-  std::u16string whole = platform::FromAnsi(value);
+  std::u16string whole = Decode(value);
   if (value.size() <= limit) return whole;
   std::u16string cut = platform::FromAnsi(value.substr(0, limit));
   size_t same = 0;
@@ -80,7 +88,7 @@ void IniDocument::Classify(Line& l) {
   }
   if (t[l.textBegin] == '[') {
     // A header's name runs to the last ']'; without one the line is an ordinary key line.
-    std::u16string inside = platform::FromAnsi(t.substr(l.textBegin + 1, l.textEnd - l.textBegin - 1));
+    std::u16string inside = Decode(t.substr(l.textBegin + 1, l.textEnd - l.textBegin - 1));
     size_t close = inside.rfind(u']');
     if (close != std::u16string::npos) {
       l.kind = Line::Kind::Header;
@@ -101,7 +109,7 @@ void IniDocument::Classify(Line& l) {
   } else {
     l.nameEnd = l.textEnd;
   }
-  l.name = platform::FromAnsi(t.substr(l.textBegin, l.nameEnd - l.textBegin));
+  l.name = Decode(t.substr(l.textBegin, l.nameEnd - l.textBegin));
 }
 
 void IniDocument::Parse(const std::string& bytes) {
