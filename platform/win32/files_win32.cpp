@@ -91,11 +91,6 @@ std::u16string TemporaryNameBeside(const std::u16string& target) {
   return target + U(suffix);
 }
 
-bool IsReadOnlyOrFolder(const std::u16string& path) {
-  DWORD attr = GetFileAttributesW(W(path));
-  return attr != INVALID_FILE_ATTRIBUTES && (attr & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
-}
-
 // Removes a temporary file, even one that took the read-only attribute of a copied file.
 void RemoveTemporary(const std::u16string& temp) {
   SetFileAttributesW(W(temp), FILE_ATTRIBUTE_NORMAL);
@@ -103,7 +98,8 @@ void RemoveTemporary(const std::u16string& temp) {
 }
 
 // Moves the finished temporary file over the target, the disk's copy of the folder updated
-// before the call returns; the temporary file is removed when the move fails.
+// before the call returns; the temporary file is removed when the move fails. The system
+// refuses to replace a read-only file or a folder, as it refuses to open them for writing.
 bool MoveIntoPlace(const std::u16string& temp, const std::u16string& target, bool failIfExists) {
   DWORD flags = MOVEFILE_WRITE_THROUGH | (failIfExists ? 0 : MOVEFILE_REPLACE_EXISTING);
   if (MoveFileExW(W(temp), W(target), flags)) return true;
@@ -114,7 +110,6 @@ bool MoveIntoPlace(const std::u16string& temp, const std::u16string& target, boo
 }  // namespace
 
 bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {
-  if (IsReadOnlyOrFolder(path)) return false;
   std::u16string temp;
   HANDLE h = INVALID_HANDLE_VALUE;
   for (int attempt = 0; h == INVALID_HANDLE_VALUE && attempt < 100; ++attempt) {
@@ -142,7 +137,7 @@ bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {
 }
 
 bool CopyFileTo(const std::u16string& from, const std::u16string& to, bool failIfExists) {
-  if (failIfExists ? (FileExists(to) || DirectoryExists(to)) : IsReadOnlyOrFolder(to)) return false;
+  if (failIfExists && (FileExists(to) || DirectoryExists(to))) return false;
   const std::u16string temp = TemporaryNameBeside(to);
   if (!CopyFileW(W(from), W(temp), TRUE)) {
     RemoveTemporary(temp);  // a copy that failed part-way may have left it
