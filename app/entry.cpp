@@ -44,9 +44,13 @@ int RunScreenSaver(const std::vector<std::u16string>& args) {
     if (args.size() < 2 || !ParseWindowHandle(args[1], handle)) return 2;
     // Window handles are 32-bit values even in 64-bit programs; widen as unsigned.
     const uintptr_t parent = static_cast<uintptr_t>(static_cast<uint32_t>(handle));
+    // Without a live host window there is nothing to draw into and nothing would ever end
+    // the process: it ends at once, as it does when the preview window cannot be made.
+    if (!platform::WindowExists(parent)) return 3;
     platform::ShowNativeWindow(parent);
     const platform::Rect host = platform::NativeWindowRect(parent);
     TPrvForm preview(parent);
+    if (!preview.NativeHandle()) return 3;
     preview.SetBounds(platform::Rect{0, 0, host.width, host.height});
     preview.Show();
     return platform::RunMessageLoop();

@@ -106,8 +106,9 @@ void TPictureSelectForm::BtnDelClick() {
 }
 
 void TPictureSelectForm::FormClose() {
-  store::EnsureUserDataFolder(setteiForm_.UserDataFolder);
-  const store::SettingsFile settings(setteiForm_.UserDataFolder);
-  settings.WriteInt(store::settings::kPictureCount, ListBox1->Count());
-  for (int i = 0; i < ListBox1->Count(); ++i) settings.WritePicturePath(i, ListBox1->Items()[i]);
+  // The count and every path are saved in one write of the file: all of them, or none.
+  store::SettingsWrites writes{store::SettingsFile(setteiForm_.UserDataFolder)};
+  writes.WriteInt(store::settings::kPictureCount, ListBox1->Count());
+  for (int i = 0; i < ListBox1->Count(); ++i) writes.WritePicturePath(i, ListBox1->Items()[i]);
+  writes.Save();
 }

@@ -148,7 +148,8 @@ void TSetteiForm::EnsureFolder() const { store::EnsureUserDataFolder(UserDataFol
 void TSetteiForm::FormShow() {
   CheckBoxMarupoko->SetEnabled(MarupokoInstalled(ExeFolder));
 
-  const store::SettingsFile settings = Settings();
+  // The file is read once; only the music handlers below can store values read after them.
+  store::SettingsSnapshot settings = Settings().Load();
   if (!settings.Exists()) {
     LblFontName->SetCaption(kFontLabelDefault);
     return;
@@ -186,6 +187,7 @@ void TSetteiForm::FormShow() {
     RadioGroupBGM->SetItemIndex(1);
     BtnRandom->SetEnabled(true);
   }
+  if (single || random) settings = Settings().Load();  // a chooser may have stored a song or folder
 
   LblMusicName->SetCaption(PathDisplay(kSongPrefix, settings.ReadString(keys::kBgmName)));
   LblRandomFolda->SetCaption(PathDisplay(kFolderPrefix, settings.ReadString(keys::kBgmFolda)));
@@ -406,15 +408,23 @@ void TSetteiForm::FormCloseQuery(bool& canClose) {
 }
 
 void TSetteiForm::FormClose() {
-  EnsureFolder();
-  const store::SettingsFile settings = Settings();
-  settings.WriteBool(keys::kNoShow, CheckBoxNoHaikei->Checked());
-  if (PictureSelectForm->ListBox1->Count() == 0) {
-    CheckBoxHaikei->SetChecked(false);
-    if (settings.Has(keys::kPictureAdd)) settings.WriteBool(keys::kPictureAdd, false);
+  // Closing always ends the dialog: when the settings cannot be stored (a read-only file, a
+  // full disk) the error is shown once and the file keeps what it held, since the close-time
+  // values are saved together or not at all.
+  try {
+    const store::SettingsFile settings = Settings();
+    store::SettingsWrites writes(settings);
+    writes.WriteBool(keys::kNoShow, CheckBoxNoHaikei->Checked());
+    if (PictureSelectForm->ListBox1->Count() == 0) {
+      CheckBoxHaikei->SetChecked(false);
+      if (settings.Has(keys::kPictureAdd)) writes.WriteBool(keys::kPictureAdd, false);
+    }
+    const int added = CountAddedIdioms(UserDataFolder);
+    writes.WriteBool(keys::kYusen, CheckBoxYusen->Checked() && added >= 1);
+    writes.WriteInt(keys::kBallSpeed, TrackBar1->Position());
+    writes.WriteBool(keys::kMarupoko, added >= 1 && CheckBoxMarupoko->Checked());
+    writes.Save();
+  } catch (const HandlerError& e) {
+    ShowErrorBox(e.message());
   }
-  const int added = CountAddedIdioms(UserDataFolder);
-  settings.WriteBool(keys::kYusen, CheckBoxYusen->Checked() && added >= 1);
-  settings.WriteInt(keys::kBallSpeed, TrackBar1->Position());
-  settings.WriteBool(keys::kMarupoko, added >= 1 && CheckBoxMarupoko->Checked());
 }

@@ -33,9 +33,13 @@ class MappedFile {
   size_t size_ = 0;
 };
 
-// Creates or replaces a file with exactly these bytes.
+// Creates or replaces a file with exactly these bytes. The bytes go to a new file in the same
+// folder first, which then takes the old one's place in one move: when anything fails (a full
+// disk, a read-only file or folder) the old file keeps every byte, no temporary file stays
+// behind, and false is returned. A read-only file is never replaced.
 bool WriteFileBytes(const std::u16string& path, const std::string& bytes);
-// Copies a file; with failIfExists an existing target is left alone and false returned.
+// Copies a file, through a temporary copy in the target's folder like WriteFileBytes; with
+// failIfExists an existing target is left alone and false returned.
 bool CopyFileTo(const std::u16string& from, const std::u16string& to, bool failIfExists);
 bool DeleteFileAt(const std::u16string& path);
 

@@ -31,7 +31,11 @@ void Form::SetBounds(const Rect& bounds) {
   bool resized = bounds.width != bounds_.width || bounds.height != bounds_.height;
   bounds_ = bounds;
   host_->SetBounds(bounds);
-  if (resized) DispatchResize(bounds.width, bounds.height);
+  if (resized) {
+    Guarded([&] {
+      if (OnResize) OnResize(bounds.width, bounds.height);
+    });
+  }
 }
 
 void Form::SetBackgroundColor(Color color) {
@@ -173,6 +177,12 @@ void Form::DispatchWindowDestroyed() {
 }
 
 void Form::DispatchResize(int width, int height) {
+  // The form's own SetBounds has recorded its size already; only a change made from outside
+  // (the host of a child window resizing it) is new here.
+  if (width == bounds_.width && height == bounds_.height) return;
+  bounds_.width = width;
+  bounds_.height = height;
+  Invalidate(Rect{0, 0, width, height});
   Guarded([&] {
     if (OnResize) OnResize(width, height);
   });

@@ -69,6 +69,7 @@ class Form {
   void DispatchKeyDown(unsigned key, unsigned shift);
   bool DispatchSysCommand(unsigned command);
   void DispatchTimer(Timer& timer);
+  // The native window's client area has this size now, whoever changed it.
   void DispatchResize(int width, int height);
   // The native window was destroyed from outside (a child window goes with its parent):
   // the form counts as closed and, as the main form, ends the message loop.

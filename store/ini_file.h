@@ -16,13 +16,22 @@
 //   file; every other byte of the file stays as it was. New lines end in CR LF.
 //
 // Text on disk is in the ANSI code page; names and values are UTF-16 here. Every call opens
-// the file, reads or writes one value and closes it: nothing is cached.
+// the file, reads or writes and closes it: nothing is cached. A reader of many keys loads the
+// file once (Load) and reads them from the text in memory; a writer of many keys saves them
+// in one write of the file (WriteStrings).
 #pragma once
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "store/ini_document.h"
+
 namespace store {
+
+// One value for WriteStrings.
+struct IniValue {
+  std::u16string section, key, value;
+};
 
 class IniFile {
  public:
@@ -47,6 +56,13 @@ class IniFile {
   // Sets the key's value, creating the file, section or key as needed. False when the file
   // cannot be read or written (read-only file, missing folder); the file is then unchanged.
   bool WriteString(const std::u16string& section, const std::u16string& key, const std::u16string& value) const;
+  // Makes the writes in order, each as WriteString would, and saves the file once: either all
+  // of them reach it or, when it cannot be read or written, none does and false is returned.
+  bool WriteStrings(const std::vector<IniValue>& values) const;
+
+  // The file's text, read once; empty when the file is missing or cannot be read (every key
+  // then reads as missing, as with Read).
+  IniDocument Load() const;
 
  private:
   std::u16string path_;

@@ -57,32 +57,30 @@ bool ParseSettingInteger(const std::u16string& text, int& value) {
 
 std::u16string PictureKeyName(int index) { return Decimal(static_cast<long long>(index) + 2); }
 
-SettingsFile::SettingsFile(std::u16string userDataFolder)
-    : folder_(std::move(userDataFolder)), ini_(folder_ + u"\\Settei.ini") {}
+SettingsSnapshot::SettingsSnapshot(std::u16string userDataFolder, bool exists, IniDocument document)
+    : folder_(std::move(userDataFolder)), exists_(exists), document_(std::move(document)) {}
 
-bool SettingsFile::Exists() const { return platform::FileExists(Path()); }
-
-bool SettingsFile::ReadBool(const BoolSetting& s, bool defaultValue) const {
+bool SettingsSnapshot::ReadBool(const BoolSetting& s, bool defaultValue) const {
   return ReadInt(IntSetting{s.section, s.key, defaultValue ? 1 : 0}) != 0;
 }
 
-int SettingsFile::ReadInt(const IntSetting& s, int defaultValue) const {
-  std::optional<std::u16string> text = ini_.Read(s.section, s.key);
+int SettingsSnapshot::ReadInt(const IntSetting& s, int defaultValue) const {
+  std::optional<std::u16string> text = document_.Read(s.section, s.key);
   int value = 0;
   return text && ParseSettingInteger(*text, value) ? value : defaultValue;
 }
 
-std::u16string SettingsFile::ReadString(const StringSetting& s) const {
-  return ini_.ReadString(s.section, s.key, s.defaultValue);
+std::u16string SettingsSnapshot::ReadString(const StringSetting& s) const {
+  return document_.Read(s.section, s.key).value_or(s.defaultValue);
 }
 
-std::u16string SettingsFile::ReadPicturePath(int index) const {
-  return ini_.ReadString(settings::kPictureSection, PictureKeyName(index), std::u16string());
+std::u16string SettingsSnapshot::ReadPicturePath(int index) const {
+  return document_.Read(settings::kPictureSection, PictureKeyName(index)).value_or(std::u16string());
 }
 
-std::vector<int> SettingsFile::StoredPictureIndexes(int count) const {
+std::vector<int> SettingsSnapshot::StoredPictureIndexes(int count) const {
   std::vector<int> indexes;
-  for (const std::u16string& name : ini_.KeyNames(settings::kPictureSection)) {
+  for (const std::u16string& name : document_.KeyNames(settings::kPictureSection)) {
     // Only the plain decimal spelling names a picture key ("02" is another key than "2").
     if (name.empty() || name.size() > 10 || name[0] == u'0') continue;
     long long n = 0;
@@ -98,21 +96,35 @@ std::vector<int> SettingsFile::StoredPictureIndexes(int count) const {
   return indexes;
 }
 
-void SettingsFile::Write(const char16_t* section, const std::u16string& key, const std::u16string& value) const {
-  EnsureUserDataFolder(folder_);
-  if (!ini_.WriteString(section, key, value)) throw platform::HandlerError(Path() + u" に書き込めません");
+std::optional<uint8_t> SettingsSnapshot::ReadFontStyle() const { return store::ReadFontStyle(folder_); }
+
+SettingsFile::SettingsFile(std::u16string userDataFolder)
+    : folder_(std::move(userDataFolder)), ini_(folder_ + u"\\Settei.ini") {}
+
+bool SettingsFile::Exists() const { return platform::FileExists(Path()); }
+
+SettingsSnapshot SettingsFile::Load() const {
+  const bool exists = Exists();
+  return SettingsSnapshot(folder_, exists, exists ? ini_.Load() : IniDocument());
 }
 
-void SettingsFile::WriteBool(const BoolSetting& s, bool value) const { Write(s.section, s.key, value ? u"1" : u"0"); }
+void SettingsFile::Save(const std::vector<IniValue>& values) const {
+  EnsureUserDataFolder(folder_);
+  if (!ini_.WriteStrings(values)) throw platform::HandlerError(Path() + u" に書き込めません");
+}
 
-void SettingsFile::WriteInt(const IntSetting& s, int value) const { Write(s.section, s.key, Decimal(value)); }
+void SettingsFile::WriteBool(const BoolSetting& s, bool value) const {
+  Save({IniValue{s.section, s.key, value ? u"1" : u"0"}});
+}
+
+void SettingsFile::WriteInt(const IntSetting& s, int value) const { Save({IniValue{s.section, s.key, Decimal(value)}}); }
 
 void SettingsFile::WriteString(const StringSetting& s, const std::u16string& value) const {
-  Write(s.section, s.key, value);
+  Save({IniValue{s.section, s.key, value}});
 }
 
 void SettingsFile::WritePicturePath(int index, const std::u16string& path) const {
-  Write(settings::kPictureSection, PictureKeyName(index), path);
+  Save({IniValue{settings::kPictureSection, PictureKeyName(index), path}});
 }
 
 std::optional<uint8_t> SettingsFile::ReadFontStyle() const { return store::ReadFontStyle(folder_); }
@@ -123,7 +135,23 @@ void SettingsFile::WriteFontStyle(uint8_t style) const {
     throw platform::HandlerError(u"ファイル " + FontStylePath(folder_) + u" を作成できません");
 }
 
-std::optional<StoredFont> ReadInstalledFont(const SettingsFile& file) {
+void SettingsWrites::WriteBool(const BoolSetting& s, bool value) {
+  values_.push_back({s.section, s.key, value ? u"1" : u"0"});
+}
+
+void SettingsWrites::WriteInt(const IntSetting& s, int value) { values_.push_back({s.section, s.key, Decimal(value)}); }
+
+void SettingsWrites::WriteString(const StringSetting& s, const std::u16string& value) {
+  values_.push_back({s.section, s.key, value});
+}
+
+void SettingsWrites::WritePicturePath(int index, const std::u16string& path) {
+  values_.push_back({settings::kPictureSection, PictureKeyName(index), path});
+}
+
+void SettingsWrites::Save() const { file_.Save(values_); }
+
+std::optional<StoredFont> ReadInstalledFont(const SettingsSnapshot& file) {
   std::u16string name = file.ReadString(settings::kFontName);
   std::vector<std::u16string> installed = platform::InstalledScreenFonts();
   if (std::find(installed.begin(), installed.end(), name) == installed.end()) return std::nullopt;
@@ -136,7 +164,8 @@ ScreenSettings ReadScreenSettings(const std::u16string& userDataFolder, const st
   ScreenSettings s;
   s.Sound = true;
   s.PictureList = {exeFolder + u"PomuranScrData\\Haikei.bmp", exeFolder + u"PomuranScrData\\Haikei1.jpg"};
-  SettingsFile file(userDataFolder);
+  // One reading of the file serves every key below.
+  const SettingsSnapshot file = SettingsFile(userDataFolder).Load();
   if (!file.Exists()) return s;
 
   if (file.Has(kFontName)) {

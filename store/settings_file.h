@@ -4,7 +4,8 @@
 //
 // Booleans are written "1"/"0" and read as integers (any non-zero number is true); integers
 // are decimal text; a missing key or a value that is not a number gives the default. Every
-// read and every write opens the file, handles one value and closes it again.
+// read opens the file, reads it and closes it again (a snapshot serves many reads from one
+// reading); every write or group of writes reads the file, changes it and saves it in one go.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -66,20 +67,20 @@ bool ParseSettingInteger(const std::u16string& text, int& value);
 // The name of the key of the user's picture `index` (0 -> "2").
 std::u16string PictureKeyName(int index);
 
-// The settings file of one user data folder. Holds only the paths; nothing is cached.
-class SettingsFile {
+// "Settei.ini" of one user data folder as read at one moment: every typed read answers from
+// the same text, so reading many keys (thousands of picture keys) costs one read of the file.
+class SettingsSnapshot {
  public:
-  explicit SettingsFile(std::u16string userDataFolder);
+  SettingsSnapshot(std::u16string userDataFolder, bool exists, IniDocument document);
 
   const std::u16string& Folder() const { return folder_; }
-  // UserDataFolder + "\Settei.ini".
-  const std::u16string& Path() const { return ini_.Path(); }
-  bool Exists() const;
+  // The file existed when it was read.
+  bool Exists() const { return exists_; }
 
   // True when the key is in the file with a value.
-  bool Has(const BoolSetting& s) const { return ini_.ValueExists(s.section, s.key); }
-  bool Has(const IntSetting& s) const { return ini_.ValueExists(s.section, s.key); }
-  bool Has(const StringSetting& s) const { return ini_.ValueExists(s.section, s.key); }
+  bool Has(const BoolSetting& s) const { return document_.ValueExists(s.section, s.key); }
+  bool Has(const IntSetting& s) const { return document_.ValueExists(s.section, s.key); }
+  bool Has(const StringSetting& s) const { return document_.ValueExists(s.section, s.key); }
 
   // Reads with the table's default, or with the default given.
   bool ReadBool(const BoolSetting& s) const { return ReadBool(s, s.defaultValue); }
@@ -92,6 +93,41 @@ class SettingsFile {
   // The indexes 0 .. count-1 whose picture key is in the file with a value, ascending.
   // Every other index reads as "", so a reader can skip it without reading.
   std::vector<int> StoredPictureIndexes(int count) const;
+
+  // "record.dat" beside the settings, read now: nothing when missing or unreadable.
+  std::optional<uint8_t> ReadFontStyle() const;
+
+ private:
+  std::u16string folder_;
+  bool exists_ = false;
+  IniDocument document_;
+};
+
+// The settings file of one user data folder. Holds only the paths; nothing is cached: each
+// read below reads the file anew (Load reads it once for many keys).
+class SettingsFile {
+ public:
+  explicit SettingsFile(std::u16string userDataFolder);
+
+  const std::u16string& Folder() const { return folder_; }
+  // UserDataFolder + "\Settei.ini".
+  const std::u16string& Path() const { return ini_.Path(); }
+  bool Exists() const;
+
+  // The file as it is now, for reading many keys.
+  SettingsSnapshot Load() const;
+
+  // Single reads; each reads the file.
+  bool Has(const BoolSetting& s) const { return Load().Has(s); }
+  bool Has(const IntSetting& s) const { return Load().Has(s); }
+  bool Has(const StringSetting& s) const { return Load().Has(s); }
+  bool ReadBool(const BoolSetting& s) const { return Load().ReadBool(s); }
+  bool ReadBool(const BoolSetting& s, bool defaultValue) const { return Load().ReadBool(s, defaultValue); }
+  int ReadInt(const IntSetting& s) const { return Load().ReadInt(s); }
+  int ReadInt(const IntSetting& s, int defaultValue) const { return Load().ReadInt(s, defaultValue); }
+  std::u16string ReadString(const StringSetting& s) const { return Load().ReadString(s); }
+  std::u16string ReadPicturePath(int index) const { return Load().ReadPicturePath(index); }
+  std::vector<int> StoredPictureIndexes(int count) const { return Load().StoredPictureIndexes(count); }
 
   // Writes one key. Makes sure the folder exists first; when the value cannot be written,
   // throws platform::HandlerError("<Path()> に書き込めません"). Values written before stay.
@@ -107,10 +143,32 @@ class SettingsFile {
   void WriteFontStyle(uint8_t style) const;
 
  private:
-  void Write(const char16_t* section, const std::u16string& key, const std::u16string& value) const;
+  friend class SettingsWrites;
+  void Save(const std::vector<IniValue>& values) const;
 
   std::u16string folder_;
   IniFile ini_;
+};
+
+// Writes of many keys collected in order and saved in one write of the file: the file ends as
+// the same single writes would leave it, but either all of them reach it or none does.
+class SettingsWrites {
+ public:
+  explicit SettingsWrites(SettingsFile file) : file_(std::move(file)) {}
+
+  void WriteBool(const BoolSetting& s, bool value);
+  void WriteInt(const IntSetting& s, int value);
+  void WriteString(const StringSetting& s, const std::u16string& value);
+  void WritePicturePath(int index, const std::u16string& path);
+
+  // Makes sure the folder exists and saves every write collected so far into the file as it
+  // is now. Throws platform::HandlerError("<Path()> に書き込めません") when the file cannot be
+  // written; nothing of these writes is stored then, and the file keeps its old bytes.
+  void Save() const;
+
+ private:
+  SettingsFile file_;
+  std::vector<IniValue> values_;
 };
 
 // A stored font whose face name is installed, with the style of "record.dat" when that file
@@ -121,7 +179,8 @@ struct StoredFont {
 };
 // Reads "Font" "Name" (default "ＭＳ Ｐ明朝") and compares it with the installed screen
 // fonts, exactly and case-sensitively. Only when one is equal is "record.dat" read.
-std::optional<StoredFont> ReadInstalledFont(const SettingsFile& file);
+std::optional<StoredFont> ReadInstalledFont(const SettingsSnapshot& settings);
+inline std::optional<StoredFont> ReadInstalledFont(const SettingsFile& file) { return ReadInstalledFont(file.Load()); }
 
 // What the screen takes from the settings at its start.
 struct ScreenSettings {

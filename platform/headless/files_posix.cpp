@@ -7,7 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <string>
 #include <fstream>
 
 #include "platform/files.h"
@@ -83,18 +87,73 @@ MappedFile::~MappedFile() {
   if (data_) munmap(const_cast<char*>(data_), size_);
 }
 
+namespace {
+
+// Writes all bytes to the descriptor, drawing on the configured free disk space; false as
+// soon as a write fails or the disk is full.
+bool WriteAll(int fd, const std::string& bytes) {
+  uint64_t& freeBytes = headless::Config().freeDiskBytes;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    size_t chunk = std::min<size_t>(bytes.size() - done, 1u << 20);
+    bool full = freeBytes < chunk;
+    if (full) chunk = static_cast<size_t>(freeBytes);
+    ssize_t written = chunk > 0 ? write(fd, bytes.data() + done, chunk) : 0;
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(written);
+    if (freeBytes != UINT64_MAX) freeBytes -= static_cast<uint64_t>(written);
+    if (full) return false;
+  }
+  return true;
+}
+
+// A new, empty file beside `target` under a name no other write uses; its path in `temp`.
+int CreateTemporaryBeside(const std::string& target, std::string& temp) {
+  static std::atomic<unsigned> serial{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = target + ".~" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".tmp";
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Puts the bytes in a temporary file beside the target and moves it over the target, so the
+// target is either the old file or the new one, never a part of either.
+bool ReplaceFile(const std::string& target, const std::string& bytes, bool failIfExists) {
+  struct stat st;
+  const bool exists = stat(target.c_str(), &st) == 0;
+  if (exists && (failIfExists || !S_ISREG(st.st_mode) || access(target.c_str(), W_OK) != 0)) return false;
+  std::string temp;
+  int fd = CreateTemporaryBeside(target, temp);
+  if (fd < 0) return false;
+  // The new file keeps the permissions of the one it replaces.
+  bool ok = WriteAll(fd, bytes) && (!exists || fchmod(fd, st.st_mode & 07777) == 0) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  if (ok && failIfExists) {
+    // link() refuses an existing name, so a file that appeared meanwhile is not replaced.
+    ok = link(temp.c_str(), target.c_str()) == 0;
+    unlink(temp.c_str());
+    return ok;
+  }
+  if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
+}  // namespace
+
 bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {
-  std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out.flush());
+  return ReplaceFile(NativePath(path), bytes, /*failIfExists=*/false);
 }
 
 bool CopyFileTo(const std::u16string& from, const std::u16string& to, bool failIfExists) {
-  if (failIfExists && (FileExists(to) || DirectoryExists(to))) return false;
   std::string bytes;
   if (!ReadFileBytes(from, bytes, static_cast<size_t>(-1))) return false;
-  return WriteFileBytes(to, bytes);
+  return ReplaceFile(NativePath(to), bytes, failIfExists);
 }
 
 bool DeleteFileAt(const std::u16string& path) { return std::remove(NativePath(path).c_str()) == 0; }

@@ -26,6 +26,9 @@ struct HeadlessConfig {
   // Windows of other programs that exist, by handle, with their screen rectangles
   // (the preview's host window).
   std::map<uintptr_t, ForeignWindow> foreignWindows;
+  // Free space of the disk for file writes: each byte written takes one, and a write that
+  // finds none left fails as on a full disk. Unlimited unless a test sets it.
+  uint64_t freeDiskBytes = UINT64_MAX;
 };
 
 // The one configuration of this process; tests change its fields directly.

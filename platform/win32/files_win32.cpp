@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
+
 #include "platform/files.h"
 
 namespace platform {
@@ -78,18 +80,70 @@ MappedFile::~MappedFile() {
   if (data_) UnmapViewOfFile(data_);
 }
 
+namespace {
+
+// A name beside `target` that no other file has yet, for the new content before it moves.
+std::u16string TemporaryNameBeside(const std::u16string& target) {
+  static LONG serial = 0;
+  const unsigned long n = static_cast<unsigned long>(InterlockedIncrement(&serial));
+  wchar_t suffix[48];
+  wsprintfW(suffix, L".~%lu-%lu.tmp", static_cast<unsigned long>(GetCurrentProcessId()), n);
+  return target + U(suffix);
+}
+
+// Removes a temporary file, even one that took the read-only attribute of a copied file.
+void RemoveTemporary(const std::u16string& temp) {
+  SetFileAttributesW(W(temp), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileW(W(temp));
+}
+
+// Moves the finished temporary file over the target, the disk's copy of the folder updated
+// before the call returns; the temporary file is removed when the move fails. The system
+// refuses to replace a read-only file or a folder, as it refuses to open them for writing.
+bool MoveIntoPlace(const std::u16string& temp, const std::u16string& target, bool failIfExists) {
+  DWORD flags = MOVEFILE_WRITE_THROUGH | (failIfExists ? 0 : MOVEFILE_REPLACE_EXISTING);
+  if (MoveFileExW(W(temp), W(target), flags)) return true;
+  RemoveTemporary(temp);
+  return false;
+}
+
+}  // namespace
+
 bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {
-  HANDLE h = CreateFileW(W(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  std::u16string temp;
+  HANDLE h = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; h == INVALID_HANDLE_VALUE && attempt < 100; ++attempt) {
+    temp = TemporaryNameBeside(path);
+    h = CreateFileW(W(temp), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH,
+                    nullptr);
+    if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
+  }
   if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  bool ok = bytes.empty() || (WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                              written == bytes.size());
-  CloseHandle(h);
-  return ok;
+  bool ok = true;
+  size_t done = 0;
+  while (ok && done < bytes.size()) {
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+    DWORD written = 0;
+    ok = WriteFile(h, bytes.data() + done, chunk, &written, nullptr) && written == chunk;
+    done += written;
+  }
+  ok = ok && FlushFileBuffers(h);
+  ok = CloseHandle(h) && ok;
+  if (!ok) {
+    RemoveTemporary(temp);
+    return false;
+  }
+  return MoveIntoPlace(temp, path, /*failIfExists=*/false);
 }
 
 bool CopyFileTo(const std::u16string& from, const std::u16string& to, bool failIfExists) {
-  return CopyFileW(W(from), W(to), failIfExists ? TRUE : FALSE) != 0;
+  if (failIfExists && (FileExists(to) || DirectoryExists(to))) return false;
+  const std::u16string temp = TemporaryNameBeside(to);
+  if (!CopyFileW(W(from), W(temp), TRUE)) {
+    RemoveTemporary(temp);  // a copy that failed part-way may have left it
+    return false;
+  }
+  return MoveIntoPlace(temp, to, failIfExists);
 }
 
 bool DeleteFileAt(const std::u16string& path) { return DeleteFileW(W(path)) != 0; }

@@ -243,6 +243,7 @@ class Win32FormHost : public FormHost {
         return 0;
       case WM_SIZE:
         InvalidateRect(hwnd, nullptr, FALSE);
+        if (wp != SIZE_MINIMIZED) form.DispatchResize(LOWORD(lp), HIWORD(lp));
         return 0;
       case WM_MOUSEMOVE:
         form.DispatchMouseMove(static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp)));

@@ -38,6 +38,7 @@ e2e_check "'/p' without a handle ends with a failure code and no window" ends_wi
 e2e_check "'/p abc' (not a number) ends with a failure code and no window" ends_with_failure /p abc
 e2e_check "'/p 12x' (not entirely a number) ends with a failure code and no window" \
   ends_with_failure /p 12x
+e2e_check "'/p 4711' (a number that names no window) ends at once with a failure code" ends_with_failure /p 4711
 
 # ---------------------------------------------------------------- screen mode
 for arg in /s /S; do

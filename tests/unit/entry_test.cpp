@@ -46,8 +46,11 @@ TEST_F(EntryTest, ArgumentsOfNoModeOpenNothing) {
 }
 
 TEST_F(EntryTest, PreviewWithoutAUsableHandleEndsWithAnError) {
-  EXPECT_NE(RunScreenSaver({u"/p"}), 0);
-  EXPECT_NE(RunScreenSaver({u"/P", u"abc"}), 0);
+  // A number that names no live window ends at once, too: nothing would ever end its loop.
+  for (std::vector<std::u16string> args :
+       {std::vector<std::u16string>{u"/p"}, {u"/P", u"abc"}, {u"/p", u"4711"}, {u"/p", u"0"}}) {
+    EXPECT_NE(RunScreenSaver(args), 0) << platform::ToUtf8(args.back());
+  }
   EXPECT_FALSE(platform::headless::RunNextTimer());
 }
 
@@ -64,6 +67,11 @@ TEST_F(EntryTest, PreviewFillsItsHostAndEndsWhenTheHostIsGone) {
   // The still picture covers the window after a resize, too.
   preview.SetBounds(platform::Rect{0, 0, 300, 200});
   EXPECT_EQ(preview.Image1->Bounds(), (platform::Rect{0, 0, 300, 200}));
+  // The host resizing the window itself: the system reports the new size afterwards.
+  preview.Host().SetBounds(platform::Rect{0, 0, 200, 150});
+  preview.DispatchResize(200, 150);
+  EXPECT_EQ(preview.ClientWidth(), 200);
+  EXPECT_EQ(preview.Image1->Bounds(), (platform::Rect{0, 0, 200, 150}));
 
   platform::headless::AdvanceClock(2000);
   EXPECT_FALSE(preview.Closed());

@@ -148,4 +148,22 @@ TEST_F(PictureDialogTest, AFailedSaveStillClosesAndIsReportedByTheOpener) {
   EXPECT_EQ(CallsStartingWith(u"ShowModal"), 2) << "and can open it again";
 }
 
+TEST_F(PictureDialogTest, ASaveOnAFullDiskKeepsTheWholeStoredList) {
+  WriteIni(u"[Picture]\r\nAdd=1\r\nCount=3\r\n2=A\r\n3=B\r\n4=C\r\n[Settei]\r\nBallSpeed=2\r\n");
+  std::string before;
+  ASSERT_TRUE(platform::ReadFileBytes(SetteiPath(), before));
+  dialogs_->Settei.Form.Show();
+  platform::headless::Config().freeDiskBytes = 40;  // room for part of the new list only
+  Fakes().modalActions.push_back([&](platform::DialogForm&) {
+    P().ListBox1->Add(u"D");
+    P().ListBox1->Add(u"E");
+  });
+  dialogs_->Settei.BtnHaikei->UserClick();
+  EXPECT_FALSE(P().Form.Visible());
+  EXPECT_EQ(Recorded().errorBoxes, std::vector<std::u16string>{SetteiPath() + u" に書き込めません"});
+  std::string after;
+  ASSERT_TRUE(platform::ReadFileBytes(SetteiPath(), after));
+  EXPECT_EQ(after, before) << "neither the count nor any path was stored";
+}
+
 }  // namespace

@@ -20,16 +20,41 @@ class ScreenCompletion : public ScreenFixture {
     return index < 0 ? -1 : observer_.events[index].a;
   }
 
-  // Visibility of the balls of rows 0 .. `row`, row by row.
+  // Visibility of the balls of rows `fromRow` .. `toRow`, row by row. A row outside the well
+  // or a cell without a ball fails the test instead of reading outside the arrays.
   std::vector<bool> BallsVisible(int fromRow, int toRow) const {
     const PlayField& f = screen_->Field();
     std::vector<bool> visible;
     for (int r = fromRow; r <= toRow; ++r)
       for (int c = 0; c < 4; ++c) {
-        const TMap& cell = f.Cells[r][c];
-        visible.push_back(f.BallImages[cell.WordSlot][cell.LetterIndex]->Visible());
+        const platform::GraphicControl* ball = BallAt(r, c);
+        visible.push_back(ball && ball->Visible());
       }
     return visible;
+  }
+
+  // The ball in a cell, or null (with a test failure) when the cell is outside the well or empty.
+  const platform::GraphicControl* BallAt(int row, int column) const {
+    const PlayField& f = screen_->Field();
+    if (row < 0 || static_cast<size_t>(row) >= f.Cells.size() || column < 0 || column >= 4) {
+      ADD_FAILURE() << "no cell at row " << row << ", column " << column;
+      return nullptr;
+    }
+    const TMap& cell = f.Cells[row][column];
+    if (cell.WordSlot < 0 || static_cast<size_t>(cell.WordSlot) >= f.BallImages.size() || cell.LetterIndex < 0 ||
+        cell.LetterIndex >= 4) {
+      ADD_FAILURE() << "no ball at row " << row << ", column " << column;
+      return nullptr;
+    }
+    return f.BallImages[cell.WordSlot][cell.LetterIndex];
+  }
+
+  // The colour of the ball in a cell, -1 (with a test failure) when there is none.
+  int ColourAt(int row, int column) const {
+    const PlayField& f = screen_->Field();
+    if (!BallAt(row, column)) return -1;
+    const TMap& cell = f.Cells[row][column];
+    return f.BallColours[cell.WordSlot][cell.LetterIndex];
   }
 
   // Ticks once and checks that it was the completion timer, 100 ms after the last one.
@@ -91,6 +116,36 @@ TEST_F(ScreenCompletion, PlainCompletionShowsBarsBlinksAndResumes) {
   EXPECT_TRUE(f.ReadingLabels[slot]->Visible());
 }
 
+// Rows below the top whose balls share a colour in three places only never clear, whichever
+// ball differs; the case where only the last ball differs is the one that must be seen.
+TEST_F(ScreenCompletion, ThreeBallsOfOneColourNeverClear) {
+  TPomuranScrForm& s = Start(7);
+  const PlayField& f = s.Field();
+  bool lastDiffers = false;
+  int nearlyOneColour = 0;
+  for (int completions = 0; completions < 400 && !lastDiffers && !HasFailure(); ++completions) {
+    bool clears = false;
+    const int row = RunToCompletion([&](int, bool c) {
+      clears = c;
+      return true;
+    });
+    ASSERT_GE(row, 0);
+    int colours[4];
+    for (int c = 0; c < 4; ++c) colours[c] = ColourAt(row, c);
+    for (int odd = 0; odd < 4; ++odd) {
+      bool othersAlike = true;
+      for (int c = 0; c < 4; ++c)
+        if (c != odd && colours[c] != colours[(odd + 1) % 4]) othersAlike = false;
+      if (!othersAlike || colours[odd] == colours[(odd + 1) % 4] || row == f.TopRow) continue;
+      ++nearlyOneColour;
+      EXPECT_FALSE(clears) << "row " << row << ", ball " << odd << " differs";
+      if (odd == 3) lastDiffers = true;
+    }
+  }
+  EXPECT_TRUE(lastDiffers) << "no row with only its last ball of another colour was completed";
+  EXPECT_GE(nearlyOneColour, 1);
+}
+
 TEST_F(ScreenCompletion, OneColourRowClearsItselfAndEveryRowBelow) {
   TPomuranScrForm& s = Start(5);
   const PlayField& f = s.Field();
@@ -98,9 +153,7 @@ TEST_F(ScreenCompletion, OneColourRowClearsItselfAndEveryRowBelow) {
   ASSERT_GE(row, 1);
   const int clearedSlot = f.FallSlot;
   // The four balls share one colour.
-  for (int c = 1; c < 4; ++c)
-    EXPECT_EQ(f.BallColours[f.Cells[row][c].WordSlot][f.Cells[row][c].LetterIndex],
-              f.BallColours[f.Cells[row][0].WordSlot][f.Cells[row][0].LetterIndex]);
+  for (int c = 1; c < 4; ++c) EXPECT_EQ(ColourAt(row, c), ColourAt(row, 0));
 
   // What survives above the cleared rows, to compare after the clearing.
   std::map<int, int> survivorRows;  // slot -> row

@@ -529,8 +529,31 @@ TEST_F(SettingsDialogTest, AFailedWriteIsShownAndStopsTheHandler) {
   EXPECT_EQ(S().LblMusicName->Caption(), u"指定曲:") << "the steps after the failed write are skipped";
 
   S().Form.UserClose();
-  EXPECT_EQ(Recorded().errorBoxes.size(), 2u);
-  EXPECT_FALSE(S().Form.Closed()) << "a failed close-time write keeps the dialog open";
+  EXPECT_EQ(Recorded().errorBoxes.size(), 2u) << "the close-time failure is shown once";
+  EXPECT_TRUE(S().Form.Closed()) << "a failed close-time write never keeps the dialog open";
+}
+
+// A settings file that cannot take the close-time values (the disk is full): the export
+// question is asked once, the failure shown once, the dialog closes and the file keeps every
+// byte it had.
+TEST_F(SettingsDialogTest, ClosingOnAFullDiskAsksOnceClosesAndKeepsTheFile) {
+  InstallSibling();
+  WriteAddedIdioms(2);
+  WriteIni(u"[TuikaJukugo]\r\nMarupoko=1\r\n[Picture]\r\nCount=1\r\n2=C:\\p.jpg\r\n");
+  Open();
+  ASSERT_TRUE(S().CheckBoxMarupoko->Checked());
+  std::string before;
+  ASSERT_TRUE(platform::ReadFileBytes(SetteiPath(), before));
+  platform::headless::Config().freeDiskBytes = 10;
+  Recorded().queuedAnswers.push_back(MessageResult::No);
+  S().Form.UserClose();
+  EXPECT_TRUE(S().Form.Closed());
+  EXPECT_EQ(Recorded().messageBoxes.size(), 1u) << "the export question";
+  EXPECT_EQ(Recorded().errorBoxes, std::vector<std::u16string>{SetteiPath() + u" に書き込めません"});
+  std::string after;
+  ASSERT_TRUE(platform::ReadFileBytes(SetteiPath(), after));
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(platform::ListDirectory(userData_).size(), 2u) << "Settei.ini and 追加問題.txt only";
 }
 
 TEST_F(SettingsDialogTest, ConfigurationModeRunsUntilTheDialogCloses) {

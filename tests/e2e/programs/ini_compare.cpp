@@ -269,6 +269,17 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("%s write %-32s ours %d, system %d\n", same ? "ok  " : "DIFF", "read-only file", mine, theirs);
   }
 
+  // Our writes go through temporary files beside the target; none may stay behind, whether
+  // the write succeeded or failed (the read-only file above).
+  {
+    ++number;
+    int leftovers = 0;
+    for (const platform::DirectoryEntry& entry : platform::ListDirectory(folder))
+      if (entry.name.size() > 4 && entry.name.compare(entry.name.size() - 4, 4, u".tmp") == 0) ++leftovers;
+    differences += leftovers == 0 ? 0 : 1;
+    std::printf("%s write %-32s %d left\n", leftovers == 0 ? "ok  " : "DIFF", "no temporary files", leftovers);
+  }
+
   std::printf("%d cases, %d differences\n", number, differences);
   return differences == 0 ? 0 : 1;
 }
