@@ -35,6 +35,10 @@ class MappedFile {
 
 // Creates or replaces a file with exactly these bytes.
 bool WriteFileBytes(const std::u16string& path, const std::string& bytes);
+// Adds these bytes at the end of a file, creating it if need be. All or nothing: when the
+// write fails part way (a full disk), the file is cut back to its earlier length, so what
+// it held before is never lost or followed by a broken piece.
+bool AppendFileBytes(const std::u16string& path, const std::string& bytes);
 // Copies a file; with failIfExists an existing target is left alone and false returned.
 bool CopyFileTo(const std::u16string& from, const std::u16string& to, bool failIfExists);
 bool DeleteFileAt(const std::u16string& path);

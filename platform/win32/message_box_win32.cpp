@@ -21,6 +21,5 @@ void ShowErrorBox(const std::u16string& message) {
   MessageBoxW(GetActiveWindow(), W(message), W(ApplicationTitle()), MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
-void HaltProcess(int exitCode) { ExitProcess(static_cast<UINT>(exitCode)); }
 
 }  // namespace platform

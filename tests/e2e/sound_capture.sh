@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # What the running screen plays, heard through Wine's ALSA output going into a raw file:
-#   - with "Sound" on, the appear sound (PomuranScrData\Shutugen.wav) is found in the captured
-#     output within the first seconds (the second ball appears with it; BallSpeed 1 lets the
-#     first ball land quickly);
-#   - with "Sound" 0 the captured output stays silent;
+#   - with "Sound" on, the appear sound (PomuranScrData\Shutugen.wav) and the row-done sound
+#     (Seikai.wav) are found whole in the captured output (BallSpeed 1 lets the first row
+#     fill within seconds); the first sound starts within 50 ms of the device's start (the
+#     device is opened for an effect and released when it has ended, so every opening begins
+#     with a sound); and the device is open for a small part of the run only;
+#   - with "Sound" 0 no sound device is opened at all (no capture file is made);
 #   - with no sound device at all the screen runs, shows no message and ends normally;
 #   - with the appear sound missing and the row-done sound broken, the screen still runs (a bad
 #     effect file costs only that effect) and ends normally.
@@ -42,7 +44,8 @@ run_screen() {
 
 no_message_box() { ! grep -q 'hwnd=' "$E2E_DIR/logs/boxes-$1.txt"; }
 
-# Prints "peak <largest magnitude> match <best correlation with the wave>" for a capture.
+# Prints "peak <largest magnitude> match <best correlation with the wave> start <ms of the
+# first sound from the start of the capture> seconds <length of the capture>".
 analyse() {
   /usr/bin/python3 - "$1" "$2" <<'EOF'
 import os, struct, sys
@@ -61,12 +64,15 @@ while pos + 8 <= len(data):
         samples = np.frombuffer(data[pos + 8:pos + 8 + size], dtype='<i2').astype(np.float64)
     pos += 8 + size + (size & 1)
 
-peak, best = 0.0, 0.0
+peak, best, start, seconds = 0.0, 0.0, -1.0, 0.0
 # Wine mixes into 32-bit float stereo; 16-bit stereo is tried as well.
 for fmt, scale in (('<f4', 1.0), ('<i2', 32768.0)):
     a = np.frombuffer(raw[:len(raw) // 8 * 8], dtype=fmt).astype(np.float64)[0::2] / scale
     if fmt == '<f4':
         peak = float(np.abs(a).max()) if len(a) else 0.0
+        loud = np.nonzero(np.abs(a) > 0.01)[0]
+        start = float(loud[0]) / 48 if len(loud) else -1.0
+        seconds = len(a) / 48000.0
     for out_rate in (48000, 44100):
         n = int(len(samples) * out_rate / rate)
         if n < 16 or len(a) < n:
@@ -80,23 +86,29 @@ for fmt, scale in (('<f4', 1.0), ('<i2', 32768.0)):
         energy = np.sqrt(np.maximum(c2[n:] - c2[:-n], 1e-18))
         ncc = np.where(energy > 1e-4, corr / energy, 0.0)
         best = max(best, float(ncc.max()))
-print('peak %.4f match %.3f' % (peak, best))
+print('peak %.4f match %.3f start %.1f seconds %.2f' % (peak, best, start, seconds))
 EOF
 }
 
-# 1. Sound on: the appear sound is heard.
+# 1. Sound on: the effects are heard whole, start at once and the device rests between them.
 write_settings 1
 e2e_capture_sound "$E2E_DIR/capture-on.raw"
-run_screen 6 on
+run_screen 12 on
 rc=$?
 e2e_check "with Sound on the screen runs and ends normally (exit $rc)" test "$rc" = 0
 e2e_check "with Sound on no message box is shown" no_message_box on
-result=$(analyse "$E2E_DIR/capture-on.raw" "$APPEAR")
-e2e_log "Sound on: $result"
-match=$(echo "$result" | awk '{print $4}')
 e2e_check "the sound device was opened (capture file made)" test -s "$E2E_DIR/capture-on.raw"
-e2e_check "the appear sound's samples are in the captured output (correlation $match)" \
-  /usr/bin/python3 -c "import sys; sys.exit(0 if float('$match') > 0.9 else 1)"
+above() { /usr/bin/python3 -c "import sys; sys.exit(0 if float('$1') > float('$2') else 1)"; }
+for wave in Shutugen Seikai; do
+  result=$(analyse "$E2E_DIR/capture-on.raw" "$(dirname "$APPEAR")/$wave.wav")
+  e2e_log "Sound on, $wave.wav: $result"
+  match=$(echo "$result" | awk '{print $4}')
+  e2e_check "$wave.wav is in the captured output whole (correlation $match)" above "$match" 0.9
+done
+start=$(echo "$result" | awk '{print $6}') seconds=$(echo "$result" | awk '{print $8}')
+e2e_check "the first sound starts within 50 ms of the device's start ($start ms)" above 50 "$start"
+e2e_check "the first sound is there at all ($start ms)" above "$start" -0.5
+e2e_check "the device was open for under half of the 12 s run ($seconds s captured)" above 6 "$seconds"
 
 # 2. Sound 0: nothing is played.
 write_settings 0
@@ -104,10 +116,7 @@ e2e_capture_sound "$E2E_DIR/capture-off.raw"
 run_screen 6 off
 rc=$?
 e2e_check "with Sound 0 the screen runs and ends normally (exit $rc)" test "$rc" = 0
-result=$(analyse "$E2E_DIR/capture-off.raw" "$APPEAR")
-e2e_log "Sound 0: $result"
-peak=$(echo "$result" | awk '{print $2}')
-e2e_check "with Sound 0 the captured output is silent (peak $peak)" test "$peak" = 0.0000
+e2e_check "with Sound 0 no sound device is opened (no capture file)" test ! -e "$E2E_DIR/capture-off.raw"
 
 # 3. No sound device: silent, no message, normal end.
 rm -f "$HOME/.asoundrc"
