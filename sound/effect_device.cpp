@@ -40,17 +40,24 @@ void EffectDevice::OpenDevice() {
   if (!DDSD1->Available()) {
     unavailable_ = true;
     Release();
-    return;
   }
-  for (int i = 0; i < 3; ++i)
-    effects_[i] = std::make_unique<TDDSDWaveData>(*DDSD1, exeFolder_ + u"PomuranScrData\\" + kEffectFiles[i], false);
-  for (int i = 0; i < 3; ++i) DDSD1->Channel(i)->setWaveData(effects_[i].get());
+}
+
+// Each effect is loaded and bound when it is first asked for on this opening: the sound
+// asked for waits for its own file only.
+void EffectDevice::LoadEffect(int channel) {
+  if (channel < 0 || channel > 2 || loaded_[channel]) return;
+  loaded_[channel] = true;
+  effects_[channel] =
+      std::make_unique<TDDSDWaveData>(*DDSD1, exeFolder_ + u"PomuranScrData\\" + kEffectFiles[channel], false);
+  DDSD1->Channel(channel)->setWaveData(effects_[channel].get());
 }
 
 void EffectDevice::Play(int channel) {
   if (unavailable_) return;
   if (!DDSD1) OpenDevice();
   if (!DDSD1) return;
+  LoadEffect(channel);
   TDDSDChannel* c = DDSD1->Channel(channel);
   if (!c) return;
   c->Play();
@@ -76,6 +83,7 @@ void EffectDevice::Release() {
   // The wave data goes first, in the order appear, row done, clearing; DDSD1 follows and
   // releases its channels, primary buffer and device.
   for (auto& effect : effects_) effect.reset();
+  for (bool& loaded : loaded_) loaded = false;
   std::unique_ptr<TDDSD> device = std::move(DDSD1);
   if (device) device->Shutdown();
 }

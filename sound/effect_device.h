@@ -2,9 +2,9 @@
 // an effect plays. An open DirectSound device costs CPU for as long as it exists (its mixer
 // runs whether or not anything plays), far more than the screen itself; opening it, playing
 // a short effect and releasing it again costs much less. So `DDSD1` is started when an
-// effect is asked for, the three effects are loaded into it and bound to channels 0, 1 and
-// 2, and everything is released once the last effect has ended and a short quiet spell has
-// passed. A screen that never asks for an effect ("Sound" off) never opens a device.
+// effect is asked for, each effect is loaded into it and bound to its channel (0, 1 or 2)
+// when it is first asked for, and everything is released once the last effect has ended
+// and a short quiet spell has passed. A screen that never asks for an effect ("Sound" off) never opens a device.
 //
 // Each opening goes through the component's own start-up and loading, so its checks and
 // reports are those of a device opened once. A device found unusable (no sound card) is not
@@ -53,6 +53,7 @@ class EffectDevice {
 
  private:
   void OpenDevice();
+  void LoadEffect(int channel);
   void ReleaseWhenQuiet();
   uint64_t EffectLengthMs(int channel) const;
 
@@ -61,6 +62,7 @@ class EffectDevice {
   platform::Timer* releaseTimer_ = nullptr;
   std::unique_ptr<TDDSD> DDSD1;
   std::unique_ptr<TDDSDWaveData> effects_[3];
+  bool loaded_[3] = {false, false, false};  // tried on this opening (a failed load stays empty)
   uint64_t quietAt_ = 0;  // clock time after which no effect is heard any more
   bool unavailable_ = false;
 };

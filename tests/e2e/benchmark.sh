@@ -149,6 +149,8 @@ sum() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a + b}'; }
 max() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1f", (a > b) ? a : b}'; }
 declare -A CPU STEADY PEAK FIRST THREADS
 ROWS=()
+# A run that could not be measured is failed and left out; the other figures still print.
+FAILED=()
 CASES_1080=(floor silent sound-off sound-on)
 CASES_4K=(floor-4k silent-4k)
 for c in "${CASES_1080[@]}" "${CASES_4K[@]}"; do CPU[$c]=0 STEADY[$c]=0 PEAK[$c]=0 FIRST[$c]=0; done
@@ -156,10 +158,10 @@ for c in "${CASES_1080[@]}" "${CASES_4K[@]}"; do CPU[$c]=0 STEADY[$c]=0 PEAK[$c]
 # sound_device on|off: Wine's ALSA output goes into a file (a working device) or nowhere.
 sound_device() {
   if [ "$1" = on ]; then
-    rm -f "$E2E_DIR/capture.raw"
+    rm -f "$E2E_DIR"/capture.raw*
     e2e_capture_sound "$E2E_DIR/capture.raw"
   else
-    rm -f "$HOME/.asoundrc" "$E2E_DIR/capture.raw"
+    rm -f "$HOME/.asoundrc" "$E2E_DIR"/capture.raw*
   fi
 }
 
@@ -171,7 +173,7 @@ run_case() {
       sound_device off
       rm -f "$E2E_DIR/floor-paint.txt"
       measure "$c" 0 "$FLOOR" --seconds $((SECONDS_EACH + 30)) \
-        --first-paint "$(e2e_winpath "$E2E_DIR/floor-paint.txt")" || return 1
+        --first-paint "$(e2e_winpath "$E2E_DIR/floor-paint.txt")" || { e2e_kill "$MEASURED_PID"; return 1; }
       local own="-"
       if [ -s "$E2E_DIR/floor-paint.txt" ]; then
         own=$(awk -v p="$(cat "$E2E_DIR/floor-paint.txt")" -v t="$FIG_T0" 'BEGIN {printf "%.2f", (p - t) / 1000}')
@@ -186,7 +188,7 @@ run_case() {
         sound-on) sound_device on; settings 1 ;;
       esac
       # The well wall is looked for at the size the geometry helpers know (1920x1080).
-      measure "$c" "$([ "$size" = 1920x1080 ] && echo 1 || echo 0)" "$POMU_SCR" /s || return 1
+      measure "$c" "$([ "$size" = 1920x1080 ] && echo 1 || echo 0)" "$POMU_SCR" /s || { e2e_kill "$MEASURED_PID"; return 1; }
       E2E_SCREEN_PID=$MEASURED_PID
       e2e_screen_stop >/dev/null
       label="screen saver ($c)"
@@ -203,18 +205,18 @@ run_case() {
 # 1920x1080, DPI 96.
 W=1920 H=1080
 for run in $(seq "$RUNS"); do
-  for c in "${CASES_1080[@]}"; do run_case "$c" ${W}x${H} || { e2e_end; exit 1; }; done
+  for c in "${CASES_1080[@]}"; do run_case "$c" ${W}x${H} || FAILED+=("$c (run $run)"); done
 done
 
 # 3840x2160 with LogPixels 192: the DPI is read by Wine at its start, so the session is
 # restarted with the new display.
 "$E2E_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
 W=3840 H=2160
-e2e_display ${W}x${H}x24 || { e2e_fail "virtual display ${W}x${H} starts"; e2e_end; exit 1; }
+e2e_display ${W}x${H}x24 || { e2e_fail "virtual display ${W}x${H} starts"; CASES_4K=(); }
 e2e_geometry $W $H
 xdotool mousemove $((W - 1)) $((H - 1))
 for run in $(seq "$RUNS"); do
-  for c in "${CASES_4K[@]}"; do run_case "$c" ${W}x${H}@192 || { e2e_end; exit 1; }; done
+  for c in "${CASES_4K[@]}"; do run_case "$c" ${W}x${H}@192 || FAILED+=("$c (run $run)"); done
 done
 
 # ---------------------------------------------------------------- figures
@@ -253,6 +255,7 @@ first_line() {
   first_line silent-4k floor-4k
   echo "busiest threads in the last run (clock ticks of $CLK_TCK a second):"
   for c in "${CASES_1080[@]}" "${CASES_4K[@]}"; do printf '  %-10s %s\n' "$c" "${THREADS[$c]}"; done
+  [ ${#FAILED[@]} = 0 ] || echo "not measured (left out of the sums): ${FAILED[*]}"
 } | tee "$E2E_DIR/figures.txt"
 
 e2e_end

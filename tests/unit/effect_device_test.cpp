@@ -51,21 +51,30 @@ TEST_F(EffectDeviceTest, NothingIsOpenedUntilAnEffectPlays) {
   EXPECT_FALSE(effects.Open());
 }
 
-TEST_F(EffectDeviceTest, AnEffectOpensTheDeviceBindsAllThreeAndPlaysItsChannel) {
+TEST_F(EffectDeviceTest, AnEffectOpensTheDeviceAndLoadsOnlyWhatIsAskedFor) {
   EffectDevice effects(form_, folder_);
   effects.Play(1);
   ASSERT_TRUE(effects.Open());
   const auto& fake = Fake();
   EXPECT_EQ(fake.calls[2], "SetCooperativeLevel 1 " + std::to_string(form_.NativeHandle()) + " 2");
-  std::vector<platform::SoundHandle> duplicates;
-  for (const std::string& line : fake.calls)
-    if (line.rfind("DuplicateSoundBuffer", 0) == 0) duplicates.push_back(std::stoul(line.substr(line.rfind(' ') + 1)));
-  ASSERT_EQ(duplicates.size(), 3u);
-  EXPECT_EQ(fake.Find(duplicates[0])->samples->front(), 'a');
-  EXPECT_EQ(fake.Find(duplicates[1])->samples->front(), 'r');
-  EXPECT_EQ(fake.Find(duplicates[2])->samples->front(), 'c');
-  EXPECT_EQ(fake.Find(duplicates[1])->plays, 1);
-  EXPECT_EQ(fake.Find(duplicates[0])->plays, 0);
+  auto duplicates = [&] {
+    std::vector<platform::SoundHandle> found;
+    for (const std::string& line : fake.calls)
+      if (line.rfind("DuplicateSoundBuffer", 0) == 0) found.push_back(std::stoul(line.substr(line.rfind(' ') + 1)));
+    return found;
+  };
+  ASSERT_EQ(duplicates().size(), 1u);
+  EXPECT_EQ(fake.Find(duplicates()[0])->samples->front(), 'r');
+  EXPECT_EQ(fake.Find(duplicates()[0])->plays, 1);
+  // The others join the open device when they are first played; a second play loads nothing.
+  effects.Play(2);
+  effects.Play(0);
+  effects.Play(1);
+  ASSERT_EQ(duplicates().size(), 3u);
+  EXPECT_EQ(fake.Find(duplicates()[1])->samples->front(), 'c');
+  EXPECT_EQ(fake.Find(duplicates()[2])->samples->front(), 'a');
+  EXPECT_EQ(fake.Find(duplicates()[0])->plays, 2);
+  EXPECT_EQ(Count("CreateDevice"), 1);
 }
 
 // Plays at the given times (ms) on the given channels; the device must be open until the
