@@ -22,9 +22,10 @@
 #                threads of the last run of each case are listed beside the table.
 #   peak memory  VmHWM of that process (/proc/PID/status).
 #
-# BENCH_RUNS (default 3) repeats the cases, alternating, and sums the figures: single runs
+# BENCH_RUNS (default 2) repeats the cases, alternating, and sums the figures: single runs
 # spread too widely with the game played and the machine's other work to be read alone.
-# The defaults take about 10 minutes. Targets (screen saver / floor at the same size): at
+# The defaults take about 12 minutes on a loaded two-core machine (each 30 s run costs about
+# a minute with the start, the first-frame polling and the shut-down). Targets (screen saver / floor at the same size): at
 # 1920x1080 silent, CPU <= 1.2 x and peak memory <= 15 MB above; "Sound" off with a device,
 # CPU <= 1.3 x; "Sound" on, CPU <= 2 x; at 3840x2160@192, CPU <= 1.3 x and peak memory
 # <= 50 MB above; first frame no later than the floor's at each size. A missed target is
@@ -62,7 +63,8 @@ busiest_threads() {
   local task
   for task in /proc/"$1"/task/*; do
     printf '%s %s\n' "$(tr ' ' _ <"$task/comm")" "$(sed 's/.*) //' "$task/stat" | awk '{print $12 + $13}')"
-  done 2>/dev/null | sort -k2 -n -r | head -n 4 | awk '{printf "%s%s %s", (NR > 1 ? ", " : ""), $1, $2}'
+  done 2>/dev/null | LC_ALL=C sort -k2 -n -r | head -n 4 |
+    LC_ALL=C awk '{printf "%s%s %s", (NR > 1 ? ", " : ""), $1, $2}'
 }
 peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
 seconds_of_ticks() { awk -v t="$1" -v hz="$CLK_TCK" 'BEGIN {printf "%.2f", t / hz}'; }
@@ -131,7 +133,8 @@ measure() {
   ticks=$(cpu_ticks "$pid")
   peak=$(peak_kb "$pid")
   FIG_THREADS=$(busiest_threads "$pid")
-  e2e_screenshot "$label-end.png"
+  # The last picture of each case is kept for a person to look at (a 4K PNG takes seconds).
+  [ "${run:-1}" = "$RUNS" ] && e2e_screenshot "$label-end.png"
   FIG_FIRST=$(awk -v m=$first 'BEGIN {printf "%.2f", m / 1000}')
   FIG_POLL=$(awk -v m=$poll_ms 'BEGIN {printf "%.2f", m / 1000}')
   FIG_CPU=$(seconds_of_ticks "$ticks")
@@ -144,7 +147,7 @@ measure() {
 # ---------------------------------------------------------------- runs
 # The figures of one run vary with the game played (the clock seeds it) and with the
 # machine's other work; BENCH_RUNS > 1 alternates the programs and sums the figures.
-RUNS=${BENCH_RUNS:-3}
+RUNS=${BENCH_RUNS:-2}
 sum() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a + b}'; }
 max() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1f", (a > b) ? a : b}'; }
 declare -A CPU STEADY PEAK FIRST THREADS
@@ -199,7 +202,7 @@ run_case() {
   CPU[$c]=$(sum "${CPU[$c]}" "$FIG_CPU") STEADY[$c]=$(sum "${STEADY[$c]}" "$FIG_CPU_STEADY")
   PEAK[$c]=$(max "${PEAK[$c]}" "$FIG_PEAK_MB") FIRST[$c]=$(sum "${FIRST[$c]}" "$FIG_FIRST")
   THREADS[$c]=$FIG_THREADS
-  sleep 2
+  sleep 1
 }
 
 # 1920x1080, DPI 96.
