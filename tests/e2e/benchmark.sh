@@ -19,7 +19,9 @@
 #                the first frame on (steady state), from /proc/PID/stat: the counts of the
 #                whole thread group, every thread included (Wine's sound mixer and timer
 #                threads as well as the program's own), ended threads too. The busiest
-#                threads of the last run of each case are listed beside the table.
+#                threads still alive at the end of the last run of each case are listed
+#                beside the table (a sound device released between effects has no threads
+#                left to list; its ended threads are in the total).
 #   peak memory  VmHWM of that process (/proc/PID/status).
 #
 # BENCH_RUNS (default 2) repeats the cases, alternating, and sums the figures: single runs
