@@ -38,6 +38,10 @@ class MappedFile {
 // disk, a read-only file or folder) the old file keeps every byte, no temporary file stays
 // behind, and false is returned. A read-only file is never replaced.
 bool WriteFileBytes(const std::u16string& path, const std::string& bytes);
+// Adds these bytes at the end of a file, creating it if need be. All or nothing: when the
+// write fails part way (a full disk), the file is cut back to its earlier length, so what
+// it held before is never lost or followed by a broken piece.
+bool AppendFileBytes(const std::u16string& path, const std::string& bytes);
 // Copies a file, through a temporary copy in the target's folder like WriteFileBytes; with
 // failIfExists an existing target is left alone and false returned.
 bool CopyFileTo(const std::u16string& from, const std::u16string& to, bool failIfExists);

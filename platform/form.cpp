@@ -86,12 +86,25 @@ Timer* Form::AddTimer() {
   return timers_.back().get();
 }
 
+void Form::WatchDisplayPower(std::function<void(bool on)> handler) {
+  onDisplayPower_ = std::move(handler);
+  host_->WatchDisplayPower();
+}
+
+void Form::HoldPainting(bool hold) {
+  if (hold == paintingHeld_) return;
+  paintingHeld_ = hold;
+  if (!hold) host_->Invalidate(Rect{0, 0, bounds_.width, bounds_.height});
+}
+
 void Form::Invalidate(const Rect& area) {
+  if (paintingHeld_) return;  // letting go repaints everything
   Rect clipped = Intersect(area, Rect{0, 0, bounds_.width, bounds_.height});
   if (!clipped.empty()) host_->Invalidate(clipped);
 }
 
 void Form::Paint(Canvas& canvas, const Rect& area) {
+  if (paintingHeld_) return;
   // Painting starts at the topmost control that covers the whole area opaquely (the
   // full-screen background picture, mostly): nothing beneath it would show. The scan
   // reads the places and visits only controls that enclose the area.
@@ -122,8 +135,12 @@ GraphicControl* Form::ControlAt(int x, int y) const {
 
 template <typename F>
 void Form::Guarded(F&& handler) {
+  // After a halt nothing more is handled: the process is on its way out.
+  if (HaltRequested()) return;
   try {
     handler();
+  } catch (const ProcessHalt& halt) {
+    RequestHalt(halt.exitCode);
   } catch (const HandlerError& e) {
     ShowErrorBox(e.message());
   } catch (const std::exception& e) {
@@ -174,6 +191,13 @@ void Form::DispatchWindowDestroyed() {
   closed_ = true;
   for (auto& timer : timers_) timer->SetEnabled(false);
   if (IsMainForm()) QuitMessageLoop(0);
+}
+
+void Form::DispatchDisplayPower(bool on) {
+  if (closed_) return;
+  Guarded([&] {
+    if (onDisplayPower_) onDisplayPower_(on);
+  });
 }
 
 void Form::DispatchResize(int width, int height) {

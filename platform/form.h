@@ -57,6 +57,13 @@ class Form {
   // Returns true when the command was handled and the message result is 1.
   std::function<bool(unsigned command)> OnSysCommand;
 
+  // Tells `handler` when the console display turns off (false) or on again (true).
+  void WatchDisplayPower(std::function<void(bool on)> handler);
+  // While painting is held nothing is drawn and no area is handed to the host; letting go
+  // repaints the whole form once.
+  void HoldPainting(bool hold);
+  bool PaintingHeld() const { return paintingHeld_; }
+
   // Painting: controls report changes here; the host asks for areas to be drawn.
   void Invalidate(const Rect& area);
   void Paint(Canvas& canvas, const Rect& area);
@@ -71,6 +78,7 @@ class Form {
   void DispatchTimer(Timer& timer);
   // The native window's client area has this size now, whoever changed it.
   void DispatchResize(int width, int height);
+  void DispatchDisplayPower(bool on);
   // The native window was destroyed from outside (a child window goes with its parent):
   // the form counts as closed and, as the main form, ends the message loop.
   void DispatchWindowDestroyed();
@@ -90,6 +98,8 @@ class Form {
   Color color_ = clBtnFace;
   bool colorKey_ = false;
   bool visible_ = false, closed_ = false;
+  bool paintingHeld_ = false;
+  std::function<void(bool on)> onDisplayPower_;
 };
 
 }  // namespace platform

@@ -33,6 +33,9 @@ class FormHost {
   virtual void SetImeEnabled(bool enabled) = 0;
   virtual void TimerChanged(Timer& timer) = 0;     // interval or enabled state changed
   virtual void TimerDestroyed(Timer& timer) = 0;
+  // Asks the system to tell this window when the console display turns off or on again
+  // (Form::DispatchDisplayPower); the request ends with the window.
+  virtual void WatchDisplayPower() = 0;
   virtual void Destroy() = 0;                      // the native window goes away
   virtual uintptr_t NativeHandle() const = 0;
 };

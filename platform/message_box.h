@@ -28,8 +28,23 @@ class HandlerError : public std::runtime_error {
 // The standard error box (an OK box with an error icon).
 void ShowErrorBox(const std::u16string& message);
 
-// Ends the process at once with this exit code, the way a fatal component error does.
-// The headless backend throws headless::HaltCalled instead so a test can see it.
+// The orderly end of the process that a fatal component error asks for. HaltProcess throws
+// ProcessHalt, which unwinds the failing handler (its remaining steps do not run, the
+// objects it holds are freed); the event dispatch catches it, ends the message loop with
+// the code and ignores every later event, so the program entry returns that code through
+// its normal shut-down (windows destroyed, COM uninitialised). A halt raised outside any
+// event handler (while the main form is being made) reaches the program entry itself,
+// which catches it and returns its code.
+struct ProcessHalt {
+  int exitCode;
+};
 [[noreturn]] void HaltProcess(int exitCode);
+// Called by the event dispatch with a halt it caught: ends the message loop with the code.
+void RequestHalt(int exitCode);
+// A halt has been requested: events are no longer handled.
+bool HaltRequested();
+int HaltExitCode();
+// Forgets a requested halt (the headless backend's tests start afresh).
+void ClearHalt();
 
 }  // namespace platform

@@ -156,6 +156,10 @@ void TPomuranScrForm::FormCreate() {
   ChooseNextIdiom();
   DropNextBall();
   Timer1->SetEnabled(true);
+  // While the display is off the play rests: no tick, no drawing, no sound.
+  displayRest_ = std::make_unique<platform::DisplayRest>(
+      *this, std::initializer_list<platform::Timer*>{Timer1, SeikaiTimer, MusicTimer},
+      [this](bool resting) { sound_effects_->Rest(resting); });
 }
 
 void TPomuranScrForm::CreatePlayControls() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display_rest.h"
 #include "platform/form.h"
 #include "platform/random.h"
 #include "screen/play_field.h"
@@ -104,4 +105,5 @@ class TPomuranScrForm : public platform::Form {
   bool closing_ = false;
   bool cursorHidden_ = false;
   std::unique_ptr<ScreenSound> sound_effects_;
+  std::unique_ptr<platform::DisplayRest> displayRest_;
 };

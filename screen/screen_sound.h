@@ -25,6 +25,8 @@ class ScreenSound {
                               platform::Timer& musicTimer, platform::Random& random, const bool& closing) = 0;
   virtual void MusicTick() = 0;              // one tick of the music timer
   virtual void StopMusic() = 0;              // the screen closes
+  // The display turned off (true) or on again (false): music pauses and resumes.
+  virtual void Rest(bool resting) = 0;
   virtual void ReleaseEffects() = 0;         // the form is destroyed
 };
 

@@ -126,13 +126,14 @@ void TDDSD::ReportMessage(const std::u16string& text) {
   DDSDProcessState& state = DDSDProcess();
   if (state.debugMessage) {
     const std::u16string path = DebugLogPath();
-    std::string contents;
-    // The first line of a run starts the file anew; later lines are appended.
-    if (state.logSequence != 0) platform::ReadFileBytes(path, contents);
     char number[32];
     std::snprintf(number, sizeof number, "debug#%.5d ... ", state.logSequence + 1);
-    contents += number + platform::ToAnsi(text) + "\r\n";
-    if (!platform::WriteFileBytes(path, contents)) throw platform::HandlerError(u"I/O エラー: " + path);
+    const std::string line = number + platform::ToAnsi(text) + "\r\n";
+    // The first line of a run starts the file anew; later lines are appended, so the
+    // earlier ones are never read back or rewritten.
+    const bool written =
+        state.logSequence == 0 ? platform::WriteFileBytes(path, line) : platform::AppendFileBytes(path, line);
+    if (!written) throw platform::HandlerError(u"I/O エラー: " + path);
     state.logSequence++;
   }
   if (state.exceptOnError) throw EDDSD(text);

@@ -116,6 +116,10 @@ void MusicPlayer::PlayMusic(const std::u16string& path) {
   MusicOpened = true;
 }
 
+void MusicPlayer::Rest(bool resting) {
+  if (MusicOpened) Send(resting ? "pause FILE" : "resume FILE");
+}
+
 void MusicPlayer::StopOnClose() {
   if (MusicOpened) platform::MciExecute("stop FILE");
 }

@@ -52,6 +52,8 @@ class MusicPlayer {
   void MusicTimerTimer();
   // Ends the open song and opens and plays `path` (unless the host is closing).
   void PlayMusic(const std::u16string& path);
+  // The display turned off (true) or on again (false): a started song pauses or resumes.
+  void Rest(bool resting);
   // At the screen's close: "stop FILE" through mciExecute when a song was started.
   void StopOnClose();
 

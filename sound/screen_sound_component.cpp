@@ -4,7 +4,7 @@
 #include "platform/form.h"
 #include "platform/graphic_controls.h"
 #include "platform/timer.h"
-#include "sound/ddsd.h"
+#include "sound/effect_device.h"
 #include "sound/music_player.h"
 #include "store/settings_file.h"
 
@@ -14,19 +14,11 @@ namespace {
 class ComponentScreenSound : public ScreenSound, private MusicHost {
  public:
   ComponentScreenSound(platform::Form& form, const std::u16string& exeFolder, bool withoutDevice) {
-    if (withoutDevice) return;
-    DDSD1 = std::make_unique<TDDSD>([&form] { return form.NativeHandle(); });
-    DDSD1->SetDebugOption({dsoHaltOnError});
-    DDSD1->InitDevice();
-    const char16_t* const files[3] = {u"Shutugen.wav", u"Seikai.wav", u"Shometu2.wav"};
-    for (int i = 0; i < 3; ++i)
-      effects_[i] = std::make_unique<TDDSDWaveData>(*DDSD1, exeFolder + u"PomuranScrData\\" + files[i], false);
-    for (int i = 0; i < 3; ++i) DDSD1->Channel(i)->setWaveData(effects_[i].get());
+    if (!withoutDevice) effects_ = std::make_unique<EffectDevice>(form, exeFolder);
   }
 
   void PlayEffect(int channel) override {
-    if (!DDSD1) return;
-    if (TDDSDChannel* c = DDSD1->Channel(channel)) c->Play();
+    if (effects_) effects_->Play(channel);
   }
 
   void ConfigureMusic(const store::ScreenSettings& settings, platform::LabelControl& songLabel,
@@ -50,15 +42,12 @@ class ComponentScreenSound : public ScreenSound, private MusicHost {
     if (player_) player_->StopOnClose();
   }
 
-  // The wave data goes first, in the order appear, row done, clearing; DDSD1 follows
-  // with this object.
-  void ReleaseEffects() override {
-    for (auto& effect : effects_) effect.reset();
+  void Rest(bool resting) override {
+    if (player_) player_->Rest(resting);
   }
 
-  ~ComponentScreenSound() override {
-    ReleaseEffects();
-    DDSD1.reset();
+  void ReleaseEffects() override {
+    if (effects_) effects_->Release();
   }
 
  private:
@@ -67,8 +56,7 @@ class ComponentScreenSound : public ScreenSound, private MusicHost {
   void SetMusicTimerEnabled(bool enabled) override { musicTimer_->SetEnabled(enabled); }
   bool Closing() const override { return *closing_; }
 
-  std::unique_ptr<TDDSD> DDSD1;
-  std::unique_ptr<TDDSDWaveData> effects_[3];
+  std::unique_ptr<EffectDevice> effects_;
   std::unique_ptr<MusicPlayer> player_;
   platform::LabelControl* songLabel_ = nullptr;
   platform::Timer* musicTimer_ = nullptr;

@@ -10,10 +10,10 @@
 
 namespace sound {
 
-// Starts DDSD1 on the form's window, loads "PomuranScrData\Shutugen.wav", "Seikai.wav"
-// and "Shometu2.wav" under `exeFolder` (ending in a backslash) and binds them to
-// channels 0, 1 and 2. With `withoutDevice` no device is opened and no effect plays;
-// the music player still works.
+// The effects "PomuranScrData\Shutugen.wav", "Seikai.wav" and "Shometu2.wav" under
+// `exeFolder` (ending in a backslash) play on channels 0, 1 and 2 of the sound component,
+// which holds its device only while an effect plays (sound/effect_device.h). With
+// `withoutDevice` no device is ever opened and no effect plays; the music player still works.
 std::unique_ptr<ScreenSound> CreateComponentScreenSound(platform::Form& form, const std::u16string& exeFolder,
                                                         bool withoutDevice);
 

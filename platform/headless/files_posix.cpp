@@ -150,6 +150,25 @@ bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {
   return ReplaceFile(NativePath(path), bytes, /*failIfExists=*/false);
 }
 
+bool AppendFileBytes(const std::u16string& path, const std::string& bytes) {
+  int fd = open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0;
+  size_t done = 0;
+  while (ok && done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) ok = false;
+    else done += static_cast<size_t>(n);
+  }
+  if (!ok && done > 0) {
+    // Cut off the piece that did get written, back to the earlier end.
+    int cut = ftruncate(fd, st.st_size);
+    (void)cut;
+  }
+  return close(fd) == 0 && ok;
+}
+
 bool CopyFileTo(const std::u16string& from, const std::u16string& to, bool failIfExists) {
   std::string bytes;
   if (!ReadFileBytes(from, bytes, static_cast<size_t>(-1))) return false;

@@ -112,6 +112,7 @@ class HeadlessFormHost : public FormHost {
       Schedule().erase(&timer);
   }
   void TimerDestroyed(Timer& timer) override { Schedule().erase(&timer); }
+  void WatchDisplayPower() override { state_.watchesDisplayPower = true; }
   void Destroy() override {
     state_.destroyed = true;
     for (auto it = Schedule().begin(); it != Schedule().end();)
@@ -243,6 +244,7 @@ const std::u16string& ApplicationTitle() { return g_title; }
 void HideApplicationWindow() { headless::Recorded().calls.push_back(u"HideApplicationWindow"); }
 
 int RunMessageLoop() {
+  if (HaltRequested()) return HaltExitCode();
   g_quit = false;
   while (!g_quit && headless::RunNextTimer()) {
   }

@@ -19,6 +19,7 @@ struct WindowState {
   Color colorKey = clBlack;
   bool imeEnabled = true;
   bool destroyed = false;
+  bool watchesDisplayPower = false;  // asked for display on/off notifications
   uintptr_t parent = 0;
   FormStyle style;
 };

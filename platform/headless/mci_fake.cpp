@@ -57,6 +57,10 @@ int Answer(FakeMci& mci, const std::string& command, std::string* ret) {
   if (!mci.open || alias != mci.alias) return kMciInvalidDeviceName;
   if (verb == "play") {
     mci.mode = "playing";
+  } else if (verb == "pause") {
+    if (mci.mode == "playing") mci.mode = "paused";
+  } else if (verb == "resume") {
+    if (mci.mode == "paused") mci.mode = "playing";
   } else if (verb == "stop" || verb == "seek") {
     mci.mode = "stopped";
   } else if (verb == "close") {

@@ -9,7 +9,10 @@ Recorder& Recorded() {
   static Recorder recorder;
   return recorder;
 }
-void ResetRecorder() { Recorded() = Recorder(); }
+void ResetRecorder() {
+  Recorded() = Recorder();
+  ClearHalt();
+}
 }  // namespace headless
 
 MessageResult ShowMessageBox(const std::u16string& text, MessageButtons buttons, const std::u16string&) {
@@ -24,6 +27,5 @@ MessageResult ShowMessageBox(const std::u16string& text, MessageButtons buttons,
 
 void ShowErrorBox(const std::u16string& message) { headless::Recorded().errorBoxes.push_back(message); }
 
-void HaltProcess(int exitCode) { throw headless::HaltCalled{exitCode}; }
 
 }  // namespace platform

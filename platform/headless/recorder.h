@@ -21,9 +21,7 @@ struct Recorder {
 Recorder& Recorded();
 void ResetRecorder();
 
-// Thrown by HaltProcess in the headless build.
-struct HaltCalled {
-  int exitCode;
-};
+// What HaltProcess throws (platform/message_box.h); tests of direct calls catch it.
+using HaltCalled = ::platform::ProcessHalt;
 
 }  // namespace platform::headless

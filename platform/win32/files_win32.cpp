@@ -136,6 +136,22 @@ bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {
   return MoveIntoPlace(temp, path, /*failIfExists=*/false);
 }
 
+bool AppendFileBytes(const std::u16string& path, const std::string& bytes) {
+  HANDLE h = CreateFileW(W(path), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER end = {};
+  bool ok = SetFilePointerEx(h, LARGE_INTEGER{}, &end, FILE_END) != 0;
+  DWORD written = 0;
+  if (ok && !bytes.empty())
+    ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+  if (!ok && written > 0) {
+    // Cut off the piece that did get written, back to the earlier end.
+    SetFilePointerEx(h, end, nullptr, FILE_BEGIN);
+    SetEndOfFile(h);
+  }
+  return CloseHandle(h) != 0 && ok;
+}
+
 bool CopyFileTo(const std::u16string& from, const std::u16string& to, bool failIfExists) {
   if (failIfExists && (FileExists(to) || DirectoryExists(to))) return false;
   const std::u16string temp = TemporaryNameBeside(to);

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <imm.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -71,6 +73,9 @@ class BandCanvas : public Canvas {
   Rect band_;
   TextCache textCache_;
 };
+
+// GUID_CONSOLE_DISPLAY_STATE, spelled out so no GUID library is needed.
+const GUID kConsoleDisplayState = {0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
 
 class Win32FormHost : public FormHost {
  public:
@@ -163,7 +168,13 @@ class Win32FormHost : public FormHost {
     timers_.erase(it->second);
     timerIds_.erase(it);
   }
+  void WatchDisplayPower() override {
+    if (!hwnd_ || powerNotify_) return;
+    powerNotify_ = RegisterPowerSettingNotification(hwnd_, &kConsoleDisplayState, DEVICE_NOTIFY_WINDOW_HANDLE);
+  }
   void Destroy() override {
+    if (powerNotify_) UnregisterPowerSettingNotification(powerNotify_);
+    powerNotify_ = nullptr;
     if (!hwnd_) return;
     HWND hwnd = hwnd_;
     hwnd_ = nullptr;
@@ -274,6 +285,18 @@ class Win32FormHost : public FormHost {
         }
         return 0;
       }
+      case WM_POWERBROADCAST:
+        if (wp == PBT_POWERSETTINGCHANGE && lp) {
+          // The console display's state: 0 off, 1 on, 2 dimmed (still showing).
+          const auto* setting = reinterpret_cast<const POWERBROADCAST_SETTING*>(lp);
+          if (IsEqualGUID(setting->PowerSetting, kConsoleDisplayState) && setting->DataLength >= sizeof(DWORD)) {
+            DWORD state = 0;
+            memcpy(&state, setting->Data, sizeof state);
+            form.DispatchDisplayPower(state != 0);
+          }
+          return TRUE;
+        }
+        break;
       case WM_CLOSE:
         form.Close();
         return 0;
@@ -293,6 +316,7 @@ class Win32FormHost : public FormHost {
   Form& form_;
   HWND hwnd_ = nullptr;
   HIMC savedIme_ = nullptr;
+  HPOWERNOTIFY powerNotify_ = nullptr;
   std::vector<Rect> pending_;
   int depth_ = 0;
   BandCanvas canvas_;

@@ -21,6 +21,5 @@ void ShowErrorBox(const std::u16string& message) {
   MessageBoxW(GetActiveWindow(), Wide(message), Wide(ApplicationTitle()), MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
-void HaltProcess(int exitCode) { ExitProcess(static_cast<UINT>(exitCode)); }
 
 }  // namespace platform

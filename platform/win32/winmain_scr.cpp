@@ -8,6 +8,7 @@
 
 #include "app/entry.h"
 #include "platform/directsound.h"
+#include "platform/message_box.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // COM for the sound component: one single-threaded apartment for the whole process.
@@ -17,5 +18,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   std::vector<std::u16string> args;
   for (int i = 1; argv && i < argc; ++i) args.emplace_back(reinterpret_cast<const char16_t*>(argv[i]));
   if (argv) LocalFree(argv);
-  return RunScreenSaver(args);
+  try {
+    return RunScreenSaver(args);
+  } catch (const platform::ProcessHalt& halt) {
+    // A halt while the main form was being made: its objects have been unwound and freed.
+    return halt.exitCode;
+  }
 }

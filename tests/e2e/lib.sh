@@ -54,7 +54,9 @@
 #   e2e_winpath <unix path>           prints the Windows path (Z:\...)
 #   e2e_capture_sound [file.raw]      from now on, Wine's sound goes into this raw file (ALSA
 #                                     file sink; default $E2E_DIR/capture.raw), so DirectSound
-#                                     works; without it there is no sound card
+#                                     works; without it there is no sound card. Each opening
+#                                     of the device appends to the file (a program that opens
+#                                     it for each sound leaves all of them there)
 #
 # Windows (through the driver program wininfo.exe, see tests/e2e/programs/wininfo.cpp)
 #   e2e_wait_window <title-or-class> [timeout=30]
@@ -389,7 +391,7 @@ e2e_winpath() {
 e2e_capture_sound() {
   local file=${1:-$E2E_DIR/capture.raw}
   cat >"$HOME/.asoundrc" <<EOF
-pcm.!default { type file; slave.pcm "null"; file "$file"; format "raw" }
+pcm.!default { type file; slave.pcm "null"; file "$file"; format "raw"; truncate false }
 EOF
 }
 

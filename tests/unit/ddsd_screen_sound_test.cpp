@@ -44,6 +44,11 @@ TEST_F(DDSDScreenSound, EffectsAreBoundToTheirChannelsAndPlayed) {
   WriteEffect("Shometu2.wav", "clear");
   auto sounds = sound::CreateComponentScreenSound(form_, folder_, false);
   const auto& fake = Fake();
+  // The device is opened by the first effect, not before; each effect is bound when first played.
+  EXPECT_TRUE(fake.calls.empty());
+  sounds->PlayEffect(0);
+  sounds->PlayEffect(1);
+  sounds->PlayEffect(2);
   EXPECT_EQ(fake.calls[2], "SetCooperativeLevel 1 " + std::to_string(form_.NativeHandle()) + " 2");
   // Channels 0..2 hold duplicates of the three effects in this order.
   std::vector<platform::SoundHandle> duplicates;
@@ -53,10 +58,10 @@ TEST_F(DDSDScreenSound, EffectsAreBoundToTheirChannelsAndPlayed) {
   EXPECT_EQ(Bound(duplicates[0]), "appear");
   EXPECT_EQ(Bound(duplicates[1]), "rowdone");
   EXPECT_EQ(Bound(duplicates[2]), "clear");
-
-  sounds->PlayEffect(1);
   EXPECT_EQ(fake.Find(duplicates[1])->plays, 1);
-  EXPECT_EQ(fake.Find(duplicates[0])->plays, 0);
+  sounds->PlayEffect(1);
+  EXPECT_EQ(fake.Find(duplicates[1])->plays, 2);
+  EXPECT_EQ(fake.Find(duplicates[0])->plays, 1);
 
   sounds.reset();
   EXPECT_EQ(Fake().LiveObjects(), 0);
@@ -68,6 +73,8 @@ TEST_F(DDSDScreenSound, AMissingEffectIsSilentAndTheOthersPlay) {
   WriteEffect("Shometu2.wav", "clear");
   std::unique_ptr<ScreenSound> sounds;
   ASSERT_NO_THROW(sounds = sound::CreateComponentScreenSound(form_, folder_, false));
+  ASSERT_NO_THROW(sounds->PlayEffect(0));  // opens the device
+  ASSERT_NO_THROW(sounds->PlayEffect(2));  // loads the clearing sound
   Fake().calls.clear();
   sounds->PlayEffect(1);
   EXPECT_TRUE(Fake().calls.empty());

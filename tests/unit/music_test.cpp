@@ -117,6 +117,25 @@ TEST_F(Music, ASingleSongIsOpenedPlayedAndRepeated) {
   EXPECT_TRUE(platform::headless::Recorded().messageBoxes.empty());
 }
 
+TEST_F(Music, ASongPausesWhileTheDisplayRestsAndGoesOnAfterwards) {
+  player_.Rest(true);  // nothing started yet: nothing to pause
+  player_.Rest(false);
+  EXPECT_TRUE(TakeCalls().empty());
+
+  MakeTree({"曲.mid"});
+  player_.Configure(true, Path("曲.mid"), false, u"");
+  player_.MusicTimerTimer();
+  TakeCalls();
+  player_.Rest(true);
+  EXPECT_EQ(TakeCalls(), (Commands{"send pause FILE"}));
+  EXPECT_EQ(FakeMciDevice().mode, "paused");
+  player_.Rest(false);
+  EXPECT_EQ(TakeCalls(), (Commands{"send resume FILE"}));
+  // Playing on from where it was: the next tick finds it playing and restarts nothing.
+  player_.MusicTimerTimer();
+  EXPECT_EQ(TakeCalls(), (Commands{"send? status FILE mode"}));
+}
+
 TEST_F(Music, NoMusicWhenThereIsNothingToPlay) {
   MakeTree({"songs/A.MID", "songs/b.mid.bak", "songs/sub/c.Mid", "one.mid"});
   struct Case {

@@ -1,0 +1,70 @@
+// The screen's three effect sounds on the sound component, with the device held only while
+// an effect plays. An open DirectSound device costs CPU for as long as it exists (its mixer
+// runs whether or not anything plays), far more than the screen itself; opening it, playing
+// a short effect and releasing it again costs much less. So `DDSD1` is started when an
+// effect is asked for, each effect is loaded into it and bound to its channel (0, 1 or 2)
+// when it is first asked for, and everything is released once the last effect has ended
+// and a short quiet spell has passed. A screen that never asks for an effect ("Sound" off) never opens a device.
+//
+// Each opening goes through the component's own start-up and loading, so its checks and
+// reports are those of a device opened once. A device found unusable (no sound card) is not
+// asked for again in this run: the screen stays silent, as it would with the device opened
+// at the start.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+class Form;
+class Timer;
+}  // namespace platform
+
+namespace sound {
+
+class TDDSD;
+class TDDSDWaveData;
+
+class EffectDevice {
+ public:
+  // How long the device stays open after the end of the last effect: long enough for the
+  // device to play out what its mixer has queued and to serve an effect that follows at
+  // once (row done, then clearing), short enough to cost less than a new opening.
+  static constexpr uint64_t kQuietMs = 400;
+
+  // `form` gives the window the device is tied to and the timer that releases it; the
+  // effect files are "PomuranScrData\Shutugen.wav", "Seikai.wav" and "Shometu2.wav" under
+  // `exeFolder` (ending in a backslash).
+  EffectDevice(platform::Form& form, std::u16string exeFolder);
+  ~EffectDevice();
+  EffectDevice(const EffectDevice&) = delete;
+  EffectDevice& operator=(const EffectDevice&) = delete;
+
+  // Plays effect `channel` (0 appear, 1 row done, 2 clearing) from its start, opening the
+  // device first if it is closed.
+  void Play(int channel);
+  // Releases the effects and the device now (the form is destroyed). A later Play opens
+  // the device again.
+  void Release();
+
+  bool Open() const { return DDSD1 != nullptr; }
+  // The device could not be opened (no usable sound card); effects are no longer tried.
+  bool Unavailable() const { return unavailable_; }
+
+ private:
+  void OpenDevice();
+  void LoadEffect(int channel);
+  void ReleaseWhenQuiet();
+  uint64_t EffectLengthMs(int channel) const;
+
+  platform::Form& form_;
+  std::u16string exeFolder_;
+  platform::Timer* releaseTimer_ = nullptr;
+  std::unique_ptr<TDDSD> DDSD1;
+  std::unique_ptr<TDDSDWaveData> effects_[3];
+  bool loaded_[3] = {false, false, false};  // tried on this opening (a failed load stays empty)
+  uint64_t quietAt_ = 0;  // clock time after which no effect is heard any more
+  bool unavailable_ = false;
+};
+
+}  // namespace sound
