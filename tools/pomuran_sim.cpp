@@ -3,12 +3,14 @@
 // A tick is one timer event of the virtual clock, so a day of play takes seconds.
 //
 //   pomuran_sim --size 1024x768 --seed 42 --user-data DIR --ticks 100000
-//               [--exe-dir DIR] [--frame out.bmp]
+//               [--exe-dir DIR] [--frame out.bmp] [--frame-hash-every N]
 //
 // --user-data names the folder that holds "Settei.ini", "record.dat" and "追加問題.txt"
 // (a missing folder means defaults). --exe-dir is the folder of the program file, whose
 // "PomuranScrData" holds the background pictures; by default the source tree's assets.
-// --frame writes the last frame as a 24-bit BMP.
+// --frame writes the last frame as a 24-bit BMP. --frame-hash-every N prints, after every
+// Nth tick, a "frame" line with a 64-bit FNV-1a hash of the frame's size and pixels, so a
+// whole game can be compared frame by frame against recorded hashes (tests/golden/).
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +30,7 @@ struct Options {
   int width = 1024, height = 768;
   uint64_t seed = 1;
   long long ticks = 1000;
+  long long frameHashEvery = 0;  // 0: no frame hashes
   std::string userData, exeDir, frame;
 };
 
@@ -35,7 +38,7 @@ int Usage(const char* problem) {
   std::fprintf(stderr,
                "pomuran_sim: %s\n"
                "usage: pomuran_sim --size WxH --seed N --ticks N [--user-data DIR] [--exe-dir DIR] "
-               "[--frame out.bmp]\n",
+               "[--frame out.bmp] [--frame-hash-every N]\n",
                problem);
   return 2;
 }
@@ -83,6 +86,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& problem) {
       o.exeDir = value;
     } else if (a == "--frame") {
       o.frame = value;
+    } else if (a == "--frame-hash-every") {
+      if (!ParseUnsigned(value, n) || n == 0 || n > 1000000000000ull) {
+        problem = std::string("bad frame hash interval '") + value + "'";
+        return false;
+      }
+      o.frameHashEvery = static_cast<long long>(n);
     } else {
       problem = "unknown option " + a;
       return false;
@@ -167,6 +176,24 @@ class JsonPrinter : public ScreenObserver {
     std::printf("}\n");
   }
 };
+
+// 64-bit FNV-1a over the frame's width, height and every pixel's colour value, each as
+// four little-endian bytes: the same pixels give the same hash on every host.
+uint64_t FrameHash(const platform::Bitmap& frame) {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  auto add = [&hash](uint32_t value) {
+    for (int byte = 0; byte < 4; ++byte) {
+      hash ^= (value >> (8 * byte)) & 0xFFu;
+      hash *= 0x100000001b3ull;
+    }
+  };
+  add(static_cast<uint32_t>(frame.width()));
+  add(static_cast<uint32_t>(frame.height()));
+  const size_t count = static_cast<size_t>(frame.width()) * static_cast<size_t>(frame.height());
+  const platform::Color* pixels = frame.data();
+  for (size_t i = 0; i < count; ++i) add(static_cast<uint32_t>(pixels[i]));
+  return hash;
+}
 
 // The well from the entry row down to row 0: each cell's character or "・", the ball in
 // motion in its place, and beside each row the idiom that fills it.
@@ -273,6 +300,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "pomuran_sim: no timer runs any more after %lld ticks\n", done);
       break;
     }
+    if (o.frameHashEvery > 0 && (done + 1) % o.frameHashEvery == 0)
+      std::printf("{\"tick\":%lld,\"ms\":%llu,\"event\":\"frame\",\"hash\":\"%016llx\"}\n", done + 1,
+                  static_cast<unsigned long long>(platform::headless::Now()),
+                  static_cast<unsigned long long>(FrameHash(platform::headless::FrameOf(screen))));
   }
   std::printf("{\"tick\":%lld,\"ms\":%llu,\"event\":\"end\",\"idioms\":%lld,\"landings\":%lld,\"rows_cleared\":%lld}\n",
               done, static_cast<unsigned long long>(platform::headless::Now()), printer.idioms, printer.landings,
