@@ -1,7 +1,10 @@
 // The full-screen form of the screen saver: background picture, the well, balls carrying
 // the characters of falling idioms, and the reading and meaning bars beside completed
-// rows. Its handlers each do one step and return; the timers belong to the platform, so
-// a test can run a whole game on the headless backend without a window.
+// rows. The play itself is a model (screen/play_model.h); the form is its view: it makes
+// its controls from the model and the geometry, and each timer handler runs one step of
+// the model and applies the step's report to the controls, the sounds and the timers.
+// The timers belong to the platform, so a test can run a whole game on the headless
+// backend without a window.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -11,7 +14,7 @@
 
 #include "platform/form.h"
 #include "platform/random.h"
-#include "screen/play_field.h"
+#include "screen/play_model.h"
 #include "screen/screen_events.h"
 #include "screen/screen_geometry.h"
 #include "screen/screen_sound.h"
@@ -23,6 +26,14 @@ struct ScreenOptions {
   ScreenObserver* observer = nullptr;
   // Sound is off entirely (no device is opened): used by the simulator and soak tests.
   bool withoutSoundDevice = false;
+};
+
+// The controls that show the play's word slots, [slot][letter] like the model's slots.
+struct PlayControls {
+  std::vector<std::array<platform::PictureControl*, 4>> BallImages;
+  std::vector<std::array<platform::LabelControl*, 4>> LetterLabels;
+  std::vector<platform::LabelControl*> MeaningLabels;
+  std::vector<platform::LabelControl*> ReadingLabels;
 };
 
 class TPomuranScrForm : public platform::Form {
@@ -50,8 +61,10 @@ class TPomuranScrForm : public platform::Form {
   void DropNextBall();
 
   // Read access for tests and the simulator.
-  const PlayField& Field() const { return field_; }
-  const WordPools& Pools() const { return pools_; }
+  const PlayModel& Model() const { return model_; }
+  const PlayField& Field() const { return model_.Field(); }
+  const WordPools& Pools() const { return model_.Pools(); }
+  const PlayControls& Controls() const { return controls_; }
   const ScreenGeometry& Geometry() const { return geometry_; }
   const std::vector<std::u16string>& PictureList() const { return pictureList_; }
   bool Closing() const { return closing_; }
@@ -82,20 +95,18 @@ class TPomuranScrForm : public platform::Form {
   bool LoadBackground(int index);
   void SeedFromClock();
   void EndScreen();
-  void MoveBallToColumn(int column);
-  bool ColumnBlocked(int column) const;
-  void StartCompletion();
-  void ToggleBallsOfRow(int row);
-  void SetBallsOfRowVisible(int row, bool visible);
-  void RemoveBottomRow();
-  void FinishClearing();
+  void ApplyStep(const StepReport& report);
+  void SyncSlot(int slot);
+  void AnswerEvent(const PlayEvent& event);
+  void RunTimer(const NextTimer& next);
+  platform::Rect CellRect(int row, int column) const;
   void PlayEffect(int channel);
 
   ScreenOptions options_;
   ScreenGeometry geometry_;
-  PlayField field_;
-  WordPools pools_;
-  platform::Random random_;
+  platform::Random random_;  // shared by the play and the music player, in draw order
+  PlayModel model_{random_};
+  PlayControls controls_;
   std::array<std::shared_ptr<const platform::Bitmap>, 4> ballPictures_;
   std::vector<std::u16string> pictureList_;
   std::u16string exeFolder_, userDataFolder_;

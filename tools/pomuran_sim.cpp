@@ -214,7 +214,7 @@ void PrintWell(const TPomuranScrForm& screen, const Options& o, long long ticks)
     for (size_t slot = 0; slot < f.SlotIdioms.size(); ++slot) {
       if (f.SlotIdioms[slot].empty() || f.SlotRows[slot] != row) continue;
       note = "  slot " + std::to_string(slot) + " " + platform::ToUtf8(f.SlotIdioms[slot]);
-      if (f.ReadingLabels[slot]->Visible()) note += " (complete)";
+      if (f.ReadingShown[slot]) note += " (complete)";
     }
     if (f.BallInPlay && f.FallRow == row)
       note += "  <- falling: " + platform::ToUtf8(f.SlotIdioms[f.FallSlot].substr(f.FallIndex, 1)) + " of slot " +

@@ -174,6 +174,15 @@ class ScreenFixture : public testing::Test {
     return -1;
   }
 
+  // The controls that show the play's slots, and those of the ball in motion.
+  const PlayControls& Controls() const { return screen_->Controls(); }
+  const platform::PictureControl& FallingBall() const {
+    return *Controls().BallImages[screen_->Field().FallSlot][screen_->Field().FallIndex];
+  }
+  const platform::LabelControl& FallingLabel() const {
+    return *Controls().LetterLabels[screen_->Field().FallSlot][screen_->Field().FallIndex];
+  }
+
   // Screen position of the top-left corner of row `row`, column `column`.
   Pos CellPosition(int row, int column) const {
     const auto& g = screen_->Geometry();
