@@ -142,8 +142,6 @@ void PlayModel::DropNextBall(StepReport& report) {
   f.LetterStates[a][k] = LetterState::Dropped;
   f.BallShown[a][k] = true;
   f.BallInPlay = true;
-  lastDropSlot_ = a;
-  lastDropIndex_ = k;
   report.SlotChanged(a);
   Emit(report, PlayEvent::Dropped(a, k, b));
 }
@@ -155,9 +153,7 @@ bool PlayModel::ColumnBlocked(int column) const {
   return f.FallRow == f.TopRow + 1 && f.Cells[f.TopRow][column].Occupied();
 }
 
-// The last dropped ball follows the fall position: it is the falling ball until the
-// next drop, even when a clearing has let go of the fall slot.
-void PlayModel::MoveBallToColumn(int column) { field_.BallPlaces[lastDropSlot_][lastDropIndex_].column = column; }
+void PlayModel::MoveBallToColumn(int column) { field_.BallPlaces[field_.FallSlot][field_.FallIndex].column = column; }
 
 StepReport PlayModel::FallTick() {
   PlayField& f = field_;
@@ -166,7 +162,8 @@ StepReport PlayModel::FallTick() {
 
   // 1. Sideways past stacks that reach two rows below the ball; in the row above its
   // idiom's row the ball takes its own column.
-  if (f.FallColumn >= 0 && lastDropSlot_ >= 0) {
+  // A clearing lets go of the fall slot and column; the next drop takes new ones.
+  if (f.FallColumn >= 0 && f.FallSlot >= 0) {
     int lastMove = -1;
     if (f.FallColumn < f.FallIndex) {
       for (int c = f.FallColumn; c <= f.FallIndex - 1; ++c)
@@ -180,15 +177,15 @@ StepReport PlayModel::FallTick() {
       f.FallColumn = f.FallIndex;
       MoveBallToColumn(f.FallColumn);
     }
-    report.SlotChanged(lastDropSlot_);
+    report.SlotChanged(f.FallSlot);
   }
 
   // 2. Fall one row while the cell below is free.
   if (f.FallRow > 0 && f.FallColumn >= 0 && !f.Cells[f.FallRow - 1][f.FallColumn].Occupied()) {
     --f.FallRow;
-    if (lastDropSlot_ >= 0) {
-      --f.BallPlaces[lastDropSlot_][lastDropIndex_].row;
-      report.SlotChanged(lastDropSlot_);
+    if (f.FallSlot >= 0) {
+      --f.BallPlaces[f.FallSlot][f.FallIndex].row;
+      report.SlotChanged(f.FallSlot);
     }
     return report;
   }

@@ -48,9 +48,9 @@ struct PlayField {
   std::vector<std::array<BallPlace, 4>> BallPlaces;
   std::vector<std::array<int, 4>> BallColours;  // 0..3, -1 none
 
-  // The character in motion.
-  int FallSlot = 0;
-  int FallIndex = 0;
+  // The character in motion (-1: none, after a clearing).
+  int FallSlot = -1;
+  int FallIndex = -1;
   int FallColumn = 0;
   int FallRow = 0;
   bool BallInPlay = false;

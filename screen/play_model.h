@@ -109,6 +109,8 @@ class PlayModel {
   NextTimer TimerForState(bool restart = false) const;
 
   const PlayField& Field() const { return field_; }
+  // Replaces the play state, e.g. with one a test has set up; it must be sized by Setup.
+  void SetField(const PlayField& field) { field_ = field; }
   const WordPools& Pools() const { return pools_; }
   WordPools& Pools() { return pools_; }
   const PlaySettings& Settings() const { return settings_; }
@@ -129,5 +131,4 @@ class PlayModel {
   PlaySettings settings_;
   PlayField field_;
   WordPools pools_;
-  int lastDropSlot_ = -1, lastDropIndex_ = -1;  // none dropped yet
 };

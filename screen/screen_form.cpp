@@ -126,7 +126,7 @@ void TPomuranScrForm::FormCreate() {
   mouseY0_ = -1;
   exeFolder_ = store::ComputeExeFolder();
   userDataFolder_ = store::ComputeUserDataFolder();
-  sound_effects_ = CreateScreenSound(*this, exeFolder_, options_.withoutSoundDevice);
+  sound_effects_ = sound::CreateComponentScreenSound(*this, exeFolder_, options_.withoutSoundDevice);
 
   const platform::Size screen = platform::PrimaryScreenSize();
   geometry_ = ComputeScreenGeometry(screen.width, screen.height);

@@ -17,7 +17,7 @@
 #include "screen/play_model.h"
 #include "screen/screen_events.h"
 #include "screen/screen_geometry.h"
-#include "screen/screen_sound.h"
+#include "sound/screen_sound_component.h"
 
 struct ScreenOptions {
   // A fixed seed replaces both seedings from the clock, so a run can be replayed.
