@@ -9,8 +9,8 @@
 // (a missing folder means defaults). --exe-dir is the folder of the program file, whose
 // "PomuranScrData" holds the background pictures; by default the source tree's assets.
 // --frame writes the last frame as a 24-bit BMP. --frame-hash-every N prints, after every
-// Nth tick, a "frame" line with a 64-bit FNV-1a hash of the frame's size and pixels, so a
-// whole game can be compared frame by frame against recorded hashes (tests/golden/).
+// Nth tick, a "frame" line with the frame's hash (tests/golden/frame_hash.h), so a whole
+// game can be compared frame by frame against recorded hashes (tests/golden/record.sh).
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +23,7 @@
 #include "platform/headless/headless_display.h"
 #include "platform/text.h"
 #include "screen/screen_form.h"
+#include "tests/golden/frame_hash.h"
 
 namespace {
 
@@ -177,24 +178,6 @@ class JsonPrinter : public ScreenObserver {
   }
 };
 
-// 64-bit FNV-1a over the frame's width, height and every pixel's colour value, each as
-// four little-endian bytes: the same pixels give the same hash on every host.
-uint64_t FrameHash(const platform::Bitmap& frame) {
-  uint64_t hash = 0xcbf29ce484222325ull;
-  auto add = [&hash](uint32_t value) {
-    for (int byte = 0; byte < 4; ++byte) {
-      hash ^= (value >> (8 * byte)) & 0xFFu;
-      hash *= 0x100000001b3ull;
-    }
-  };
-  add(static_cast<uint32_t>(frame.width()));
-  add(static_cast<uint32_t>(frame.height()));
-  const size_t count = static_cast<size_t>(frame.width()) * static_cast<size_t>(frame.height());
-  const platform::Color* pixels = frame.data();
-  for (size_t i = 0; i < count; ++i) add(static_cast<uint32_t>(pixels[i]));
-  return hash;
-}
-
 // The well from the entry row down to row 0: each cell's character or "・", the ball in
 // motion in its place, and beside each row the idiom that fills it.
 void PrintWell(const TPomuranScrForm& screen, const Options& o, long long ticks) {
@@ -303,7 +286,7 @@ int main(int argc, char** argv) {
     if (o.frameHashEvery > 0 && (done + 1) % o.frameHashEvery == 0)
       std::printf("{\"tick\":%lld,\"ms\":%llu,\"event\":\"frame\",\"hash\":\"%016llx\"}\n", done + 1,
                   static_cast<unsigned long long>(platform::headless::Now()),
-                  static_cast<unsigned long long>(FrameHash(platform::headless::FrameOf(screen))));
+                  static_cast<unsigned long long>(golden::FrameHash(platform::headless::FrameOf(screen))));
   }
   std::printf("{\"tick\":%lld,\"ms\":%llu,\"event\":\"end\",\"idioms\":%lld,\"landings\":%lld,\"rows_cleared\":%lld}\n",
               done, static_cast<unsigned long long>(platform::headless::Now()), printer.idioms, printer.landings,
