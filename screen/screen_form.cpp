@@ -128,15 +128,7 @@ void TPomuranScrForm::FormCreate() {
   userDataFolder_ = store::ComputeUserDataFolder();
   sound_effects_ = sound::CreateComponentScreenSound(*this, exeFolder_, options_.withoutSoundDevice);
 
-  const platform::Size screen = platform::PrimaryScreenSize();
-  geometry_ = ComputeScreenGeometry(screen.width, screen.height);
-  SetBounds(Rect{0, 0, screen.width, screen.height});
-  ImgHaikei->SetBounds(Rect{0, 0, screen.width, screen.height});
-  LblYomi0->SetBounds(Rect{geometry_.readingBar.left, LblYomi0->Top(), geometry_.readingBar.width, 50});
-  Img1->SetBounds(geometry_.wellInside);
-  Img2->SetBounds(geometry_.wellFrame);
-  LblImi0->SetBounds(Rect{geometry_.meaningBar.left, LblImi0->Top(), geometry_.meaningBar.width, 50});
-  LblMusicName->MoveTo(3, 3);
+  LayOutScreen(platform::PrimaryScreenSize());
 
   CreatePlayControls();
 

@@ -99,6 +99,7 @@ class TPomuranScrForm : public platform::Form {
   void SyncSlot(int slot);
   void AnswerEvent(const PlayEvent& event);
   void RunTimer(const NextTimer& next);
+  void LayOutScreen(const platform::Size& screen);
   platform::Rect CellRect(int row, int column) const;
   void PlayEffect(int channel);
 

@@ -2,7 +2,6 @@
 // model and apply its report. The controls of the changed slots are set from the model
 // (balls, letters, bars), the step's events become sounds, observer calls and background
 // pictures, and the timer the model names runs while the other is off.
-#include "platform/picture.h"
 #include "screen/screen_form.h"
 
 namespace {
@@ -11,8 +10,20 @@ constexpr int kCellSize = 50;
 constexpr int kLetterDx = 6, kLetterDy = 10;
 }  // namespace
 
-// Every position on the screen that the play uses comes from here: the well's inside
-// and the cell size.
+// Every position on the screen comes from here: the design controls are placed from the
+// screen's geometry (the bars of each slot copy the template bars when they are made),
+// and the play's cells from the well's inside and the cell size.
+void TPomuranScrForm::LayOutScreen(const platform::Size& screen) {
+  geometry_ = ComputeScreenGeometry(screen.width, screen.height);
+  SetBounds(platform::Rect{0, 0, screen.width, screen.height});
+  ImgHaikei->SetBounds(platform::Rect{0, 0, screen.width, screen.height});
+  LblYomi0->SetBounds(platform::Rect{geometry_.readingBar.left, LblYomi0->Top(), geometry_.readingBar.width, 50});
+  Img1->SetBounds(geometry_.wellInside);
+  Img2->SetBounds(geometry_.wellFrame);
+  LblImi0->SetBounds(platform::Rect{geometry_.meaningBar.left, LblImi0->Top(), geometry_.meaningBar.width, 50});
+  LblMusicName->MoveTo(3, 3);
+}
+
 platform::Rect TPomuranScrForm::CellRect(int row, int column) const {
   const platform::Rect& well = geometry_.wellInside;
   return platform::Rect{well.left + kCellSize * column, well.top + kCellSize * (geometry_.TopRow - row), kCellSize,
