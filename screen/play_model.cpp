@@ -53,7 +53,6 @@ void PlayModel::ResetField(StepReport& report) {
   f.BallInPlay = false;
   f.NewestSlot = -1;
   report.allSlotsChanged = true;
-  report.next = TimerForState();
 }
 
 NextTimer PlayModel::TimerForState(bool restart) const {

@@ -91,6 +91,8 @@ class PlayModel {
   // Sizes the well and its slots for the settings; the field starts empty.
   void Setup(const PlaySettings& settings);
 
+  // Parts of a step, used at the start and by the steps below; they add to `report` and
+  // leave its timer to the caller.
   // Empties the well and every slot.
   void ResetField(StepReport& report);
   // Draws the next idiom into the lowest free slot, in the row above the last landing.

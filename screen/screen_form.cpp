@@ -150,6 +150,7 @@ void TPomuranScrForm::FormCreate() {
   model_.ResetField(start);
   model_.ChooseNextIdiom(start);
   model_.DropNextBall(start);
+  start.next = model_.TimerForState();
   ApplyStep(start);
 }
 

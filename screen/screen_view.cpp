@@ -37,7 +37,8 @@ void TPomuranScrForm::SyncSlot(int s) {
     platform::LabelControl* letter = controls_.LetterLabels[s][k];
     const int colour = f.BallColours[s][k];
     if (colour >= 0) {
-      ball->SetPicture(ballPictures_[colour]);
+      // A new picture costs the control its cached drawing, so only a change is set.
+      if (ball->Picture() != ballPictures_[colour]) ball->SetPicture(ballPictures_[colour]);
       // Black on yellow and green, white on pink and purple.
       letter->SetFontColor(colour == 0 || colour == 2 ? platform::clBlack : platform::clWhite);
     }
@@ -136,6 +137,7 @@ void TPomuranScrForm::SeikaiTimerTimer() { ApplyStep(model_.CompletionTick()); }
 void TPomuranScrForm::ResetField() {
   StepReport report;
   model_.ResetField(report);
+  report.next = model_.TimerForState();
   ApplyStep(report);
 }
 
