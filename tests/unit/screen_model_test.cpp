@@ -396,3 +396,49 @@ TEST(PlayModelGame, TheNamedTimerFollowsTheState) {
 }
 
 }  // namespace
+
+namespace {
+
+// A model and its own random generator, stepped by the timer it names; each step's
+// events are kept as text.
+struct SteppedGame {
+  platform::Random random{5};
+  PlayModel model{random};
+  std::vector<std::string> log;
+  NextTimer next;
+
+  SteppedGame() {
+    model.Setup(PlaySettings{4, false, 750, 2, true});
+    FillBuiltinIdioms(model.Pools().BuiltinIdioms);
+    model.Pools().BuiltinUsed.assign(kBuiltinIdiomCount, false);
+    StepReport start;
+    model.ResetField(start);
+    model.ChooseNextIdiom(start);
+    model.DropNextBall(start);
+    next = model.TimerForState();
+  }
+  void Step() {
+    const StepReport r = next.timer == PlayTimer::Fall ? model.FallTick() : model.CompletionTick();
+    next = r.next;
+    for (const PlayEvent& e : r.events)
+      log.push_back(std::to_string(e.kind) + " " + std::to_string(e.slot) + " " + std::to_string(e.index) + " " +
+                    std::to_string(e.row) + " " + std::to_string(e.column));
+  }
+};
+
+// Two games in one process, stepped in turn, play exactly what one plays alone: no play
+// state is shared between models.
+TEST(PlayModelGame, TwoGamesInOneProcessDoNotDisturbEachOther) {
+  SteppedGame alone;
+  for (int i = 0; i < 5000; ++i) alone.Step();
+  SteppedGame first, second;
+  for (int i = 0; i < 5000; ++i) {
+    first.Step();
+    second.Step();
+  }
+  ASSERT_GT(alone.log.size(), 1000u);
+  EXPECT_EQ(first.log, alone.log);
+  EXPECT_EQ(second.log, alone.log);
+}
+
+}  // namespace
