@@ -86,7 +86,7 @@ void TPomuranScrForm::ChooseNextIdiom() {
 
   // 5. Row: directly above the row of the last landing.
   const int r = f.FallRow + 1;
-  f.MeaningLabels[s]->SetTop(Img1->Top() + 50 * (f.TopRow - r));
+  f.MeaningLabels[s]->SetTop(Img1->Top() + geometry_.cell * (f.TopRow - r));
   f.SlotRows[s] = r;
   f.NewestRow = r;
 
@@ -143,11 +143,11 @@ void TPomuranScrForm::DropNextBall() {
   f.FallSlot = a;
   f.FallIndex = k;
   const int b = random_.Next(4);
-  f.FallingBall->MoveTo(Img1->Left() + 50 * b, Img1->Top() - 50);
+  f.FallingBall->MoveTo(Img1->Left() + geometry_.cell * b, Img1->Top() - geometry_.cell);
   f.FallColumn = b;
   f.FallRow = f.TopRow + 1;
   f.FallingLabel = f.LetterLabels[a][k];
-  f.FallingLabel->MoveTo(f.FallingBall->Left() + 6, f.FallingBall->Top() + 10);
+  f.FallingLabel->MoveTo(f.FallingBall->Left() + geometry_.Scale(6), f.FallingBall->Top() + geometry_.Scale(10));
   f.FallingBall->SetVisible(true);
   f.FallingLabel->SetVisible(true);
   f.BallInPlay = true;
@@ -163,8 +163,8 @@ bool TPomuranScrForm::ColumnBlocked(int column) const {
 
 void TPomuranScrForm::MoveBallToColumn(int column) {
   PlayField& f = field_;
-  f.FallingBall->SetLeft(Img1->Left() + 50 * column);
-  f.FallingLabel->SetLeft(f.FallingBall->Left() + 6);
+  f.FallingBall->SetLeft(Img1->Left() + geometry_.cell * column);
+  f.FallingLabel->SetLeft(f.FallingBall->Left() + geometry_.Scale(6));
 }
 
 void TPomuranScrForm::Timer1Timer() {
@@ -190,8 +190,8 @@ void TPomuranScrForm::Timer1Timer() {
   // 2. Fall one row while the cell below is free.
   if (f.FallRow > 0 && f.FallColumn >= 0 && !f.Cells[f.FallRow - 1][f.FallColumn].Occupied()) {
     --f.FallRow;
-    f.FallingBall->SetTop(f.FallingBall->Top() + 50);
-    f.FallingLabel->SetTop(f.FallingLabel->Top() + 50);
+    f.FallingBall->SetTop(f.FallingBall->Top() + geometry_.cell);
+    f.FallingLabel->SetTop(f.FallingLabel->Top() + geometry_.cell);
     return;
   }
 

@@ -118,14 +118,14 @@ void TPomuranScrForm::RemoveBottomRow() {
       if (!cell.Occupied()) continue;
       auto* ball = f.BallImages[cell.WordSlot][cell.LetterIndex];
       auto* letter = f.LetterLabels[cell.WordSlot][cell.LetterIndex];
-      ball->SetTop(ball->Top() + 50);
-      letter->SetTop(letter->Top() + 50);
+      ball->SetTop(ball->Top() + geometry_.cell);
+      letter->SetTop(letter->Top() + geometry_.cell);
     }
   }
   for (int i = 0; i < slotCount; ++i) {
     if (f.SlotRows[i] <= row || f.MeaningLabels[i]->Caption().empty()) continue;
-    f.MeaningLabels[i]->SetTop(f.MeaningLabels[i]->Top() + 50);
-    if (f.ReadingLabels[i]->Visible()) f.ReadingLabels[i]->SetTop(f.ReadingLabels[i]->Top() + 50);
+    f.MeaningLabels[i]->SetTop(f.MeaningLabels[i]->Top() + geometry_.cell);
+    if (f.ReadingLabels[i]->Visible()) f.ReadingLabels[i]->SetTop(f.ReadingLabels[i]->Top() + geometry_.cell);
   }
   if (options_.observer) options_.observer->RowRemoved(row);
   ++f.RemoveRow;

@@ -3,11 +3,13 @@
 #include "screen/screen_form.h"
 
 #include "platform/embedded_assets.h"
+#include "platform/monitors.h"
 #include "platform/picture.h"
 #include "platform/system.h"
 #include "store/added_idioms.h"
 #include "store/builtin_idioms.h"
 #include "store/folders.h"
+#include "screen/scaled_pictures.h"
 #include "store/settings_file.h"
 
 using platform::Bitmap;
@@ -128,14 +130,18 @@ void TPomuranScrForm::FormCreate() {
   sound_effects_ = CreateScreenSound(*this, exeFolder_, options_.withoutSoundDevice);
 
   const platform::Size screen = platform::PrimaryScreenSize();
-  geometry_ = ComputeScreenGeometry(screen.width, screen.height);
+  const std::vector<platform::MonitorInfo> monitors = platform::ListMonitors();
+  geometry_ = ComputeScreenGeometry(screen.width, screen.height, monitors.front().dpi);
   SetBounds(Rect{0, 0, screen.width, screen.height});
   ImgHaikei->SetBounds(Rect{0, 0, screen.width, screen.height});
-  LblYomi0->SetBounds(Rect{geometry_.readingBar.left, LblYomi0->Top(), geometry_.readingBar.width, 50});
+  LblYomi0->SetBounds(Rect{geometry_.readingBar.left, LblYomi0->Top(), geometry_.readingBar.width, geometry_.readingBar.height});
   Img1->SetBounds(geometry_.wellInside);
   Img2->SetBounds(geometry_.wellFrame);
-  LblImi0->SetBounds(Rect{geometry_.meaningBar.left, LblImi0->Top(), geometry_.meaningBar.width, 50});
-  LblMusicName->MoveTo(3, 3);
+  LblImi0->SetBounds(Rect{geometry_.meaningBar.left, LblImi0->Top(), geometry_.meaningBar.width, geometry_.meaningBar.height});
+  LblMusicName->MoveTo(geometry_.Scale(3), geometry_.Scale(3));
+  if (!geometry_.Unscaled()) ScaleDesignToDpi();
+  covers_ = std::make_unique<MonitorCovers>(
+      monitors, MonitorCovers::Input{[this](int x, int y) { FormMouseMove(x, y); }, [this] { EndScreen(); }});
 
   CreatePlayControls();
 
@@ -156,6 +162,26 @@ void TPomuranScrForm::FormCreate() {
   ChooseNextIdiom();
   DropNextBall();
   Timer1->SetEnabled(true);
+}
+
+// Above or below 96 DPI the design's fonts, ball templates and well frame take the
+// screen's scale: text is drawn at the larger size, never stretched as a picture, and the
+// pictures come from their double-size versions (see scaled_pictures.h).
+void TPomuranScrForm::ScaleDesignToDpi() {
+  for (platform::LabelControl* label : {Lbl1, LblImi0, LblYomi0, LblMusicName}) {
+    Font font = label->GetFont();
+    font.height = geometry_.Scale(font.height);
+    label->SetFont(font);
+  }
+  const platform::Color ballFallbacks[4] = {platform::clYellow, platform::Rgb(255, 128, 192), platform::Rgb(0, 192, 0),
+                                            platform::clPurple};
+  for (int colour = 0; colour < 4; ++colour) {
+    const std::string name = "ball" + std::to_string(colour) + ".bmp";
+    ballPictures_[colour] = ScaledFormPicture(name, geometry_.cell, geometry_.cell, platform::clBlack, ballFallbacks[colour]);
+    ImgBall[colour]->SetPicture(ballPictures_[colour]);
+  }
+  Img2->SetPicture(ScaledFormPicture("well.bmp", geometry_.wellFrame.width, geometry_.wellFrame.height,
+                                     platform::clBlack, platform::Rgb(128, 128, 128)));
 }
 
 void TPomuranScrForm::CreatePlayControls() {
@@ -184,8 +210,8 @@ void TPomuranScrForm::CreatePlayControls() {
       letter->SetBackground(true);
       f.LetterLabels[i][c] = letter;
       TMap& cell = f.Cells[i][c];
-      cell.X = 50 * c;
-      cell.Y = 50 * (f.TopRow - static_cast<int>(i));
+      cell.X = geometry_.cell * c;
+      cell.Y = geometry_.cell * (f.TopRow - static_cast<int>(i));
       cell.Letter.clear();
       cell.WordSlot = -1;
       cell.LetterIndex = -1;
@@ -246,6 +272,7 @@ bool TPomuranScrForm::LoadBackground(int index) {
   Bitmap picture;
   if (!platform::LoadPictureFile(pictureList_[index], picture)) return false;
   ImgHaikei->SetPicture(std::make_shared<const Bitmap>(std::move(picture)));
+  covers_->ShowPicture(ImgHaikei->Picture());
   return true;
 }
 
@@ -253,6 +280,7 @@ void TPomuranScrForm::ChooseFirstBackground() {
   if (noShow_) {
     SetColorKey(true, platform::clBlue);
     ImgHaikei->SetVisible(false);
+    covers_->ShowSeeThrough();
     return;
   }
   SeedFromClock();
@@ -268,7 +296,10 @@ void TPomuranScrForm::ChooseFirstBackground() {
       loaded = true;
     }
   }
-  if (!loaded) ImgHaikei->SetPicture(std::make_shared<const Bitmap>(1, 1, platform::clBlack));
+  if (!loaded) {
+    ImgHaikei->SetPicture(std::make_shared<const Bitmap>(1, 1, platform::clBlack));
+    covers_->ShowPicture(ImgHaikei->Picture());
+  }
   if (options_.observer) options_.observer->BackgroundChanged(field_.PictureIndex, loaded);
   SetColorKey(false, platform::clBlue);
   ImgHaikei->SetVisible(true);

@@ -11,6 +11,7 @@
 
 #include "platform/form.h"
 #include "platform/random.h"
+#include "screen/monitor_covers.h"
 #include "screen/play_field.h"
 #include "screen/screen_events.h"
 #include "screen/screen_geometry.h"
@@ -53,6 +54,7 @@ class TPomuranScrForm : public platform::Form {
   const PlayField& Field() const { return field_; }
   const WordPools& Pools() const { return pools_; }
   const ScreenGeometry& Geometry() const { return geometry_; }
+  MonitorCovers& Covers() { return *covers_; }
   const std::vector<std::u16string>& PictureList() const { return pictureList_; }
   bool Closing() const { return closing_; }
   bool ImiHyoji() const { return imiHyoji_; }
@@ -76,6 +78,7 @@ class TPomuranScrForm : public platform::Form {
 
  private:
   void CreateDesignControls();
+  void ScaleDesignToDpi();
   void CreatePlayControls();
   void LoadScreenSettings();
   void ChooseFirstBackground();
@@ -104,4 +107,5 @@ class TPomuranScrForm : public platform::Form {
   bool closing_ = false;
   bool cursorHidden_ = false;
   std::unique_ptr<ScreenSound> sound_effects_;
+  std::unique_ptr<MonitorCovers> covers_;  // the monitors beside the primary
 };

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/monitors.h"
+
 namespace platform::headless {
 
 struct ForeignWindow {
@@ -17,6 +19,9 @@ struct ForeignWindow {
 struct HeadlessConfig {
   int screenWidth = 1024;
   int screenHeight = 768;
+  int screenDpi = 96;  // of the primary monitor
+  // Monitors beside the primary (which is always at (0, 0), screenWidth x screenHeight).
+  std::vector<platform::MonitorInfo> otherMonitors;
   std::u16string executablePath = u"/tmp/pomuran-headless/ぽむらんセーバー.scr";
   std::u16string documentsFolder = u"/tmp/pomuran-headless/documents";
   std::u16string windowsFolder = u"/tmp/pomuran-headless/windows";
