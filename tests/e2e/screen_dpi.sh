@@ -66,8 +66,9 @@ run_case() {
   e2e_check "$tag: well frame is ${E2E_FRAME_HEIGHT} high from y ${E2E_FRAME_TOP}" \
     box_is "$(shape_box "$shot" "${side}x${h}+${E2E_FRAME_LEFT}+0")" - "$E2E_FRAME_HEIGHT" 0 "$E2E_FRAME_TOP"
   # The first ball is on its way down the well (nothing has landed yet): one cell, in a
-  # cell's column and row.
-  local well="${E2E_WELL_WIDTH}x$((E2E_WELL_HEIGHT + E2E_CELL))+${E2E_WELL_LEFT}+$((E2E_WELL_TOP - E2E_CELL))"
+  # cell's column and row. The bottom row is left out: the frame's stone floor, stretched
+  # with the well, reaches a few pixels into it, as at 96 DPI.
+  local well="${E2E_WELL_WIDTH}x${E2E_WELL_HEIGHT}+${E2E_WELL_LEFT}+$((E2E_WELL_TOP - E2E_CELL))"
   local ball bx by
   ball=$(shape_box "$shot" "$well")
   e2e_check "$tag: the falling ball is ${E2E_CELL} pixels" box_is "$ball" "$E2E_CELL" "$E2E_CELL" - - 2

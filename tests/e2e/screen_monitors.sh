@@ -40,7 +40,7 @@ e2e_screenshot two.png
 frame_pixel=$(e2e_shot_pixels two.png $((E2E_FRAME_LEFT + 7)) $((E2E_FRAME_TOP + E2E_FRAME_HEIGHT / 2)))
 e2e_check "stone of the well frame at x $E2E_FRAME_LEFT ($frame_pixel)" e2e_is_grey "$frame_pixel"
 e2e_check "meaning bar of row 0 beside the well" \
-  test "$(e2e_colour_share two.png "60x$((E2E_CELL - 10))+$((E2E_MEANING_LEFT + 2 * E2E_BAR_WIDTH - 70))+$((ROW0_TOP + 5))" "$PURPLE" 3)" -ge 90
+  test "$(e2e_colour_share two.png "300x4+$((E2E_MEANING_LEFT + 10))+$((ROW0_TOP + E2E_CELL - 5))" "$PURPLE" 3)" -ge 90
 # The left part of the primary (background only) and the same part of the picture on the
 # second monitor look alike once both are brought to one size.
 similar=$(convert \( "$E2E_DIR/two.png" -crop 340x1024+0+0 +repage -resize '34x100!' \) \
