@@ -75,9 +75,13 @@ run_case() {
   bx=${ball#*+}; by=${bx#*+}; bx=${bx%%+*}
   e2e_check "$tag: the falling ball is in a cell ($ball)" \
     test $(((bx - 1) % E2E_CELL)) -le 2 -a $(((by - 1) % E2E_CELL)) -le 2
-  # Meanings show from the start: the first idiom's bar beside row 0, one cell high.
+  # Meanings show from the start: the first idiom's bar beside row 0, one cell high. It is
+  # looked for right of the well's inside, where no ball (whose shading may come near the
+  # bar's colour) can be.
+  local right=$((E2E_WELL_LEFT + E2E_WELL_WIDTH))
   e2e_check "$tag: meaning bar of row 0 at its scaled place" \
-    box_is "$(colour_box "$shot" "${w}x${h}+0+0" "$PURPLE")" "$meaning_width" "$E2E_CELL" "$E2E_MEANING_LEFT" "$row0_top"
+    box_is "$(colour_box "$shot" "$((w - right))x${h}+${right}+0" "$PURPLE")" \
+    "$meaning_width" "$E2E_CELL" $((E2E_MEANING_LEFT - right)) "$row0_top"
 
   # The fastest fall completes the first row within a minute; then its reading bar shows.
   local i found=0 done_shot="$tag-row.png"
