@@ -44,6 +44,12 @@ box_is() {
   done
 }
 
+no_cover_window() {
+  local covers
+  covers=$(e2e_wininfo list --class TPomuranScrCover)
+  [ -z "$covers" ] || { echo "$covers"; return 1; }
+}
+
 run_case() {
   local w=$1 h=$2 dpi=$3
   local tag="${w}x${h}@${dpi}"
@@ -57,6 +63,7 @@ run_case() {
 
   e2e_screen_start
   e2e_check "$tag: the screen covers the monitor" test "$(e2e_field "$E2E_SCREEN_WINDOW" size)" = "${w}x${h}"
+  e2e_check "$tag: a single monitor gets no cover window" no_cover_window
   sleep 0.5
   local shot="$tag-start.png"
   e2e_screenshot "$shot"
