@@ -134,10 +134,12 @@ void TPomuranScrForm::FormCreate() {
   geometry_ = ComputeScreenGeometry(screen.width, screen.height, monitors.front().dpi);
   SetBounds(Rect{0, 0, screen.width, screen.height});
   ImgHaikei->SetBounds(Rect{0, 0, screen.width, screen.height});
-  LblYomi0->SetBounds(Rect{geometry_.readingBar.left, LblYomi0->Top(), geometry_.readingBar.width, geometry_.readingBar.height});
+  const Rect& reading = geometry_.readingBar;
+  LblYomi0->SetBounds(Rect{reading.left, LblYomi0->Top(), reading.width, reading.height});
   Img1->SetBounds(geometry_.wellInside);
   Img2->SetBounds(geometry_.wellFrame);
-  LblImi0->SetBounds(Rect{geometry_.meaningBar.left, LblImi0->Top(), geometry_.meaningBar.width, geometry_.meaningBar.height});
+  const Rect& meaning = geometry_.meaningBar;
+  LblImi0->SetBounds(Rect{meaning.left, LblImi0->Top(), meaning.width, meaning.height});
   LblMusicName->MoveTo(geometry_.Scale(3), geometry_.Scale(3));
   if (!geometry_.Unscaled()) ScaleDesignToDpi();
   covers_ = std::make_unique<MonitorCovers>(
@@ -177,7 +179,8 @@ void TPomuranScrForm::ScaleDesignToDpi() {
                                             platform::clPurple};
   for (int colour = 0; colour < 4; ++colour) {
     const std::string name = "ball" + std::to_string(colour) + ".bmp";
-    ballPictures_[colour] = ScaledFormPicture(name, geometry_.cell, geometry_.cell, platform::clBlack, ballFallbacks[colour]);
+    ballPictures_[colour] =
+        ScaledFormPicture(name, geometry_.cell, geometry_.cell, platform::clBlack, ballFallbacks[colour]);
     ImgBall[colour]->SetPicture(ballPictures_[colour]);
   }
   Img2->SetPicture(ScaledFormPicture("well.bmp", geometry_.wellFrame.width, geometry_.wellFrame.height,

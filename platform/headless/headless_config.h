@@ -1,6 +1,7 @@
-// What the headless backend pretends the machine is: screen size, special folders, the
-// program's own path, installed fonts. Tests set it before they create a form; the
-// defaults describe a 1024 x 768 screen with folders under the system's temp folder.
+// What the headless backend pretends the machine is: screen size and DPI, other monitors,
+// special folders, the program's own path, installed fonts. Tests set it before they
+// create a form; the defaults describe one 1024 x 768 monitor at 96 DPI with folders
+// under the system's temp folder.
 #pragma once
 #include <cstdint>
 #include <map>

@@ -84,11 +84,12 @@ run_case() {
     test $(((bx - 1) % E2E_CELL)) -le 2 -a $(((by - 1) % E2E_CELL)) -le 2
   # Meanings show from the start: the first idiom's bar beside row 0, one cell high. It is
   # looked for right of the well's inside, where no ball (whose shading may come near the
-  # bar's colour) can be.
-  local right=$((E2E_WELL_LEFT + E2E_WELL_WIDTH))
+  # bar's colour) can be, and from row 0's top down, as the bar of row 1 touches it once
+  # the second idiom is drawn.
+  local right=$((E2E_WELL_LEFT + E2E_WELL_WIDTH)) below_row1="$((h - row0_top))"
   e2e_check "$tag: meaning bar of row 0 at its scaled place" \
-    box_is "$(colour_box "$shot" "$((w - right))x${h}+${right}+0" "$PURPLE")" \
-    "$meaning_width" "$E2E_CELL" $((E2E_MEANING_LEFT - right)) "$row0_top"
+    box_is "$(colour_box "$shot" "$((w - right))x${below_row1}+${right}+${row0_top}" "$PURPLE")" \
+    "$meaning_width" "$E2E_CELL" $((E2E_MEANING_LEFT - right)) 0
 
   # The fastest fall completes the first row within a minute; then its reading bar shows.
   local i found=0 done_shot="$tag-row.png"
@@ -102,7 +103,8 @@ run_case() {
   done
   if [ $found = 1 ]; then
     e2e_check "$tag: reading bar of row 0 at its scaled place" \
-      box_is "$(colour_box "$done_shot" "$((E2E_WELL_LEFT))x${h}+0+0" "$GREEN")" "$E2E_BAR_WIDTH" "$E2E_CELL" "$E2E_BAR_LEFT" "$row0_top" 1
+      box_is "$(colour_box "$done_shot" "${E2E_WELL_LEFT}x${below_row1}+0+${row0_top}" "$GREEN")" \
+      "$E2E_BAR_WIDTH" "$E2E_CELL" "$E2E_BAR_LEFT" 0 1
     # Four balls of one cell each fill the bottom row of the well.
     e2e_check "$tag: the completed bottom row is four cells wide" \
       box_is "$(shape_box "$done_shot" "${E2E_WELL_WIDTH}x${E2E_CELL}+${E2E_WELL_LEFT}+${row0_top}")" \

@@ -50,7 +50,8 @@ TEST_F(ScreenDpi, DesignTakesTheScaleOfThePrimaryMonitor) {
     EXPECT_EQ(f.MeaningLabels[0]->Bounds().left, g.meaningBar.left);
     EXPECT_EQ(f.MeaningLabels[0]->Width(), g.meaningBar.width);
     EXPECT_EQ(f.MeaningLabels[0]->Height(), c.cell);
-    EXPECT_EQ(f.ReadingLabels[0]->Bounds(), (Rect{g.readingBar.left, f.ReadingLabels[0]->Top(), g.readingBar.width, c.cell}));
+    const Rect reading = f.ReadingLabels[0]->Bounds();
+    EXPECT_EQ(reading, (Rect{g.readingBar.left, reading.top, g.readingBar.width, c.cell}));
     EXPECT_EQ(f.Cells[0][3].X, 3 * c.cell);
     EXPECT_EQ(f.Cells[0][0].Y, f.TopRow * c.cell);
   }
