@@ -63,8 +63,6 @@ run_case() {
 
   e2e_screen_start
   e2e_check "$tag: the screen covers the monitor" test "$(e2e_field "$E2E_SCREEN_WINDOW" size)" = "${w}x${h}"
-  e2e_check "$tag: a single monitor gets no cover window" no_cover_window
-  sleep 0.5
   local shot="$tag-start.png"
   e2e_screenshot "$shot"
   # The frame's bottom band spans the frame's width; its side wall the frame's height.
@@ -72,11 +70,10 @@ run_case() {
     box_is "$(shape_box "$shot" "${w}x${gap}+0+$((h - gap))")" "$E2E_FRAME_WIDTH" - "$E2E_FRAME_LEFT" -
   e2e_check "$tag: well frame is ${E2E_FRAME_HEIGHT} high from y ${E2E_FRAME_TOP}" \
     box_is "$(shape_box "$shot" "${side}x${h}+${E2E_FRAME_LEFT}+0")" - "$E2E_FRAME_HEIGHT" 0 "$E2E_FRAME_TOP"
-  # A ball on its way down the well, alone above the well's floor: one cell, in a cell's
-  # column and row. The bottom row is left out: the frame's stone floor, stretched with the
-  # well, reaches a few pixels into it, as at 96 DPI. The machine may be slow to take the
-  # screenshot, so a few are taken until one shows a single ball.
-  local well="${E2E_WELL_WIDTH}x${E2E_WELL_HEIGHT}+${E2E_WELL_LEFT}+$((E2E_WELL_TOP - E2E_CELL))"
+  # A ball on its way down, in the entry row or the top rows of the well, where no stack
+  # reaches in the first minutes: one cell, in a cell's column and row. Every ball passes
+  # there, so a few screenshots are taken until one shows it.
+  local well="${E2E_WELL_WIDTH}x$((8 * E2E_CELL))+${E2E_WELL_LEFT}+$((E2E_WELL_TOP - E2E_CELL))"
   local ball="" bx by i
   for i in $(seq 10); do
     e2e_screenshot "$tag-ball.png"
@@ -88,6 +85,7 @@ run_case() {
   bx=${ball#*+}; by=${bx#*+}; bx=${bx%%+*}
   e2e_check "$tag: the falling ball is in a cell ($ball)" \
     test "${ball%%x*}" -gt 0 -a $(((bx - 1) % E2E_CELL)) -le 2 -a $(((by - 1) % E2E_CELL)) -le 2
+  e2e_check "$tag: a single monitor gets no cover window" no_cover_window
   # Meanings show from the start: the first idiom's bar beside row 0, one cell high. It is
   # looked for right of the well's inside, where no ball (whose shading may come near the
   # bar's colour) can be, and from row 0's top down, as the bar of row 1 touches it once
