@@ -63,6 +63,7 @@ run_case() {
 
   e2e_screen_start
   e2e_check "$tag: the screen covers the monitor" test "$(e2e_field "$E2E_SCREEN_WINDOW" size)" = "${w}x${h}"
+  sleep 1
   local shot="$tag-start.png"
   e2e_screenshot "$shot"
   # The frame's bottom band spans the frame's width; its side wall the frame's height.
@@ -109,10 +110,16 @@ run_case() {
     e2e_check "$tag: reading bar of row 0 at its scaled place" \
       box_is "$(colour_box "$done_shot" "${E2E_WELL_LEFT}x${below_row1}+0+${row0_top}" "$GREEN")" \
       "$E2E_BAR_WIDTH" "$E2E_CELL" "$E2E_BAR_LEFT" 0 1
-    # Four balls of one cell each fill the bottom row of the well.
+    # Four balls of one cell each fill the bottom row of the well. The completed row
+    # blinks, so a few screenshots are taken until one shows its balls.
+    local bottom="${E2E_WELL_WIDTH}x${E2E_CELL}+${E2E_WELL_LEFT}+${row0_top}" row_box=""
+    for i in $(seq 6); do
+      e2e_screenshot "$tag-row-balls.png"
+      row_box=$(shape_box "$tag-row-balls.png" "$bottom")
+      box_is "$row_box" "$E2E_WELL_WIDTH" "$E2E_CELL" 0 0 2 >/dev/null && break
+    done
     e2e_check "$tag: the completed bottom row is four cells wide" \
-      box_is "$(shape_box "$done_shot" "${E2E_WELL_WIDTH}x${E2E_CELL}+${E2E_WELL_LEFT}+${row0_top}")" \
-      "$E2E_WELL_WIDTH" "$E2E_CELL" 0 0 2
+      box_is "$row_box" "$E2E_WELL_WIDTH" "$E2E_CELL" 0 0 2
   else
     e2e_fail "$tag: the first row completes within 80 s"
   fi
