@@ -4,11 +4,13 @@
 #include "screen/screen_form.h"
 
 #include "platform/embedded_assets.h"
+#include "platform/monitors.h"
 #include "platform/picture.h"
 #include "platform/system.h"
 #include "store/added_idioms.h"
 #include "store/builtin_idioms.h"
 #include "store/folders.h"
+#include "screen/scaled_pictures.h"
 #include "store/settings_file.h"
 
 using platform::Bitmap;
@@ -128,7 +130,10 @@ void TPomuranScrForm::FormCreate() {
   userDataFolder_ = store::ComputeUserDataFolder();
   sound_effects_ = sound::CreateComponentScreenSound(*this, exeFolder_, options_.withoutSoundDevice);
 
-  LayOutScreen(platform::PrimaryScreenSize());
+  const std::vector<platform::MonitorInfo> monitors = platform::ListMonitors();
+  LayOutScreen(platform::PrimaryScreenSize(), monitors.front().dpi);
+  covers_ = std::make_unique<MonitorCovers>(
+      monitors, MonitorCovers::Input{[this](int x, int y) { FormMouseMove(x, y); }, [this] { EndScreen(); }});
 
   CreatePlayControls();
 
@@ -152,6 +157,27 @@ void TPomuranScrForm::FormCreate() {
   model_.DropNextBall(start);
   start.next = model_.TimerForState();
   ApplyStep(start);
+}
+
+// Above or below 96 DPI the design's fonts, ball templates and well frame take the
+// screen's scale: text is drawn at the larger size, never stretched as a picture, and the
+// pictures come from their double-size versions (see scaled_pictures.h).
+void TPomuranScrForm::ScaleDesignToDpi() {
+  for (platform::LabelControl* label : {Lbl1, LblImi0, LblYomi0, LblMusicName}) {
+    Font font = label->GetFont();
+    font.height = geometry_.Scale(font.height);
+    label->SetFont(font);
+  }
+  const platform::Color ballFallbacks[4] = {platform::clYellow, platform::Rgb(255, 128, 192), platform::Rgb(0, 192, 0),
+                                            platform::clPurple};
+  for (int colour = 0; colour < 4; ++colour) {
+    const std::string name = "ball" + std::to_string(colour) + ".bmp";
+    ballPictures_[colour] =
+        ScaledFormPicture(name, geometry_.cell, geometry_.cell, platform::clBlack, ballFallbacks[colour]);
+    ImgBall[colour]->SetPicture(ballPictures_[colour]);
+  }
+  Img2->SetPicture(ScaledFormPicture("well.bmp", geometry_.wellFrame.width, geometry_.wellFrame.height,
+                                     platform::clBlack, platform::Rgb(128, 128, 128)));
 }
 
 void TPomuranScrForm::CreatePlayControls() {
@@ -239,6 +265,7 @@ bool TPomuranScrForm::LoadBackground(int index) {
   Bitmap picture;
   if (!platform::LoadPictureFile(pictureList_[index], picture)) return false;
   ImgHaikei->SetPicture(std::make_shared<const Bitmap>(std::move(picture)));
+  covers_->ShowPicture(ImgHaikei->Picture());
   return true;
 }
 
@@ -246,6 +273,7 @@ void TPomuranScrForm::ChooseFirstBackground() {
   if (noShow_) {
     SetColorKey(true, platform::clBlue);
     ImgHaikei->SetVisible(false);
+    covers_->ShowSeeThrough();
     return;
   }
   SeedFromClock();
@@ -261,7 +289,10 @@ void TPomuranScrForm::ChooseFirstBackground() {
       loaded = true;
     }
   }
-  if (!loaded) ImgHaikei->SetPicture(std::make_shared<const Bitmap>(1, 1, platform::clBlack));
+  if (!loaded) {
+    ImgHaikei->SetPicture(std::make_shared<const Bitmap>(1, 1, platform::clBlack));
+    covers_->ShowPicture(ImgHaikei->Picture());
+  }
   model_.BackgroundShown(shown);
   if (options_.observer) options_.observer->BackgroundChanged(shown, loaded);
   SetColorKey(false, platform::clBlue);

@@ -14,6 +14,7 @@
 
 #include "platform/form.h"
 #include "platform/random.h"
+#include "screen/monitor_covers.h"
 #include "screen/play_model.h"
 #include "screen/screen_events.h"
 #include "screen/screen_geometry.h"
@@ -66,6 +67,7 @@ class TPomuranScrForm : public platform::Form {
   const WordPools& Pools() const { return model_.Pools(); }
   const PlayControls& Controls() const { return controls_; }
   const ScreenGeometry& Geometry() const { return geometry_; }
+  MonitorCovers& Covers() { return *covers_; }
   const std::vector<std::u16string>& PictureList() const { return pictureList_; }
   bool Closing() const { return closing_; }
   bool ImiHyoji() const { return imiHyoji_; }
@@ -89,6 +91,7 @@ class TPomuranScrForm : public platform::Form {
 
  private:
   void CreateDesignControls();
+  void ScaleDesignToDpi();
   void CreatePlayControls();
   void LoadScreenSettings();
   void ChooseFirstBackground();
@@ -99,7 +102,7 @@ class TPomuranScrForm : public platform::Form {
   void SyncSlot(int slot);
   void AnswerEvent(const PlayEvent& event);
   void RunTimer(const NextTimer& next);
-  void LayOutScreen(const platform::Size& screen);
+  void LayOutScreen(const platform::Size& screen, int dpi);
   platform::Rect CellRect(int row, int column) const;
   void PlayEffect(int channel);
 
@@ -116,4 +119,5 @@ class TPomuranScrForm : public platform::Form {
   bool closing_ = false;
   bool cursorHidden_ = false;
   std::unique_ptr<ScreenSound> sound_effects_;
+  std::unique_ptr<MonitorCovers> covers_;  // the monitors beside the primary
 };

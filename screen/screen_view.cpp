@@ -5,29 +5,31 @@
 #include "screen/screen_form.h"
 
 namespace {
-constexpr int kCellSize = 50;
-// A letter sits this far inside its ball.
+// A letter sits this far inside its ball, in 96-DPI pixels.
 constexpr int kLetterDx = 6, kLetterDy = 10;
 }  // namespace
 
 // Every position on the screen comes from here: the design controls are placed from the
 // screen's geometry (the bars of each slot copy the template bars when they are made),
 // and the play's cells from the well's inside and the cell size.
-void TPomuranScrForm::LayOutScreen(const platform::Size& screen) {
-  geometry_ = ComputeScreenGeometry(screen.width, screen.height);
+void TPomuranScrForm::LayOutScreen(const platform::Size& screen, int dpi) {
+  geometry_ = ComputeScreenGeometry(screen.width, screen.height, dpi);
   SetBounds(platform::Rect{0, 0, screen.width, screen.height});
   ImgHaikei->SetBounds(platform::Rect{0, 0, screen.width, screen.height});
-  LblYomi0->SetBounds(platform::Rect{geometry_.readingBar.left, LblYomi0->Top(), geometry_.readingBar.width, 50});
+  const platform::Rect& reading = geometry_.readingBar;
+  LblYomi0->SetBounds(platform::Rect{reading.left, LblYomi0->Top(), reading.width, reading.height});
   Img1->SetBounds(geometry_.wellInside);
   Img2->SetBounds(geometry_.wellFrame);
-  LblImi0->SetBounds(platform::Rect{geometry_.meaningBar.left, LblImi0->Top(), geometry_.meaningBar.width, 50});
-  LblMusicName->MoveTo(3, 3);
+  const platform::Rect& meaning = geometry_.meaningBar;
+  LblImi0->SetBounds(platform::Rect{meaning.left, LblImi0->Top(), meaning.width, meaning.height});
+  LblMusicName->MoveTo(geometry_.Scale(3), geometry_.Scale(3));
+  if (!geometry_.Unscaled()) ScaleDesignToDpi();
 }
 
 platform::Rect TPomuranScrForm::CellRect(int row, int column) const {
   const platform::Rect& well = geometry_.wellInside;
-  return platform::Rect{well.left + kCellSize * column, well.top + kCellSize * (geometry_.TopRow - row), kCellSize,
-                        kCellSize};
+  const int cell = geometry_.cell;
+  return platform::Rect{well.left + cell * column, well.top + cell * (geometry_.TopRow - row), cell, cell};
 }
 
 void TPomuranScrForm::SyncSlot(int s) {
@@ -47,7 +49,7 @@ void TPomuranScrForm::SyncSlot(int s) {
     if (state == LetterState::Dropped) {
       const platform::Rect cell = CellRect(f.BallPlaces[s][k].row, f.BallPlaces[s][k].column);
       ball->MoveTo(cell.left, cell.top);
-      letter->MoveTo(cell.left + kLetterDx, cell.top + kLetterDy);
+      letter->MoveTo(cell.left + geometry_.Scale(kLetterDx), cell.top + geometry_.Scale(kLetterDy));
     }
     ball->SetVisible(f.BallShown[s][k]);
     letter->SetVisible(state == LetterState::Dropped);

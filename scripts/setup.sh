@@ -12,7 +12,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev libjpeg62-turbo-dev
   mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 nasm
-  wine64 xvfb xdotool imagemagick x11-utils
+  wine64 xvfb xserver-xephyr xdotool imagemagick x11-utils
   fonts-ipafont-mincho fonts-ipafont-gothic
   locales zip unzip dpkg-dev
   python3-pil python3-numpy

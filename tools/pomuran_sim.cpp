@@ -3,12 +3,13 @@
 // A tick is one timer event of the virtual clock, so a day of play takes seconds.
 //
 //   pomuran_sim --size 1024x768 --seed 42 --user-data DIR --ticks 100000
-//               [--exe-dir DIR] [--frame out.bmp] [--frame-hash-every N]
+//               [--exe-dir DIR] [--dpi N] [--frame out.bmp] [--frame-hash-every N]
 //
 // --user-data names the folder that holds "Settei.ini", "record.dat" and "追加問題.txt"
 // (a missing folder means defaults). --exe-dir is the folder of the program file, whose
 // "PomuranScrData" holds the background pictures; by default the source tree's assets.
-// --frame writes the last frame as a 24-bit BMP. --frame-hash-every N prints, after every
+// --dpi draws the screen at that DPI of its monitor (96 by default). --frame writes the last
+// frame as a 24-bit BMP. --frame-hash-every N prints, after every
 // Nth tick, a "frame" line with the frame's hash (tests/golden/frame_hash.h), so a whole
 // game can be compared frame by frame against recorded hashes (tests/golden/record.sh).
 #include <stdlib.h>
@@ -29,6 +30,7 @@ namespace {
 
 struct Options {
   int width = 1024, height = 768;
+  int dpi = 96;
   uint64_t seed = 1;
   long long ticks = 1000;
   long long frameHashEvery = 0;  // 0: no frame hashes
@@ -39,7 +41,7 @@ int Usage(const char* problem) {
   std::fprintf(stderr,
                "pomuran_sim: %s\n"
                "usage: pomuran_sim --size WxH --seed N --ticks N [--user-data DIR] [--exe-dir DIR] "
-               "[--frame out.bmp] [--frame-hash-every N]\n",
+               "[--dpi N] [--frame out.bmp] [--frame-hash-every N]\n",
                problem);
   return 2;
 }
@@ -69,6 +71,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& problem) {
       }
       o.width = w;
       o.height = h;
+    } else if (a == "--dpi") {
+      if (!ParseUnsigned(value, n) || n < 48 || n > 960) {
+        problem = std::string("bad DPI '") + value + "' (48 to 960)";
+        return false;
+      }
+      o.dpi = static_cast<int>(n);
     } else if (a == "--seed") {
       if (!ParseUnsigned(value, n)) {
         problem = std::string("bad seed '") + value + "'";
@@ -265,6 +273,7 @@ int main(int argc, char** argv) {
   auto& config = platform::headless::Config();
   config.screenWidth = o.width;
   config.screenHeight = o.height;
+  config.screenDpi = o.dpi;
   config.documentsFolder = platform::FromUtf8(documents.Root());
   config.executablePath = platform::FromUtf8(o.exeDir + "/ぽむらんセーバー.scr");
 

@@ -186,7 +186,7 @@ class ScreenFixture : public testing::Test {
   // Screen position of the top-left corner of row `row`, column `column`.
   Pos CellPosition(int row, int column) const {
     const auto& g = screen_->Geometry();
-    return Pos{g.wellInside.left + 50 * column, g.wellInside.top + 50 * (g.TopRow - row)};
+    return Pos{g.wellInside.left + g.cell * column, g.wellInside.top + g.cell * (g.TopRow - row)};
   }
 
   static constexpr platform::Color kPicture0 = platform::Rgb(10, 200, 30);
