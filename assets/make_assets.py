@@ -67,12 +67,20 @@ def build(preview_dir=None):
     balls = [forms.ball(i) for i in range(4)]
     for i, b in enumerate(balls):
         save_bmp(b, os.path.join(FORMS, "ball%d.bmp" % i))
+    # Twice the size, for screens at high DPI (the screen scales them down cleanly).
+    well2 = forms.well_frame_2x()
+    save_bmp(well2, os.path.join(FORMS, "well_2x.bmp"))
+    balls2 = [forms.ball(i, 2 * forms.BALL_SIZE) for i in range(4)]
+    for i, b in enumerate(balls2):
+        save_bmp(b, os.path.join(FORMS, "ball%d_2x.bmp" % i))
     banner = forms.banner()
     save_bmp(banner, os.path.join(FORMS, "banner.bmp"))
     preview = forms.preview(dawn, well, balls)
     save_jpg(preview, os.path.join(FORMS, "preview.jpg"), 90)
     out.update({"well.png": well, "banner.png": banner, "preview.png": preview})
     out.update({"ball%d.png" % i: b for i, b in enumerate(balls)})
+    out["well_2x.png"] = well2
+    out.update({"ball%d_2x.png" % i: b for i, b in enumerate(balls2)})
 
     build_icon(out)
 
@@ -115,25 +123,29 @@ def check():
     for name in ["Haikei.bmp", "Haikei1.jpg"]:
         picture(os.path.join(DATA, name), "BMP" if name.endswith("bmp") else "JPEG", (1920, 1080))
 
-    well = picture(os.path.join(FORMS, "well.bmp"), "BMP", (230, 480))
-    wb = black(well)
-    inside = wb[:480 - forms.BOTTOM, 15:215]
-    expect(inside.all(), "well.bmp: the inside is not all pure black")
-    stone = np.ones_like(wb)
-    stone[:480 - forms.BOTTOM, 15:215] = False
-    for x, y in [(0, 0), (1, 0), (0, 1), (229, 0), (228, 0), (229, 1)]:
-        stone[y, x] = False
-    expect(not (wb & stone).any(), "well.bmp: pure black pixels in the stone")
+    for suffix, s in [("", 1), ("_2x", 2)]:
+        name = "well%s.bmp" % suffix
+        well = picture(os.path.join(FORMS, name), "BMP", (230 * s, 480 * s))
+        wb = black(well)
+        inside = wb[:(480 - forms.BOTTOM) * s, 15 * s:215 * s]
+        expect(inside.all(), "%s: the inside is not all pure black" % name)
+        stone = np.ones_like(wb)
+        stone[:(480 - forms.BOTTOM) * s, 15 * s:215 * s] = False
+        for x, y in [(0, 0), (1, 0), (0, 1), (229, 0), (228, 0), (229, 1)]:
+            stone[y * s:(y + 1) * s, x * s:(x + 1) * s] = False
+        expect(not (wb & stone).any(), "%s: pure black pixels in the stone" % name)
 
-    for i in range(4):
-        arr = picture(os.path.join(FORMS, "ball%d.bmp" % i), "BMP", (50, 50))
-        bb = black(arr)
-        expect(bb[0, 0] and bb[0, -1] and bb[-1, 0] and bb[-1, -1], "ball%d.bmp: corners not black" % i)
-        yy, xx = np.mgrid[0:50, 0:50]
-        disc = (xx - 24.5) ** 2 + (yy - 24.5) ** 2 <= 23.5 ** 2
-        expect(not (bb & disc).any(), "ball%d.bmp: pure black inside the ball" % i)
-        # The ball must be one solid disc with black only around it.
-        expect(bb.sum() < 50 * 50 * 0.25, "ball%d.bmp: too much transparent area" % i)
+        n = 50 * s
+        for i in range(4):
+            name = "ball%d%s.bmp" % (i, suffix)
+            arr = picture(os.path.join(FORMS, name), "BMP", (n, n))
+            bb = black(arr)
+            expect(bb[0, 0] and bb[0, -1] and bb[-1, 0] and bb[-1, -1], "%s: corners not black" % name)
+            yy, xx = np.mgrid[0:n, 0:n]
+            disc = (xx - (n / 2 - 0.5)) ** 2 + (yy - (n / 2 - 0.5)) ** 2 <= (n / 2 - 1.5) ** 2
+            expect(not (bb & disc).any(), "%s: pure black inside the ball" % name)
+            # The ball must be one solid disc with black only around it.
+            expect(bb.sum() < n * n * 0.25, "%s: too much transparent area" % name)
     hues = [np.asarray(Image.open(os.path.join(FORMS, "ball%d.bmp" % i)).convert("RGB"))[20:30, 20:30].mean(axis=(0, 1))
             for i in range(4)]
     y, p, g, v = hues

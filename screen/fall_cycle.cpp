@@ -1,14 +1,24 @@
 // The fall cycle: drawing the next idiom into a word slot, choosing which waiting
 // character falls next, and the fall timer's tick (sideways hops past stacks, falling
 // one row, landing, and dropping the next ball).
-#include "screen/screen_form.h"
+#include "screen/play_model.h"
 #include "store/builtin_idioms.h"
 
 namespace {
 constexpr int kBuiltinCount = kBuiltinIdiomCount;  // draw values below this are built-in entries
 }  // namespace
 
-void TPomuranScrForm::ChooseNextIdiom() {
+void PlayModel::StartNewCycle() {
+  WordPools& p = pools_;
+  p.BuiltinUsed.assign(kBuiltinCount, false);
+  p.BuiltinUsedCount = 0;
+  if (p.AddedCount > 0) {
+    p.AddedUsed.assign(p.AddedCount, false);
+    p.AddedUsedCount = 0;
+  }
+}
+
+void PlayModel::ChooseNextIdiom(StepReport& report) {
   PlayField& f = field_;
   WordPools& p = pools_;
   auto onScreen = [&](const std::u16string& idiom) {
@@ -32,17 +42,12 @@ void TPomuranScrForm::ChooseNextIdiom() {
     for (int a = 0; a < p.AddedCount && !anyAcceptable; ++a)
       anyAcceptable = !p.AddedUsed[a] && !onScreen(p.AddedIdioms[a].Idiom);
     if (!anyAcceptable) {
-      if (p.PriorityActive) {
-        // Only added idioms could be drawn and all of them are on screen or used.
+      // With priority on, only added idioms could be drawn and all of them are on screen
+      // or used: the priority ends.
+      if (p.PriorityActive)
         p.PriorityActive = false;
-      } else {
-        p.BuiltinUsed.assign(kBuiltinCount, false);
-        p.BuiltinUsedCount = 0;
-        if (p.AddedCount > 0) {
-          p.AddedUsed.assign(p.AddedCount, false);
-          p.AddedUsedCount = 0;
-        }
-      }
+      else
+        StartNewCycle();
       continue;
     }
     int d = p.PriorityActive ? random_.Next(p.AddedCount) + kBuiltinCount : random_.Next(p.AddedCount + kBuiltinCount);
@@ -71,27 +76,20 @@ void TPomuranScrForm::ChooseNextIdiom() {
   f.NewestSlot = s;
 
   // 3. A new cycle once every entry has been used.
-  if (p.BuiltinUsedCount + p.AddedUsedCount == p.AddedCount + kBuiltinCount) {
-    p.BuiltinUsed.assign(kBuiltinCount, false);
-    p.BuiltinUsedCount = 0;
-    if (p.AddedCount > 0) {
-      p.AddedUsed.assign(p.AddedCount, false);
-      p.AddedUsedCount = 0;
-    }
-  }
+  if (p.BuiltinUsedCount + p.AddedUsedCount == p.AddedCount + kBuiltinCount) StartNewCycle();
 
   // 4. Bars.
-  f.MeaningLabels[s]->SetCaption(entry->Meaning + u" ");
-  f.ReadingLabels[s]->SetCaption(entry->Reading + u" ");
+  f.SlotInUse[s] = true;
+  f.SlotMeanings[s] = entry->Meaning;
+  f.SlotReadings[s] = entry->Reading;
 
   // 5. Row: directly above the row of the last landing.
   const int r = f.FallRow + 1;
-  f.MeaningLabels[s]->SetTop(Img1->Top() + 50 * (f.TopRow - r));
   f.SlotRows[s] = r;
   f.NewestRow = r;
 
   // 6. Meanings from the start when asked for.
-  if (imiHyoji_ && r <= f.TopRow) f.MeaningLabels[s]->SetVisible(true);
+  if (settings_.showMeanings && r <= f.TopRow) f.MeaningShown[s] = true;
 
   // 7. Colours: one in twenty idioms has four balls of one colour.
   std::array<int, 4> colours;
@@ -100,30 +98,26 @@ void TPomuranScrForm::ChooseNextIdiom() {
   } else {
     colours.fill(random_.Next(4));
   }
-  for (int k = 0; k < 4; ++k) {
-    f.BallColours[s][k] = colours[k];
-    f.BallImages[s][k]->SetPicture(ballPictures_[colours[k]]);
-  }
+  f.BallColours[s] = colours;
 
-  // 8. Letters: black on yellow and green, white on pink and purple.
+  // 8. Letters, each waiting to fall.
   for (int k = 0; k < 4; ++k) {
-    std::u16string letter = k < static_cast<int>(entry->Idiom.size()) ? entry->Idiom.substr(k, 1) : u"";
-    f.LetterLabels[s][k]->SetCaption(letter + u" ");
-    f.LetterLabels[s][k]->SetFontColor(colours[k] == 0 || colours[k] == 2 ? platform::clBlack : platform::clWhite);
+    f.Letters[s][k] = k < static_cast<int>(entry->Idiom.size()) ? entry->Idiom.substr(k, 1) : u"";
+    f.LetterStates[s][k] = LetterState::Waiting;
   }
-  if (options_.observer) options_.observer->IdiomChosen(s, r, entry->Idiom);
+  report.SlotChanged(s);
+  Emit(report, PlayEvent::Chosen(s, r, entry->Idiom));
 }
 
-void TPomuranScrForm::DropNextBall() {
+void PlayModel::DropNextBall(StepReport& report) {
   PlayField& f = field_;
   const int slotCount = static_cast<int>(f.SlotIdioms.size());
-  auto pending = [&](int slot, int k) {
-    return !f.LetterLabels[slot][k]->Visible() && !f.LetterLabels[slot][k]->Caption().empty();
-  };
+  // A character may fall when it waits, no idiom in a lower row still waits with a
+  // character in the same place, and it is not of an idiom drawn into the entry row.
   auto acceptable = [&](int a, int k) {
-    if (!pending(a, k)) return false;
+    if (!Pending(a, k)) return false;
     for (int i = 0; i < slotCount; ++i)
-      if (i != a && f.SlotRows[i] < f.SlotRows[a] && pending(i, k)) return false;
+      if (i != a && f.SlotRows[i] < f.SlotRows[a] && Pending(i, k)) return false;
     return !(f.NewestRow > f.TopRow && a == f.NewestSlot);
   };
   // The random pick repeats until accepted. Every call comes after an idiom has been
@@ -139,39 +133,37 @@ void TPomuranScrForm::DropNextBall() {
     k = random_.Next(4);
   } while (!acceptable(a, k));
 
-  f.FallingBall = f.BallImages[a][k];
   f.FallSlot = a;
   f.FallIndex = k;
   const int b = random_.Next(4);
-  f.FallingBall->MoveTo(Img1->Left() + 50 * b, Img1->Top() - 50);
   f.FallColumn = b;
   f.FallRow = f.TopRow + 1;
-  f.FallingLabel = f.LetterLabels[a][k];
-  f.FallingLabel->MoveTo(f.FallingBall->Left() + 6, f.FallingBall->Top() + 10);
-  f.FallingBall->SetVisible(true);
-  f.FallingLabel->SetVisible(true);
+  f.BallPlaces[a][k] = BallPlace{f.FallRow, b};
+  f.LetterStates[a][k] = LetterState::Dropped;
+  f.BallShown[a][k] = true;
   f.BallInPlay = true;
-  if (options_.observer) options_.observer->BallDropped(a, k, b);
+  report.SlotChanged(a);
+  Emit(report, PlayEvent::Dropped(a, k, b));
 }
 
-bool TPomuranScrForm::ColumnBlocked(int column) const {
+bool PlayModel::ColumnBlocked(int column) const {
   const PlayField& f = field_;
   const int below = f.FallRow - 2;
   if (below >= 0 && below < static_cast<int>(f.Cells.size()) && f.Cells[below][column].Occupied()) return true;
   return f.FallRow == f.TopRow + 1 && f.Cells[f.TopRow][column].Occupied();
 }
 
-void TPomuranScrForm::MoveBallToColumn(int column) {
-  PlayField& f = field_;
-  f.FallingBall->SetLeft(Img1->Left() + 50 * column);
-  f.FallingLabel->SetLeft(f.FallingBall->Left() + 6);
-}
+void PlayModel::MoveBallToColumn(int column) { field_.BallPlaces[field_.FallSlot][field_.FallIndex].column = column; }
 
-void TPomuranScrForm::Timer1Timer() {
+StepReport PlayModel::FallTick() {
   PlayField& f = field_;
+  StepReport report;
+  report.next = TimerForState();
 
-  // 1. Sideways past stacks that reach two rows below the ball.
-  if (f.FallColumn >= 0 && f.FallingBall) {
+  // 1. Sideways past stacks that reach two rows below the ball; in the row above its
+  // idiom's row the ball takes its own column.
+  // A clearing lets go of the fall slot and column; the next drop takes new ones.
+  if (f.FallColumn >= 0 && f.FallSlot >= 0) {
     int lastMove = -1;
     if (f.FallColumn < f.FallIndex) {
       for (int c = f.FallColumn; c <= f.FallIndex - 1; ++c)
@@ -185,36 +177,42 @@ void TPomuranScrForm::Timer1Timer() {
       f.FallColumn = f.FallIndex;
       MoveBallToColumn(f.FallColumn);
     }
+    report.SlotChanged(f.FallSlot);
   }
 
   // 2. Fall one row while the cell below is free.
   if (f.FallRow > 0 && f.FallColumn >= 0 && !f.Cells[f.FallRow - 1][f.FallColumn].Occupied()) {
     --f.FallRow;
-    f.FallingBall->SetTop(f.FallingBall->Top() + 50);
-    f.FallingLabel->SetTop(f.FallingLabel->Top() + 50);
-    return;
+    if (f.FallSlot >= 0) {
+      --f.BallPlaces[f.FallSlot][f.FallIndex].row;
+      report.SlotChanged(f.FallSlot);
+    }
+    return report;
   }
 
   // 3. Landing.
+  bool landed = false;
   if (f.BallInPlay) {
     f.BallInPlay = false;
-    Timer1->SetEnabled(false);
+    landed = true;
     TMap& cell = f.Cells[f.FallRow][f.FallColumn];
-    cell.Letter = f.FallingLabel->Caption();
+    cell.Letter = f.Letters[f.FallSlot][f.FallIndex] + u" ";
     cell.WordSlot = f.FallSlot;
     cell.LetterIndex = f.FallIndex;
-    if (options_.observer) options_.observer->BallLanded(f.FallSlot, f.FallIndex, f.FallRow, f.FallColumn);
+    Emit(report, PlayEvent::Landed(f.FallSlot, f.FallIndex, f.FallRow, f.FallColumn));
     bool full = true;
     for (int c = 0; c < 4; ++c) full = full && f.Cells[f.FallRow][c].Occupied();
     if (full) {
-      StartCompletion();
-      return;
+      StartCompletion(report);
+      report.next = TimerForState();
+      return report;
     }
   }
 
   // 4. The next ball.
-  if (f.FallRow <= f.TopRow && f.FallRow == f.NewestRow) ChooseNextIdiom();
-  DropNextBall();
-  if (sound_) PlayEffect(0);
-  Timer1->SetEnabled(true);
+  if (f.FallRow <= f.TopRow && f.FallRow == f.NewestRow) ChooseNextIdiom(report);
+  DropNextBall(report);
+  Emit(report, PlayEvent::Sound(0));
+  report.next = TimerForState(landed);
+  return report;
 }

@@ -1,23 +1,35 @@
-// The play state of one screen: the cells of the well, the word slots with their
-// controls, the ball in motion and the completion/clearing state. It lives in the screen
-// form (one per screen), never in globals, so two screens never disturb each other.
+// The play state of one screen as plain data: the cells of the well, the word slots with
+// their idioms, letters, ball colours and bars, the ball in motion and the
+// completion/clearing state. It holds no controls: the screen form draws from it, and
+// the rules (screen/play_model.h) change it. It lives in one model per screen, never in
+// globals, so two screens never disturb each other.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/graphic_controls.h"
 #include "store/idiom_entry.h"
 
 // One cell of the well (rows 0 .. TopRow) or of the entry row (TopRow + 1).
 struct TMap {
   int32_t X = 0;  // 50 x column, from the left edge of the well's inside
   int32_t Y = 0;  // 50 x (TopRow - row), from the top edge of the well's inside
-  std::u16string Letter;     // caption of the letter resting here; empty = free
+  std::u16string Letter;     // the resting letter as shown (character and a space); empty = free
   int32_t WordSlot = -1;     // slot of the idiom whose ball rests here
   int32_t LetterIndex = -1;  // index 0..3 of that character in its idiom
   bool Occupied() const { return !Letter.empty(); }
+};
+
+// Where a letter of a slot is in its life: not drawn (or cleared away), waiting to fall,
+// or dropped (falling or resting in the well, its letter shown).
+enum class LetterState : uint8_t { None, Waiting, Dropped };
+
+// Where a dropped ball (and its letter) is drawn, in rows and columns of the well: the
+// falling ball's place, or its cell, lowered while the rows below it are cleared.
+struct BallPlace {
+  int row = 0, column = 0;
+  bool operator==(const BallPlace& o) const { return row == o.row && column == o.column; }
 };
 
 struct PlayField {
@@ -26,18 +38,19 @@ struct PlayField {
 
   // Per word slot (TopRow + 2 slots).
   std::vector<std::u16string> SlotIdioms;  // empty = free slot
-  std::vector<int> SlotRows;               // row the idiom fills; -1 none
-  std::vector<std::array<platform::PictureControl*, 4>> BallImages;
-  std::vector<std::array<platform::LabelControl*, 4>> LetterLabels;
+  std::vector<bool> SlotInUse;             // holds an idiom whose row has not been cleared
+  std::vector<std::u16string> SlotMeanings, SlotReadings;
+  std::vector<int> SlotRows;                    // row the idiom fills; -1 none
+  std::vector<bool> MeaningShown, ReadingShown;  // the bars beside the slot's row
+  std::vector<std::array<std::u16string, 4>> Letters;  // the idiom's characters
+  std::vector<std::array<LetterState, 4>> LetterStates;
+  std::vector<std::array<bool, 4>> BallShown;   // a dropped ball is shown (blinking hides it)
+  std::vector<std::array<BallPlace, 4>> BallPlaces;
   std::vector<std::array<int, 4>> BallColours;  // 0..3, -1 none
-  std::vector<platform::LabelControl*> MeaningLabels;
-  std::vector<platform::LabelControl*> ReadingLabels;
 
-  // The character in motion.
-  platform::PictureControl* FallingBall = nullptr;
-  platform::LabelControl* FallingLabel = nullptr;
-  int FallSlot = 0;
-  int FallIndex = 0;
+  // The character in motion (-1: none, after a clearing).
+  int FallSlot = -1;
+  int FallIndex = -1;
   int FallColumn = 0;
   int FallRow = 0;
   bool BallInPlay = false;
@@ -53,6 +66,11 @@ struct PlayField {
   int ClearCount = 0;
 
   int PictureIndex = 0;
+
+  // Rows the stack above the cleared rows has sunk so far while a clearing removes rows
+  // one per tick; the cells and slot rows move down only when the clearing ends, so a
+  // bar is drawn at its slot's row less this.
+  int SunkRows() const { return RemovePhase ? RemoveRow : 0; }
 };
 
 // The two word pools and their draw state.

@@ -1,100 +1,102 @@
 // Row completion and clearing: a completed row shows its reading and meaning and its
 // balls blink; a one-coloured row, or the top row, clears the stack from the bottom one
 // row per tick while everything above sinks, then play resumes.
-#include "screen/screen_form.h"
+#include "screen/play_model.h"
 
 namespace {
 constexpr int kBlinkTicks = 20;
 constexpr int kClearPauseTicks = 30;  // 3 seconds at 100 ms
 }  // namespace
 
-void TPomuranScrForm::StartCompletion() {
+void PlayModel::StartCompletion(StepReport& report) {
   PlayField& f = field_;
-  if (sound_) PlayEffect(1);
+  Emit(report, PlayEvent::Sound(1));
   f.RowDone = true;
-  f.ReadingLabels[f.FallSlot]->SetTop(f.MeaningLabels[f.FallSlot]->Top());
-  f.ReadingLabels[f.FallSlot]->SetVisible(true);
-  f.MeaningLabels[f.FallSlot]->SetVisible(true);
+  f.ReadingShown[f.FallSlot] = true;
+  f.MeaningShown[f.FallSlot] = true;
+  report.SlotChanged(f.FallSlot);
   const auto colourOf = [&](int c) {
     const TMap& cell = f.Cells[f.FallRow][c];
     return f.BallColours[cell.WordSlot][cell.LetterIndex];
   };
   const bool oneColour = colourOf(0) == colourOf(1) && colourOf(1) == colourOf(2) && colourOf(2) == colourOf(3);
   if (oneColour || f.FallRow == f.TopRow) f.ClearAll = true;
-  if (options_.observer) options_.observer->RowCompleted(f.FallRow, f.ClearAll);
+  Emit(report, PlayEvent::Completed(f.FallRow, f.ClearAll));
   f.BlinkCount = 0;
-  SeikaiTimer->SetEnabled(true);
 }
 
-void TPomuranScrForm::ToggleBallsOfRow(int row) {
+void PlayModel::ToggleBallsOfRow(int row, StepReport& report) {
   for (int c = 0; c < 4; ++c) {
     const TMap& cell = field_.Cells[row][c];
     if (cell.WordSlot < 0) continue;
-    auto* ball = field_.BallImages[cell.WordSlot][cell.LetterIndex];
-    ball->SetVisible(!ball->Visible());
+    bool& shown = field_.BallShown[cell.WordSlot][cell.LetterIndex];
+    shown = !shown;
+    report.SlotChanged(cell.WordSlot);
   }
 }
 
-void TPomuranScrForm::SetBallsOfRowVisible(int row, bool visible) {
+void PlayModel::SetBallsOfRowShown(int row, bool shown, StepReport& report) {
   for (int c = 0; c < 4; ++c) {
     const TMap& cell = field_.Cells[row][c];
-    if (cell.WordSlot >= 0) field_.BallImages[cell.WordSlot][cell.LetterIndex]->SetVisible(visible);
+    if (cell.WordSlot < 0) continue;
+    field_.BallShown[cell.WordSlot][cell.LetterIndex] = shown;
+    report.SlotChanged(cell.WordSlot);
   }
 }
 
-void TPomuranScrForm::SeikaiTimerTimer() {
+StepReport PlayModel::CompletionTick() {
   PlayField& f = field_;
-  if (!f.RowDone) return;
+  StepReport report;
+  if (!f.RowDone) {
+    report.next = TimerForState();
+    return report;
+  }
   const int B = f.ClearAll ? kClearPauseTicks : 0;
   ++f.BlinkCount;
 
   if (f.BlinkCount >= B && f.BlinkCount < B + kBlinkTicks) {
-    ToggleBallsOfRow(f.FallRow);
+    ToggleBallsOfRow(f.FallRow, report);
     if (f.ClearAll)
-      for (int r = 0; r < f.FallRow; ++r) ToggleBallsOfRow(r);
+      for (int r = 0; r < f.FallRow; ++r) ToggleBallsOfRow(r, report);
   }
 
   if (f.BlinkCount == B + kBlinkTicks) {
-    SetBallsOfRowVisible(f.FallRow, true);
+    SetBallsOfRowShown(f.FallRow, true, report);
     if (!f.ClearAll) {
       f.RowDone = false;
-      SeikaiTimer->SetEnabled(false);
-      Timer1->SetEnabled(true);
     } else {
-      if (sound_) PlayEffect(2);
-      for (int r = 0; r < f.FallRow; ++r) SetBallsOfRowVisible(r, true);
+      Emit(report, PlayEvent::Sound(2));
+      for (int r = 0; r < f.FallRow; ++r) SetBallsOfRowShown(r, true, report);
       f.RemoveRow = 0;
-      if (options_.observer) options_.observer->ClearStarted(f.FallRow);
-      if (f.FallRow == f.TopRow && !noShow_) {
-        // A new background, different from the one shown. When it cannot be loaded the
-        // old one stays (and stays the current one), and the clearing goes on.
-        const int count = static_cast<int>(pictureList_.size());
+      Emit(report, PlayEvent::OfRow(PlayEvent::ClearStarted, f.FallRow));
+      if (f.FallRow == f.TopRow && settings_.changeBackground) {
+        // A new background, different from the one shown. When the screen cannot load
+        // it the old one stays (and stays the current one), and the clearing goes on.
+        const int count = settings_.pictureCount;
         if (count >= 2) {
           int next;
           do next = random_.Next(count); while (next == f.PictureIndex);
-          bool loaded = LoadBackground(next);
-          if (loaded) f.PictureIndex = next;
-          if (options_.observer) options_.observer->BackgroundChanged(next, loaded);
+          Emit(report, PlayEvent::Background(next));
         }
       }
       f.RemovePhase = true;
     }
   }
 
-  if (f.BlinkCount > B + kBlinkTicks && f.ClearAll && f.RemovePhase) RemoveBottomRow();
+  if (f.BlinkCount > B + kBlinkTicks && f.ClearAll && f.RemovePhase) RemoveBottomRow(report);
+  report.next = TimerForState();
+  return report;
 }
 
-void TPomuranScrForm::RemoveBottomRow() {
+void PlayModel::RemoveBottomRow(StepReport& report) {
   PlayField& f = field_;
   const int row = f.RemoveRow;
   for (int c = 0; c < 4; ++c) {
     TMap& cell = f.Cells[row][c];
     if (cell.WordSlot >= 0) {
-      f.BallImages[cell.WordSlot][cell.LetterIndex]->SetVisible(false);
-      auto* letter = f.LetterLabels[cell.WordSlot][cell.LetterIndex];
-      letter->SetVisible(false);
-      letter->SetCaption(std::u16string());
-      letter->MoveTo(0, 0);
+      f.BallShown[cell.WordSlot][cell.LetterIndex] = false;
+      f.LetterStates[cell.WordSlot][cell.LetterIndex] = LetterState::None;
+      f.Letters[cell.WordSlot][cell.LetterIndex].clear();
     }
     cell.Letter.clear();
     cell.WordSlot = -1;
@@ -102,51 +104,42 @@ void TPomuranScrForm::RemoveBottomRow() {
   }
   const int slotCount = static_cast<int>(f.SlotIdioms.size());
   for (int i = 0; i < slotCount; ++i) {
-    if (f.SlotRows[i] != row || f.MeaningLabels[i]->Caption().empty()) continue;
-    f.MeaningLabels[i]->SetCaption(std::u16string());
-    f.MeaningLabels[i]->SetVisible(false);
-    f.MeaningLabels[i]->SetTop(0);
-    f.ReadingLabels[i]->SetCaption(std::u16string());
-    f.ReadingLabels[i]->SetVisible(false);
-    f.ReadingLabels[i]->SetTop(0);
+    if (f.SlotRows[i] != row || !f.SlotInUse[i]) continue;
+    f.SlotInUse[i] = false;
+    f.SlotMeanings[i].clear();
+    f.SlotReadings[i].clear();
+    f.MeaningShown[i] = false;
+    f.ReadingShown[i] = false;
     f.SlotIdioms[i].clear();
     f.SlotRows[i] = -1;
   }
   for (int i = row + 1; i < static_cast<int>(f.Cells.size()); ++i) {
     for (int c = 0; c < 4; ++c) {
       const TMap& cell = f.Cells[i][c];
-      if (!cell.Occupied()) continue;
-      auto* ball = f.BallImages[cell.WordSlot][cell.LetterIndex];
-      auto* letter = f.LetterLabels[cell.WordSlot][cell.LetterIndex];
-      ball->SetTop(ball->Top() + 50);
-      letter->SetTop(letter->Top() + 50);
+      if (cell.Occupied()) --f.BallPlaces[cell.WordSlot][cell.LetterIndex].row;
     }
   }
-  for (int i = 0; i < slotCount; ++i) {
-    if (f.SlotRows[i] <= row || f.MeaningLabels[i]->Caption().empty()) continue;
-    f.MeaningLabels[i]->SetTop(f.MeaningLabels[i]->Top() + 50);
-    if (f.ReadingLabels[i]->Visible()) f.ReadingLabels[i]->SetTop(f.ReadingLabels[i]->Top() + 50);
-  }
-  if (options_.observer) options_.observer->RowRemoved(row);
+  Emit(report, PlayEvent::OfRow(PlayEvent::RowRemoved, row));
   ++f.RemoveRow;
+  report.allSlotsChanged = true;
   if (f.RemoveRow == f.FallRow + 1) {
     f.ClearAll = false;
     f.RemovePhase = false;
     f.ClearCount = f.FallRow + 1;
-    FinishClearing();
+    FinishClearing(report);
   }
 }
 
-void TPomuranScrForm::FinishClearing() {
+void PlayModel::FinishClearing(StepReport& report) {
   PlayField& f = field_;
   f.FallSlot = -1;
   f.FallIndex = -1;
   f.NewestRow -= f.ClearCount;
   const int slotCount = static_cast<int>(f.SlotIdioms.size());
   for (int i = 0; i < slotCount; ++i) {
-    if (f.SlotRows[i] <= f.FallRow || f.MeaningLabels[i]->Caption().empty()) continue;
+    if (f.SlotRows[i] <= f.FallRow || !f.SlotInUse[i]) continue;
     f.SlotRows[i] -= f.ClearCount;
-    if (imiHyoji_) f.MeaningLabels[i]->SetVisible(true);
+    if (settings_.showMeanings) f.MeaningShown[i] = true;
   }
   for (int i = 0; i < static_cast<int>(f.Cells.size()); ++i) {
     for (int c = 0; c < 4; ++c) {
@@ -161,10 +154,9 @@ void TPomuranScrForm::FinishClearing() {
       cell.LetterIndex = -1;
     }
   }
-  if (options_.observer) options_.observer->ClearFinished(f.ClearCount);
+  Emit(report, PlayEvent::OfRow(PlayEvent::ClearFinished, f.ClearCount));
   f.FallRow = -1;
   f.FallColumn = -1;
   f.RowDone = false;
-  SeikaiTimer->SetEnabled(false);
-  Timer1->SetEnabled(true);
+  report.allSlotsChanged = true;
 }

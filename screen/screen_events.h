@@ -1,6 +1,7 @@
 // What happens on the screen, told to an observer: the simulator prints these as JSON
-// lines and the soak test checks the play field after each of them. The screen works
-// the same with no observer.
+// lines and the soak test checks the play field after each of them. A step's events are
+// told in order once the step is done, so the play field the observer reads is the one
+// after the whole step. The screen works the same with no observer.
 #pragma once
 #include <string>
 

@@ -1,13 +1,16 @@
 // Creation of the screen form: the design controls, the geometry, every ball, letter and
-// bar made once, the settings, the background and the first ball.
+// bar made once for each of the model's slots, the settings, the background and the
+// first ball.
 #include "screen/screen_form.h"
 
 #include "platform/embedded_assets.h"
+#include "platform/monitors.h"
 #include "platform/picture.h"
 #include "platform/system.h"
 #include "store/added_idioms.h"
 #include "store/builtin_idioms.h"
 #include "store/folders.h"
+#include "screen/scaled_pictures.h"
 #include "store/settings_file.h"
 
 using platform::Bitmap;
@@ -125,74 +128,82 @@ void TPomuranScrForm::FormCreate() {
   mouseY0_ = -1;
   exeFolder_ = store::ComputeExeFolder();
   userDataFolder_ = store::ComputeUserDataFolder();
-  sound_effects_ = CreateScreenSound(*this, exeFolder_, options_.withoutSoundDevice);
+  sound_effects_ = sound::CreateComponentScreenSound(*this, exeFolder_, options_.withoutSoundDevice);
 
-  const platform::Size screen = platform::PrimaryScreenSize();
-  geometry_ = ComputeScreenGeometry(screen.width, screen.height);
-  SetBounds(Rect{0, 0, screen.width, screen.height});
-  ImgHaikei->SetBounds(Rect{0, 0, screen.width, screen.height});
-  LblYomi0->SetBounds(Rect{geometry_.readingBar.left, LblYomi0->Top(), geometry_.readingBar.width, 50});
-  Img1->SetBounds(geometry_.wellInside);
-  Img2->SetBounds(geometry_.wellFrame);
-  LblImi0->SetBounds(Rect{geometry_.meaningBar.left, LblImi0->Top(), geometry_.meaningBar.width, 50});
-  LblMusicName->MoveTo(3, 3);
+  const std::vector<platform::MonitorInfo> monitors = platform::ListMonitors();
+  LayOutScreen(platform::PrimaryScreenSize(), monitors.front().dpi);
+  covers_ = std::make_unique<MonitorCovers>(
+      monitors, MonitorCovers::Input{[this](int x, int y) { FormMouseMove(x, y); }, [this] { EndScreen(); }});
 
   CreatePlayControls();
 
-  pools_.AddedIdioms = LoadAddedIdioms(userDataFolder_);
-  pools_.AddedCount = static_cast<int>(pools_.AddedIdioms.size());
-  pools_.AddedUsed.assign(pools_.AddedIdioms.size(), false);
-  pools_.AddedUsedCount = 0;
+  WordPools& pools = model_.Pools();
+  pools.AddedIdioms = LoadAddedIdioms(userDataFolder_);
+  pools.AddedCount = static_cast<int>(pools.AddedIdioms.size());
+  pools.AddedUsed.assign(pools.AddedIdioms.size(), false);
+  pools.AddedUsedCount = 0;
 
   LoadScreenSettings();
   ChooseFirstBackground();
 
-  FillBuiltinIdioms(pools_.BuiltinIdioms);
-  pools_.BuiltinUsed.assign(kBuiltinIdiomCount, false);
-  pools_.BuiltinUsedCount = 0;
+  FillBuiltinIdioms(pools.BuiltinIdioms);
+  pools.BuiltinUsed.assign(kBuiltinIdiomCount, false);
+  pools.BuiltinUsedCount = 0;
 
   SeedFromClock();
-  ResetField();
-  ChooseNextIdiom();
-  DropNextBall();
-  Timer1->SetEnabled(true);
+  StepReport start;
+  model_.ResetField(start);
+  model_.ChooseNextIdiom(start);
+  model_.DropNextBall(start);
+  start.next = model_.TimerForState();
+  ApplyStep(start);
   // While the display is off the play rests: no tick, no drawing, no sound.
   displayRest_ = std::make_unique<platform::DisplayRest>(
       *this, std::initializer_list<platform::Timer*>{Timer1, SeikaiTimer, MusicTimer},
       [this](bool resting) { sound_effects_->Rest(resting); });
 }
 
+// Above or below 96 DPI the design's fonts, ball templates and well frame take the
+// screen's scale: text is drawn at the larger size, never stretched as a picture, and the
+// pictures come from their double-size versions (see scaled_pictures.h).
+void TPomuranScrForm::ScaleDesignToDpi() {
+  for (platform::LabelControl* label : {Lbl1, LblImi0, LblYomi0, LblMusicName}) {
+    Font font = label->GetFont();
+    font.height = geometry_.Scale(font.height);
+    label->SetFont(font);
+  }
+  const platform::Color ballFallbacks[4] = {platform::clYellow, platform::Rgb(255, 128, 192), platform::Rgb(0, 192, 0),
+                                            platform::clPurple};
+  for (int colour = 0; colour < 4; ++colour) {
+    const std::string name = "ball" + std::to_string(colour) + ".bmp";
+    ballPictures_[colour] =
+        ScaledFormPicture(name, geometry_.cell, geometry_.cell, platform::clBlack, ballFallbacks[colour]);
+    ImgBall[colour]->SetPicture(ballPictures_[colour]);
+  }
+  Img2->SetPicture(ScaledFormPicture("well.bmp", geometry_.wellFrame.width, geometry_.wellFrame.height,
+                                     platform::clBlack, platform::Rgb(128, 128, 128)));
+}
+
 void TPomuranScrForm::CreatePlayControls() {
-  PlayField& f = field_;
-  f.TopRow = geometry_.TopRow;
-  const size_t count = static_cast<size_t>(f.TopRow) + 2;
-  f.Cells.resize(count);
-  f.SlotIdioms.assign(count, std::u16string());
-  f.SlotRows.assign(count, -1);
-  f.BallImages.resize(count);
-  f.LetterLabels.resize(count);
-  f.BallColours.assign(count, {-1, -1, -1, -1});
-  f.MeaningLabels.resize(count);
-  f.ReadingLabels.resize(count);
+  PlayControls& v = controls_;
+  const size_t count = static_cast<size_t>(geometry_.TopRow) + 2;
+  v.BallImages.resize(count);
+  v.LetterLabels.resize(count);
+  v.MeaningLabels.resize(count);
+  v.ReadingLabels.resize(count);
   for (size_t i = 0; i < count; ++i) {
     for (int c = 0; c < 4; ++c) {
       auto* ball = AddPicture();
       ball->SetVisible(false);
       ball->SetAutoSize(true);
       ball->SetTransparent(true, platform::clBlack);
-      f.BallImages[i][c] = ball;
+      v.BallImages[i][c] = ball;
       auto* letter = AddLabel();
       letter->SetVisible(false);
       letter->SetAutoSize(true);
       letter->SetFont(Lbl1->GetFont());
       letter->SetBackground(true);
-      f.LetterLabels[i][c] = letter;
-      TMap& cell = f.Cells[i][c];
-      cell.X = 50 * c;
-      cell.Y = 50 * (f.TopRow - static_cast<int>(i));
-      cell.Letter.clear();
-      cell.WordSlot = -1;
-      cell.LetterIndex = -1;
+      v.LetterLabels[i][c] = letter;
     }
     auto* meaning = AddLabel();
     meaning->SetVisible(false);
@@ -201,7 +212,7 @@ void TPomuranScrForm::CreatePlayControls() {
     meaning->SetBackground(false, LblImi0->BackgroundColor());
     meaning->SetFont(LblImi0->GetFont());
     meaning->SetWordWrap(true);
-    f.MeaningLabels[i] = meaning;
+    v.MeaningLabels[i] = meaning;
     auto* reading = AddLabel();
     reading->SetVisible(false);
     reading->SetAutoSize(false);
@@ -210,17 +221,17 @@ void TPomuranScrForm::CreatePlayControls() {
     reading->SetFont(LblYomi0->GetFont());
     reading->SetAlignment(platform::TextAlign::Right);
     reading->SetWordWrap(true);
-    f.ReadingLabels[i] = reading;
+    v.ReadingLabels[i] = reading;
   }
 }
 
 void TPomuranScrForm::LoadScreenSettings() {
-  store::ScreenSettings settings = store::ReadScreenSettings(userDataFolder_, exeFolder_, pools_.AddedCount);
+  store::ScreenSettings settings = store::ReadScreenSettings(userDataFolder_, exeFolder_, model_.Pools().AddedCount);
   sound_ = settings.Sound;
   imiHyoji_ = settings.ImiHyoji;
   noShow_ = settings.NoShow;
   pictureList_ = settings.PictureList;
-  pools_.PriorityActive = settings.PriorityActive;
+  model_.Pools().PriorityActive = settings.PriorityActive;
   sound_effects_->ConfigureMusic(settings, *LblMusicName, *MusicTimer, random_, closing_);
   Timer1->SetInterval(settings.FallIntervalMs);
   if (settings.FontChosen) {
@@ -232,12 +243,20 @@ void TPomuranScrForm::LoadScreenSettings() {
       if (settings.FontStyleKnown) font.style = settings.FontStyle;
       label->SetFont(font);
     };
-    for (size_t i = 0; i < field_.LetterLabels.size(); ++i) {
-      for (auto* letter : field_.LetterLabels[i]) apply(letter);
-      apply(field_.MeaningLabels[i]);
-      apply(field_.ReadingLabels[i]);
+    for (size_t i = 0; i < controls_.LetterLabels.size(); ++i) {
+      for (auto* letter : controls_.LetterLabels[i]) apply(letter);
+      apply(controls_.MeaningLabels[i]);
+      apply(controls_.ReadingLabels[i]);
     }
   }
+
+  PlaySettings play;
+  play.topRow = geometry_.TopRow;
+  play.showMeanings = imiHyoji_;
+  play.fallIntervalMs = settings.FallIntervalMs;
+  play.pictureCount = static_cast<int>(pictureList_.size());
+  play.changeBackground = !noShow_;
+  model_.Setup(play);
 }
 
 void TPomuranScrForm::SeedFromClock() {
@@ -250,6 +269,7 @@ bool TPomuranScrForm::LoadBackground(int index) {
   Bitmap picture;
   if (!platform::LoadPictureFile(pictureList_[index], picture)) return false;
   ImgHaikei->SetPicture(std::make_shared<const Bitmap>(std::move(picture)));
+  covers_->ShowPicture(ImgHaikei->Picture());
   return true;
 }
 
@@ -257,57 +277,29 @@ void TPomuranScrForm::ChooseFirstBackground() {
   if (noShow_) {
     SetColorKey(true, platform::clBlue);
     ImgHaikei->SetVisible(false);
+    covers_->ShowSeeThrough();
     return;
   }
   SeedFromClock();
-  field_.PictureIndex = random_.Next(static_cast<int>(pictureList_.size()));
-  bool loaded = LoadBackground(field_.PictureIndex);
+  int shown = random_.Next(static_cast<int>(pictureList_.size()));
+  bool loaded = LoadBackground(shown);
   // A picture that cannot be read does not stop the screen: the next readable one in
   // the list is shown instead, and when none can be read the background is black. The
   // background control stays, so a click on it still ends the screen.
   for (size_t step = 1; !loaded && step < pictureList_.size(); ++step) {
-    int candidate = static_cast<int>((field_.PictureIndex + step) % pictureList_.size());
+    int candidate = static_cast<int>((shown + step) % pictureList_.size());
     if (LoadBackground(candidate)) {
-      field_.PictureIndex = candidate;
+      shown = candidate;
       loaded = true;
     }
   }
-  if (!loaded) ImgHaikei->SetPicture(std::make_shared<const Bitmap>(1, 1, platform::clBlack));
-  if (options_.observer) options_.observer->BackgroundChanged(field_.PictureIndex, loaded);
+  if (!loaded) {
+    ImgHaikei->SetPicture(std::make_shared<const Bitmap>(1, 1, platform::clBlack));
+    covers_->ShowPicture(ImgHaikei->Picture());
+  }
+  model_.BackgroundShown(shown);
+  if (options_.observer) options_.observer->BackgroundChanged(shown, loaded);
   SetColorKey(false, platform::clBlue);
   ImgHaikei->SetVisible(true);
 }
 
-void TPomuranScrForm::ResetField() {
-  PlayField& f = field_;
-  for (size_t i = 0; i < f.Cells.size(); ++i) {
-    for (int c = 0; c < 4; ++c) {
-      f.BallImages[i][c]->SetVisible(false);
-      f.BallImages[i][c]->MoveTo(0, 0);
-      f.LetterLabels[i][c]->SetVisible(false);
-      f.LetterLabels[i][c]->MoveTo(0, 0);
-      f.LetterLabels[i][c]->SetCaption(std::u16string());
-      f.BallColours[i][c] = -1;
-      f.Cells[i][c].Letter.clear();
-      f.Cells[i][c].WordSlot = -1;
-      f.Cells[i][c].LetterIndex = -1;
-    }
-  }
-  for (size_t i = 0; i < f.Cells.size(); ++i) {
-    f.MeaningLabels[i]->SetVisible(false);
-    f.MeaningLabels[i]->SetCaption(std::u16string());
-    f.SlotRows[i] = -1;
-    f.ReadingLabels[i]->SetVisible(false);
-    f.ReadingLabels[i]->SetCaption(std::u16string());
-    f.SlotIdioms[i].clear();
-  }
-  f.NewestRow = -1;
-  f.FallRow = -1;
-  f.BallInPlay = false;
-  f.NewestSlot = -1;
-}
-
-void TPomuranScrForm::PlayEffect(int channel) {
-  if (options_.observer) options_.observer->EffectPlayed(channel);
-  sound_effects_->PlayEffect(channel);
-}

@@ -1,7 +1,10 @@
 // The full-screen form of the screen saver: background picture, the well, balls carrying
 // the characters of falling idioms, and the reading and meaning bars beside completed
-// rows. Its handlers each do one step and return; the timers belong to the platform, so
-// a test can run a whole game on the headless backend without a window.
+// rows. The play itself is a model (screen/play_model.h); the form is its view: it makes
+// its controls from the model and the geometry, and each timer handler runs one step of
+// the model and applies the step's report to the controls, the sounds and the timers.
+// The timers belong to the platform, so a test can run a whole game on the headless
+// backend without a window.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -12,10 +15,11 @@
 #include "platform/display_rest.h"
 #include "platform/form.h"
 #include "platform/random.h"
-#include "screen/play_field.h"
+#include "screen/monitor_covers.h"
+#include "screen/play_model.h"
 #include "screen/screen_events.h"
 #include "screen/screen_geometry.h"
-#include "screen/screen_sound.h"
+#include "sound/screen_sound_component.h"
 
 struct ScreenOptions {
   // A fixed seed replaces both seedings from the clock, so a run can be replayed.
@@ -24,6 +28,14 @@ struct ScreenOptions {
   ScreenObserver* observer = nullptr;
   // Sound is off entirely (no device is opened): used by the simulator and soak tests.
   bool withoutSoundDevice = false;
+};
+
+// The controls that show the play's word slots, [slot][letter] like the model's slots.
+struct PlayControls {
+  std::vector<std::array<platform::PictureControl*, 4>> BallImages;
+  std::vector<std::array<platform::LabelControl*, 4>> LetterLabels;
+  std::vector<platform::LabelControl*> MeaningLabels;
+  std::vector<platform::LabelControl*> ReadingLabels;
 };
 
 class TPomuranScrForm : public platform::Form {
@@ -51,9 +63,12 @@ class TPomuranScrForm : public platform::Form {
   void DropNextBall();
 
   // Read access for tests and the simulator.
-  const PlayField& Field() const { return field_; }
-  const WordPools& Pools() const { return pools_; }
+  const PlayModel& Model() const { return model_; }
+  const PlayField& Field() const { return model_.Field(); }
+  const WordPools& Pools() const { return model_.Pools(); }
+  const PlayControls& Controls() const { return controls_; }
   const ScreenGeometry& Geometry() const { return geometry_; }
+  MonitorCovers& Covers() { return *covers_; }
   const std::vector<std::u16string>& PictureList() const { return pictureList_; }
   bool Closing() const { return closing_; }
   bool ImiHyoji() const { return imiHyoji_; }
@@ -77,26 +92,26 @@ class TPomuranScrForm : public platform::Form {
 
  private:
   void CreateDesignControls();
+  void ScaleDesignToDpi();
   void CreatePlayControls();
   void LoadScreenSettings();
   void ChooseFirstBackground();
   bool LoadBackground(int index);
   void SeedFromClock();
   void EndScreen();
-  void MoveBallToColumn(int column);
-  bool ColumnBlocked(int column) const;
-  void StartCompletion();
-  void ToggleBallsOfRow(int row);
-  void SetBallsOfRowVisible(int row, bool visible);
-  void RemoveBottomRow();
-  void FinishClearing();
+  void ApplyStep(const StepReport& report);
+  void SyncSlot(int slot);
+  void AnswerEvent(const PlayEvent& event);
+  void RunTimer(const NextTimer& next);
+  void LayOutScreen(const platform::Size& screen, int dpi);
+  platform::Rect CellRect(int row, int column) const;
   void PlayEffect(int channel);
 
   ScreenOptions options_;
   ScreenGeometry geometry_;
-  PlayField field_;
-  WordPools pools_;
-  platform::Random random_;
+  platform::Random random_;  // shared by the play and the music player, in draw order
+  PlayModel model_{random_};
+  PlayControls controls_;
   std::array<std::shared_ptr<const platform::Bitmap>, 4> ballPictures_;
   std::vector<std::u16string> pictureList_;
   std::u16string exeFolder_, userDataFolder_;
@@ -106,4 +121,5 @@ class TPomuranScrForm : public platform::Form {
   bool cursorHidden_ = false;
   std::unique_ptr<ScreenSound> sound_effects_;
   std::unique_ptr<platform::DisplayRest> displayRest_;
+  std::unique_ptr<MonitorCovers> covers_;  // the monitors beside the primary
 };

@@ -1,24 +1,40 @@
-// Geometry of the screen form, from the screen size alone.
+// Geometry of the screen form, from the screen size and its DPI.
 #include "screen/screen_geometry.h"
 
 #include <algorithm>
 
-ScreenGeometry ComputeScreenGeometry(int width, int height) {
+int ScaleToDpi(int logical, int dpi) {
+  // Rounded, not truncated: at 120 DPI a 50-pixel cell is 63 pixels, not 62, so the
+  // scaled pictures lose as little as they can; negative lengths round symmetrically.
+  const long long scaled = static_cast<long long>(logical) * dpi;
+  const long long half = kLogicalDpi / 2;
+  return static_cast<int>(scaled >= 0 ? (scaled + half) / kLogicalDpi : -((-scaled + half) / kLogicalDpi));
+}
+
+int ScreenGeometry::Scale(int logical) const { return ScaleToDpi(logical, dpi); }
+
+ScreenGeometry ComputeScreenGeometry(int width, int height, int dpi) {
   ScreenGeometry g;
   g.screenWidth = width;
   g.screenHeight = height;
-  g.barUnit = (width - 250) / 3;
-  g.readingBar = platform::Rect{20, 0, g.barUnit, 50};
-  const int rows = std::max((height - 100) / 50, 2);
-  g.wellInside.left = g.readingBar.left + g.readingBar.width + 10;
-  g.wellInside.height = rows * 50;
-  g.wellInside.width = 200;
-  g.wellInside.top = height - g.wellInside.height - 10;
-  g.wellFrame.left = g.wellInside.left - 15;
-  g.wellFrame.height = rows * 50 + 10;
+  g.dpi = dpi > 0 ? dpi : kLogicalDpi;
+  g.cell = g.Scale(50);
+  // The frame's sides and the gaps are scaled one by one, so the frame is always the
+  // inside plus two equal sides, and the inside is always four whole cells wide.
+  const int side = g.Scale(15);
+  const int gap = g.Scale(10);
+  g.barUnit = (width - g.Scale(250)) / 3;
+  g.readingBar = platform::Rect{g.Scale(20), 0, g.barUnit, g.cell};
+  const int rows = std::max((height - g.Scale(100)) / g.cell, 2);
+  g.wellInside.left = g.readingBar.left + g.readingBar.width + gap;
+  g.wellInside.height = rows * g.cell;
+  g.wellInside.width = 4 * g.cell;
+  g.wellInside.top = height - g.wellInside.height - gap;
+  g.wellFrame.left = g.wellInside.left - side;
+  g.wellFrame.height = rows * g.cell + gap;
   g.wellFrame.top = height - g.wellFrame.height;
-  g.wellFrame.width = 230;
-  g.meaningBar = platform::Rect{g.wellFrame.left + g.wellFrame.width, 0, 2 * g.barUnit, 50};
+  g.wellFrame.width = g.wellInside.width + 2 * side;
+  g.meaningBar = platform::Rect{g.wellFrame.left + g.wellFrame.width, 0, 2 * g.barUnit, g.cell};
   g.TopRow = rows - 1;
   return g;
 }

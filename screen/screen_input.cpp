@@ -14,6 +14,7 @@ void TPomuranScrForm::FormShow() {
   platform::ShowCursor(false);
   cursorHidden_ = true;
   SetImeEnabled(false);
+  if (covers_) covers_->Show();
 }
 
 void TPomuranScrForm::EndScreen() {
@@ -43,6 +44,7 @@ void TPomuranScrForm::FormClose() {
     platform::ShowCursor(true);
     cursorHidden_ = false;
   }
+  if (covers_) covers_->Close();
   if (sound_effects_) sound_effects_->StopMusic();
 }
 

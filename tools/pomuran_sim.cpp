@@ -3,12 +3,15 @@
 // A tick is one timer event of the virtual clock, so a day of play takes seconds.
 //
 //   pomuran_sim --size 1024x768 --seed 42 --user-data DIR --ticks 100000
-//               [--exe-dir DIR] [--frame out.bmp]
+//               [--exe-dir DIR] [--dpi N] [--frame out.bmp] [--frame-hash-every N]
 //
 // --user-data names the folder that holds "Settei.ini", "record.dat" and "追加問題.txt"
 // (a missing folder means defaults). --exe-dir is the folder of the program file, whose
 // "PomuranScrData" holds the background pictures; by default the source tree's assets.
-// --frame writes the last frame as a 24-bit BMP.
+// --dpi draws the screen at that DPI of its monitor (96 by default). --frame writes the last
+// frame as a 24-bit BMP. --frame-hash-every N prints, after every
+// Nth tick, a "frame" line with the frame's hash (tests/golden/frame_hash.h), so a whole
+// game can be compared frame by frame against recorded hashes (tests/golden/record.sh).
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,13 +24,16 @@
 #include "platform/headless/headless_display.h"
 #include "platform/text.h"
 #include "screen/screen_form.h"
+#include "tests/golden/frame_hash.h"
 
 namespace {
 
 struct Options {
   int width = 1024, height = 768;
+  int dpi = 96;
   uint64_t seed = 1;
   long long ticks = 1000;
+  long long frameHashEvery = 0;  // 0: no frame hashes
   std::string userData, exeDir, frame;
 };
 
@@ -35,7 +41,7 @@ int Usage(const char* problem) {
   std::fprintf(stderr,
                "pomuran_sim: %s\n"
                "usage: pomuran_sim --size WxH --seed N --ticks N [--user-data DIR] [--exe-dir DIR] "
-               "[--frame out.bmp]\n",
+               "[--dpi N] [--frame out.bmp] [--frame-hash-every N]\n",
                problem);
   return 2;
 }
@@ -65,6 +71,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& problem) {
       }
       o.width = w;
       o.height = h;
+    } else if (a == "--dpi") {
+      if (!ParseUnsigned(value, n) || n < 48 || n > 960) {
+        problem = std::string("bad DPI '") + value + "' (48 to 960)";
+        return false;
+      }
+      o.dpi = static_cast<int>(n);
     } else if (a == "--seed") {
       if (!ParseUnsigned(value, n)) {
         problem = std::string("bad seed '") + value + "'";
@@ -83,6 +95,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& problem) {
       o.exeDir = value;
     } else if (a == "--frame") {
       o.frame = value;
+    } else if (a == "--frame-hash-every") {
+      if (!ParseUnsigned(value, n) || n == 0 || n > 1000000000000ull) {
+        problem = std::string("bad frame hash interval '") + value + "'";
+        return false;
+      }
+      o.frameHashEvery = static_cast<long long>(n);
     } else {
       problem = "unknown option " + a;
       return false;
@@ -187,7 +205,7 @@ void PrintWell(const TPomuranScrForm& screen, const Options& o, long long ticks)
     for (size_t slot = 0; slot < f.SlotIdioms.size(); ++slot) {
       if (f.SlotIdioms[slot].empty() || f.SlotRows[slot] != row) continue;
       note = "  slot " + std::to_string(slot) + " " + platform::ToUtf8(f.SlotIdioms[slot]);
-      if (f.ReadingLabels[slot]->Visible()) note += " (complete)";
+      if (f.ReadingShown[slot]) note += " (complete)";
     }
     if (f.BallInPlay && f.FallRow == row)
       note += "  <- falling: " + platform::ToUtf8(f.SlotIdioms[f.FallSlot].substr(f.FallIndex, 1)) + " of slot " +
@@ -255,6 +273,7 @@ int main(int argc, char** argv) {
   auto& config = platform::headless::Config();
   config.screenWidth = o.width;
   config.screenHeight = o.height;
+  config.screenDpi = o.dpi;
   config.documentsFolder = platform::FromUtf8(documents.Root());
   config.executablePath = platform::FromUtf8(o.exeDir + "/ぽむらんセーバー.scr");
 
@@ -273,6 +292,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "pomuran_sim: no timer runs any more after %lld ticks\n", done);
       break;
     }
+    if (o.frameHashEvery > 0 && (done + 1) % o.frameHashEvery == 0)
+      std::printf("{\"tick\":%lld,\"ms\":%llu,\"event\":\"frame\",\"hash\":\"%016llx\"}\n", done + 1,
+                  static_cast<unsigned long long>(platform::headless::Now()),
+                  static_cast<unsigned long long>(golden::FrameHash(platform::headless::FrameOf(screen))));
   }
   std::printf("{\"tick\":%lld,\"ms\":%llu,\"event\":\"end\",\"idioms\":%lld,\"landings\":%lld,\"rows_cleared\":%lld}\n",
               done, static_cast<unsigned long long>(platform::headless::Now()), printer.idioms, printer.landings,

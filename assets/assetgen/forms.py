@@ -57,16 +57,21 @@ def _stone_tone(rng):
     return np.array([base + warm, base + warm * 0.3 + green, base - warm * 0.7], np.float32)
 
 
-def well_frame(seed=31):
+def well_frame(seed=31, stones=None):
+    """The well frame. When `stones` is a list, each stone laid is appended to it as
+    (x0, y0, w, h, tone, coping), so the double-size frame can lay the same wall."""
     rng = rng_for(seed)
     mortar = colour("3a3733")
     img = np.zeros((WELL_H, WELL_W, 3), np.float32)
     stone = np.zeros((WELL_H, WELL_W), bool)
 
-    def lay(x0, y0, w, h):
+    def lay(x0, y0, w, h, coping=False):
         """A stone of w x h whose lower and right edge are mortar."""
         img[y0:y0 + h, x0:x0 + w] = mortar
-        face, mask = _stone_block(rng, w - 1, h - 1, _stone_tone(rng))
+        tone = _stone_tone(rng)
+        if stones is not None:
+            stones.append((x0, y0, w, h, tone, coping))
+        face, mask = _stone_block(rng, w - 1, h - 1, tone)
         region = img[y0:y0 + h - 1, x0:x0 + w - 1]
         region[mask] = face[mask]
         stone[y0:y0 + h, x0:x0 + w] = True
@@ -81,7 +86,7 @@ def well_frame(seed=31):
             h = int(rng.integers(9, 15))
             if inside_bottom - y < 14:
                 h = inside_bottom - y
-            lay(x0, y, WALL, h)
+            lay(x0, y, WALL, h, first)
             if first:
                 img[y:y + h - 1, x0:x0 + WALL - 1] *= 1.12
                 first = False
@@ -107,6 +112,41 @@ def well_frame(seed=31):
     # Rounded outer corners at the top of each wall.
     for x, y in [(0, 0), (1, 0), (0, 1), (WELL_W - 1, 0), (WELL_W - 2, 0), (WELL_W - 1, 1)]:
         out[y, x] = 0
+    return avoid_colour_key(Image.fromarray(out, "RGB"))
+
+
+def well_frame_2x(seed=31):
+    """The well frame at twice the size, for screens at high DPI: the same stones in
+    the same places and tones as `well_frame`, their faces drawn with twice the detail
+    (so it is no blown-up copy), mortar and edges twice as wide."""
+    stones = []
+    well_frame(seed, stones)
+    rng = rng_for(seed + 1000)
+    s = 2
+    W, H, wall, bottom = WELL_W * s, WELL_H * s, WALL * s, BOTTOM * s
+    mortar = colour("3a3733")
+    img = np.zeros((H, W, 3), np.float32)
+    stone = np.zeros((H, W), bool)
+    for x0, y0, w, h, tone, coping in stones:
+        x0, y0, w, h = x0 * s, y0 * s, w * s, h * s
+        img[y0:y0 + h, x0:x0 + w] = mortar
+        face, mask = _stone_block(rng, w - s, h - s, tone)
+        region = img[y0:y0 + h - s, x0:x0 + w - s]
+        region[mask] = face[mask]
+        if coping:
+            img[y0:y0 + h - s, x0:x0 + w - s] *= 1.12
+        stone[y0:y0 + h, x0:x0 + w] = True
+    inside_bottom = H - bottom
+    img[:inside_bottom, wall - 4:wall - 2] *= 0.82
+    img[:inside_bottom, wall - 2:wall] *= 0.72
+    img[:inside_bottom, W - wall:W - wall + 2] *= 0.85
+    img[:, :2] *= 0.7
+    img[:, -2:] *= 0.7
+    img[-2:, :] *= 0.7
+    out = np.clip(np.rint(img * 255), MIN_STONE, 255).astype(np.uint8)
+    out[~stone] = 0
+    for x, y in [(0, 0), (1, 0), (0, 1), (WELL_W - 1, 0), (WELL_W - 2, 0), (WELL_W - 1, 1)]:
+        out[y * s:(y + 1) * s, x * s:(x + 1) * s] = 0
     return avoid_colour_key(Image.fromarray(out, "RGB"))
 
 

@@ -1,11 +1,14 @@
-// What the headless backend pretends the machine is: screen size, special folders, the
-// program's own path, installed fonts. Tests set it before they create a form; the
-// defaults describe a 1024 x 768 screen with folders under the system's temp folder.
+// What the headless backend pretends the machine is: screen size and DPI, other monitors,
+// special folders, the program's own path, installed fonts. Tests set it before they
+// create a form; the defaults describe one 1024 x 768 monitor at 96 DPI with folders
+// under the system's temp folder.
 #pragma once
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/monitors.h"
 
 namespace platform::headless {
 
@@ -17,6 +20,9 @@ struct ForeignWindow {
 struct HeadlessConfig {
   int screenWidth = 1024;
   int screenHeight = 768;
+  int screenDpi = 96;  // of the primary monitor
+  // Monitors beside the primary (which is always at (0, 0), screenWidth x screenHeight).
+  std::vector<platform::MonitorInfo> otherMonitors;
   std::u16string executablePath = u"/tmp/pomuran-headless/ぽむらんセーバー.scr";
   std::u16string documentsFolder = u"/tmp/pomuran-headless/documents";
   std::u16string windowsFolder = u"/tmp/pomuran-headless/windows";

@@ -37,6 +37,14 @@
 #   e2e_display <WxH[xDEPTH]>
 #       Replaces the virtual display by one of another size; the prefix stays, but every Wine
 #       program still running is ended and the session starts again on the new display.
+#   e2e_two_monitors <WxH> <WxH>
+#       Replaces the display by two monitors side by side, the first the primary at (0, 0),
+#       the second right of it: a nested Xephyr server with Xinerama (and without RandR, or
+#       Wine sees one monitor) inside an Xvfb that holds it. DISPLAY is then Xephyr's; the
+#       Wine session starts again on it. Screenshots show both monitors.
+#   e2e_set_dpi <DPI>
+#       Sets Wine's DPI (LogPixels: 96 = 100 %, 144 = 150 %, 192 = 200 %) and starts the Wine
+#       session again so that programs read it.
 #   e2e_make_prefix <log file>
 #       Makes the prefix WINEPREFIX with the font mapping (e2e_begin does this; for scripts that
 #       keep a prefix of their own, such as scripts/run.sh).
@@ -76,9 +84,13 @@
 #                                     Call it directly, not in $(...)
 #   e2e_screen_stop                   ends a screen still running (Shift, else kill); returns
 #                                     its exit code
-#   e2e_geometry <W> <H>              sets the layout of a W x H screen: E2E_BAR_WIDTH (R),
+#   e2e_geometry <W> <H> [DPI=96]     sets the layout of a W x H screen: E2E_BAR_WIDTH (R),
 #                                     E2E_WELL_LEFT/TOP/WIDTH/HEIGHT (inside of the well),
-#                                     E2E_FRAME_LEFT/TOP/WIDTH/HEIGHT (well frame), E2E_TOP_ROW
+#                                     E2E_FRAME_LEFT/TOP/WIDTH/HEIGHT (well frame), E2E_TOP_ROW,
+#                                     E2E_CELL (row height), E2E_BAR_LEFT (reading bars),
+#                                     E2E_MEANING_LEFT; at a DPI other than 96 every length is
+#                                     scaled by DPI / 96 (rounded) and rows are counted in
+#                                     scaled cells
 #
 # Screen
 #   e2e_screenshot <file.png>         screenshot of the whole display (relative: into E2E_DIR)
@@ -195,6 +207,10 @@ _e2e_cleanup() {
 }
 
 _e2e_stop_display() {
+  if [ -n "${_E2E_XEPHYR_PID:-}" ]; then
+    kill "$_E2E_XEPHYR_PID" >/dev/null 2>&1 || true
+    _E2E_XEPHYR_PID=""
+  fi
   if [ -n "$_E2E_XVFB_PID" ]; then
     kill "$_E2E_XVFB_PID" >/dev/null 2>&1 || true
     local i
@@ -247,6 +263,45 @@ e2e_display() {
   if [ -n "${WINEPREFIX:-}" ] && [ -f "$WINEPREFIX/system.reg" ]; then
     e2e_wine_session || { echo "e2e_display: the Wine session did not start" >&2; return 1; }
   fi
+}
+
+_E2E_XEPHYR_PID=""
+e2e_two_monitors() {
+  local first=$1 second=$2
+  local w1=${first%%x*} h1=${first#*x} w2=${second%%x*} h2=${second#*x}
+  local hh=$((h1 > h2 ? h1 : h2))
+  e2e_display "$((w1 + w2 + 16))x$((hh + 16))" || return 1
+  "$E2E_WINESERVER" -k >/dev/null 2>&1 || true
+  "$E2E_WINESERVER" -w >/dev/null 2>&1 || true
+  local fdfile="$E2E_DIR/.xephyr-display" i
+  : >"$fdfile"
+  (Xephyr -displayfd 3 +xinerama -extension RANDR -screen "$first" -screen "$second" -nolisten tcp \
+     3>"$fdfile" >"$E2E_DIR/logs/xephyr.log" 2>&1 &
+   echo $! >"$E2E_DIR/.xephyr.pid")
+  _E2E_XEPHYR_PID=$(cat "$E2E_DIR/.xephyr.pid")
+  for i in $(seq 100); do
+    [ -s "$fdfile" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$fdfile" ]; then
+    echo "e2e_two_monitors: Xephyr did not start" >&2
+    cat "$E2E_DIR/logs/xephyr.log" >&2
+    return 1
+  fi
+  export DISPLAY=":$(tr -dc 0-9 <"$fdfile")"
+  E2E_WIDTH=$((w1 + w2))
+  E2E_HEIGHT=$hh
+  export E2E_WIDTH E2E_HEIGHT
+  xdotool mousemove $((w1 - 1)) $((h1 - 1)) >/dev/null 2>&1 || true
+  e2e_wine_session || { echo "e2e_two_monitors: the Wine session did not start" >&2; return 1; }
+}
+
+e2e_set_dpi() {
+  "$E2E_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+    >>"$E2E_DIR/logs/dpi.log" 2>&1 || return 1
+  "$E2E_WINESERVER" -k >/dev/null 2>&1 || true
+  "$E2E_WINESERVER" -w >/dev/null 2>&1 || true
+  e2e_wine_session
 }
 
 e2e_begin() {
@@ -440,18 +495,29 @@ e2e_focus() {
   xdotool windowfocus "$id"
 }
 
+# A length of the 96-DPI layout at another DPI, rounded to the nearest pixel.
+_e2e_scaled() { echo $((($1 * $2 + 48) / 96)); }
+
 e2e_geometry() {
-  local w=$1 h=$2
-  E2E_BAR_WIDTH=$(((w - 250) / 3))
-  E2E_WELL_LEFT=$((E2E_BAR_WIDTH + 30))
-  E2E_WELL_WIDTH=200
-  E2E_WELL_HEIGHT=$(((h - 100) / 50 * 50))
-  E2E_WELL_TOP=$((h - E2E_WELL_HEIGHT - 10))
-  E2E_FRAME_LEFT=$((E2E_WELL_LEFT - 15))
+  local w=$1 h=$2 dpi=${3:-96}
+  local cell side gap
+  cell=$(_e2e_scaled 50 "$dpi")
+  side=$(_e2e_scaled 15 "$dpi")
+  gap=$(_e2e_scaled 10 "$dpi")
+  E2E_CELL=$cell
+  E2E_BAR_LEFT=$(_e2e_scaled 20 "$dpi")
+  E2E_BAR_WIDTH=$(((w - $(_e2e_scaled 250 "$dpi")) / 3))
+  E2E_WELL_LEFT=$((E2E_BAR_LEFT + E2E_BAR_WIDTH + gap))
+  E2E_WELL_WIDTH=$((4 * cell))
+  local rows=$(((h - $(_e2e_scaled 100 "$dpi")) / cell))
+  E2E_WELL_HEIGHT=$((rows * cell))
+  E2E_WELL_TOP=$((h - E2E_WELL_HEIGHT - gap))
+  E2E_FRAME_LEFT=$((E2E_WELL_LEFT - side))
   E2E_FRAME_TOP=$E2E_WELL_TOP
-  E2E_FRAME_WIDTH=230
-  E2E_FRAME_HEIGHT=$((E2E_WELL_HEIGHT + 10))
-  E2E_TOP_ROW=$(((h - 100) / 50 - 1))
+  E2E_FRAME_WIDTH=$((E2E_WELL_WIDTH + 2 * side))
+  E2E_FRAME_HEIGHT=$((E2E_WELL_HEIGHT + gap))
+  E2E_MEANING_LEFT=$((E2E_FRAME_LEFT + E2E_FRAME_WIDTH))
+  E2E_TOP_ROW=$((rows - 1))
 }
 
 E2E_SCREEN_PID=""

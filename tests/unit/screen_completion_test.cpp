@@ -23,7 +23,6 @@ class ScreenCompletion : public ScreenFixture {
   // Visibility of the balls of rows `fromRow` .. `toRow`, row by row. A row outside the well
   // or a cell without a ball fails the test instead of reading outside the arrays.
   std::vector<bool> BallsVisible(int fromRow, int toRow) const {
-    const PlayField& f = screen_->Field();
     std::vector<bool> visible;
     for (int r = fromRow; r <= toRow; ++r)
       for (int c = 0; c < 4; ++c) {
@@ -41,12 +40,12 @@ class ScreenCompletion : public ScreenFixture {
       return nullptr;
     }
     const TMap& cell = f.Cells[row][column];
-    if (cell.WordSlot < 0 || static_cast<size_t>(cell.WordSlot) >= f.BallImages.size() || cell.LetterIndex < 0 ||
-        cell.LetterIndex >= 4) {
+    if (cell.WordSlot < 0 || static_cast<size_t>(cell.WordSlot) >= Controls().BallImages.size() ||
+        cell.LetterIndex < 0 || cell.LetterIndex >= 4) {
       ADD_FAILURE() << "no ball at row " << row << ", column " << column;
       return nullptr;
     }
-    return f.BallImages[cell.WordSlot][cell.LetterIndex];
+    return Controls().BallImages[cell.WordSlot][cell.LetterIndex];
   }
 
   // The colour of the ball in a cell, -1 (with a test failure) when there is none.
@@ -87,11 +86,11 @@ TEST_F(ScreenCompletion, PlainCompletionShowsBarsBlinksAndResumes) {
   EXPECT_EQ(ev[ev.size() - 2].kind, Event::Effect);
   EXPECT_EQ(ev[ev.size() - 2].a, 1);
   EXPECT_TRUE(f.RowDone);
-  EXPECT_TRUE(f.MeaningLabels[slot]->Visible());
-  EXPECT_TRUE(f.ReadingLabels[slot]->Visible());
-  EXPECT_EQ(f.MeaningLabels[slot]->Top(), CellPosition(row, 0).y);
-  EXPECT_EQ(f.ReadingLabels[slot]->Top(), CellPosition(row, 0).y);
-  EXPECT_EQ(f.ReadingLabels[slot]->Left(), 20);
+  EXPECT_TRUE(Controls().MeaningLabels[slot]->Visible());
+  EXPECT_TRUE(Controls().ReadingLabels[slot]->Visible());
+  EXPECT_EQ(Controls().MeaningLabels[slot]->Top(), CellPosition(row, 0).y);
+  EXPECT_EQ(Controls().ReadingLabels[slot]->Top(), CellPosition(row, 0).y);
+  EXPECT_EQ(Controls().ReadingLabels[slot]->Left(), 20);
 
   // Ticks 1 to 19 toggle the four balls; their letters stay; tick 20 resumes the fall.
   const std::vector<bool> below = BallsVisible(0, row - 1);
@@ -99,7 +98,7 @@ TEST_F(ScreenCompletion, PlainCompletionShowsBarsBlinksAndResumes) {
     SeikaiTick();
     EXPECT_EQ(BallsVisible(row, row), std::vector<bool>(4, t % 2 == 0)) << "tick " << t;
     EXPECT_EQ(BallsVisible(0, row - 1), below) << "tick " << t;
-    for (int c = 0; c < 4; ++c) EXPECT_TRUE(f.LetterLabels[slot][c]->Visible());
+    for (int c = 0; c < 4; ++c) EXPECT_TRUE(Controls().LetterLabels[slot][c]->Visible());
   }
   SeikaiTick();
   EXPECT_EQ(BallsVisible(row, row), std::vector<bool>(4, true));
@@ -112,8 +111,8 @@ TEST_F(ScreenCompletion, PlainCompletionShowsBarsBlinksAndResumes) {
   ASSERT_TRUE(Tick());
   EXPECT_EQ(EventsOf(Event::Dropped, mark), 1u);
   EXPECT_EQ(f.Cells[row][0].WordSlot, slot);
-  EXPECT_TRUE(f.MeaningLabels[slot]->Visible());
-  EXPECT_TRUE(f.ReadingLabels[slot]->Visible());
+  EXPECT_TRUE(Controls().MeaningLabels[slot]->Visible());
+  EXPECT_TRUE(Controls().ReadingLabels[slot]->Visible());
 }
 
 // Rows below the top whose balls share a colour in three places only never clear, whichever
@@ -164,9 +163,9 @@ TEST_F(ScreenCompletion, OneColourRowClearsItselfAndEveryRowBelow) {
   for (const auto& cells : cellsAbove)
     for (const TMap& cell : cells)
       if (cell.Occupied()) {
-        survivorPlaces[f.BallImages[cell.WordSlot][cell.LetterIndex]] = PosOf(*f.BallImages[cell.WordSlot][cell.LetterIndex]);
-        survivorPlaces[f.LetterLabels[cell.WordSlot][cell.LetterIndex]] =
-            PosOf(*f.LetterLabels[cell.WordSlot][cell.LetterIndex]);
+        survivorPlaces[Controls().BallImages[cell.WordSlot][cell.LetterIndex]] = PosOf(*Controls().BallImages[cell.WordSlot][cell.LetterIndex]);
+        survivorPlaces[Controls().LetterLabels[cell.WordSlot][cell.LetterIndex]] =
+            PosOf(*Controls().LetterLabels[cell.WordSlot][cell.LetterIndex]);
       }
   const int newestBefore = f.NewestRow;
   const size_t mark = observer_.events.size();
@@ -209,7 +208,7 @@ TEST_F(ScreenCompletion, OneColourRowClearsItselfAndEveryRowBelow) {
   EXPECT_EQ(f.NewestRow, newestBefore - (row + 1));
   EXPECT_TRUE(f.SlotIdioms[clearedSlot].empty());
   EXPECT_EQ(f.SlotRows[clearedSlot], -1);
-  EXPECT_TRUE(f.MeaningLabels[clearedSlot]->Caption().empty());
+  EXPECT_TRUE(Controls().MeaningLabels[clearedSlot]->Caption().empty());
   for (const auto& [slot, oldRow] : survivorRows) EXPECT_EQ(f.SlotRows[slot], oldRow - (row + 1)) << "slot " << slot;
   for (size_t i = 0; i < cellsAbove.size(); ++i)
     for (int c = 0; c < 4; ++c) {
@@ -251,7 +250,7 @@ TEST_F(ScreenTopRowClear, ClearsTheStackMovesTheHeldIdiomDownAndChangesTheBackgr
     ASSERT_EQ(f.NewestRow, f.TopRow + 1);
     const int held = f.NewestSlot;
     const std::u16string heldIdiom = f.SlotIdioms[held];
-    EXPECT_FALSE(f.MeaningLabels[held]->Visible());
+    EXPECT_FALSE(Controls().MeaningLabels[held]->Visible());
     const int oldPicture = f.PictureIndex;
     const size_t mark = observer_.events.size();
 
@@ -267,8 +266,8 @@ TEST_F(ScreenTopRowClear, ClearsTheStackMovesTheHeldIdiomDownAndChangesTheBackgr
     EXPECT_EQ(f.SlotIdioms[held], heldIdiom);
     EXPECT_EQ(f.SlotRows[held], 0);
     EXPECT_EQ(f.NewestRow, 0);
-    EXPECT_TRUE(f.MeaningLabels[held]->Visible());
-    EXPECT_EQ(f.MeaningLabels[held]->Top(), CellPosition(0, 0).y);
+    EXPECT_TRUE(Controls().MeaningLabels[held]->Visible());
+    EXPECT_EQ(Controls().MeaningLabels[held]->Top(), CellPosition(0, 0).y);
     for (const auto& cells : f.Cells)
       for (const TMap& cell : cells) EXPECT_FALSE(cell.Occupied());
 

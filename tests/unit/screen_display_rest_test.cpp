@@ -78,7 +78,7 @@ TEST_F(ScreenWithSoundDevice, WhileTheDisplayIsOffThePlayRestsAndThenGoesOnWhere
   s.DispatchDisplayPower(false);
   const size_t events = observer_.events.size();
   const int plays = Plays();
-  const Pos ball = PosOf(*s.Field().FallingBall);
+  const Pos ball = PosOf(FallingBall());
   const int fallRow = s.Field().FallRow;
   platform::headless::TakePaintedPixelCount(s);
   platform::headless::AdvanceClock(10 * 60 * 1000);
@@ -90,7 +90,7 @@ TEST_F(ScreenWithSoundDevice, WhileTheDisplayIsOffThePlayRestsAndThenGoesOnWhere
   s.DispatchDisplayPower(false);  // a repeated state changes nothing
 
   s.DispatchDisplayPower(true);
-  EXPECT_EQ(PosOf(*s.Field().FallingBall), ball);
+  EXPECT_EQ(PosOf(FallingBall()), ball);
   EXPECT_EQ(s.Field().FallRow, fallRow);
   platform::headless::FrameOf(s);
   EXPECT_EQ(platform::headless::TakePaintedPixelCount(s), uint64_t(s.ClientWidth()) * s.ClientHeight());

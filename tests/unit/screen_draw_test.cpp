@@ -37,26 +37,29 @@ class ScreenDraw : public ScreenFixture {
     EXPECT_EQ(f.NewestSlot, slot);
     EXPECT_EQ(f.NewestRow, row);
     EXPECT_LE(row, f.TopRow + 1);
-    EXPECT_EQ(f.MeaningLabels[slot]->Top(), s.Geometry().wellInside.top + 50 * (f.TopRow - row));
+    EXPECT_EQ(Controls().MeaningLabels[slot]->Top(), s.Geometry().wellInside.top + 50 * (f.TopRow - row));
 
     // Bars carry the entry's texts followed by one space.
     const IdiomEntry* entry = nullptr;
     for (const auto& pool : {&p.BuiltinIdioms, &p.AddedIdioms})
       for (const IdiomEntry& candidate : *pool)
-        if (candidate.Idiom == e.idiom && candidate.Meaning + u" " == f.MeaningLabels[slot]->Caption()) entry = &candidate;
+        if (candidate.Idiom == e.idiom && candidate.Meaning + u" " == Controls().MeaningLabels[slot]->Caption()) entry = &candidate;
     ASSERT_NE(entry, nullptr) << Utf8(e.idiom);
-    EXPECT_EQ(f.ReadingLabels[slot]->Caption(), entry->Reading + u" ");
+    EXPECT_EQ(Controls().ReadingLabels[slot]->Caption(), entry->Reading + u" ");
 
     // Ball pictures are the colour's template; letters black on yellow and green.
     for (int k = 0; k < 4; ++k) {
       const int colour = f.BallColours[slot][k];
       ASSERT_GE(colour, 0);
       ASSERT_LE(colour, 3);
-      EXPECT_EQ(f.BallImages[slot][k]->Picture(), s.ImgBall[colour]->Picture());
-      const auto* letter = f.LetterLabels[slot][k];
+      EXPECT_EQ(Controls().BallImages[slot][k]->Picture(), s.ImgBall[colour]->Picture());
+      const auto* letter = Controls().LetterLabels[slot][k];
       EXPECT_EQ(letter->Caption(), e.idiom.substr(k, 1) + u" ");
       EXPECT_EQ(letter->GetFont().color, colour == 0 || colour == 2 ? platform::clBlack : platform::clWhite);
-      EXPECT_FALSE(letter->Visible());
+      // The letters wait hidden; the observer hears of the draw after the whole step, by
+      // when one of them may already be falling.
+      const bool falling = f.BallInPlay && f.FallSlot == slot && f.FallIndex == k;
+      EXPECT_EQ(letter->Visible(), falling);
     }
   }
 

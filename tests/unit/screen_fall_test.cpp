@@ -25,9 +25,7 @@ class ScreenFall : public ScreenFixture {
     SetScreenSize(size.w, size.h);
   }
 
-  static bool Pending(const PlayField& f, int slot, int k) {
-    return !f.LetterLabels[slot][k]->Visible() && !f.LetterLabels[slot][k]->Caption().empty();
-  }
+  static bool Pending(const PlayField& f, int slot, int k) { return f.LetterStates[slot][k] == LetterState::Waiting; }
 };
 
 TEST_F(ScreenFall, EveryDropFollowsThePickRules) {
@@ -44,14 +42,15 @@ TEST_F(ScreenFall, EveryDropFollowsThePickRules) {
       entryColumns.insert(b);
       if (b != k) offTarget.insert(k);
       // The character was pending and is now the one in motion, in the entry row.
-      EXPECT_FALSE(f.LetterLabels[a][k]->Caption().empty());
-      EXPECT_TRUE(f.LetterLabels[a][k]->Visible());
-      EXPECT_TRUE(f.BallImages[a][k]->Visible());
-      EXPECT_EQ(f.FallingBall, f.BallImages[a][k]);
+      EXPECT_FALSE(Controls().LetterLabels[a][k]->Caption().empty());
+      EXPECT_TRUE(Controls().LetterLabels[a][k]->Visible());
+      EXPECT_TRUE(Controls().BallImages[a][k]->Visible());
+      EXPECT_EQ(f.FallSlot, a);
+      EXPECT_EQ(f.FallIndex, k);
       EXPECT_EQ(f.FallRow, f.TopRow + 1);
       EXPECT_EQ(f.FallColumn, b);
-      EXPECT_EQ(PosOf(*f.FallingBall), CellPosition(f.TopRow + 1, b));
-      EXPECT_EQ(PosOf(*f.FallingLabel), (Pos{f.FallingBall->Left() + 6, f.FallingBall->Top() + 10}));
+      EXPECT_EQ(PosOf(FallingBall()), CellPosition(f.TopRow + 1, b));
+      EXPECT_EQ(PosOf(FallingLabel()), (Pos{FallingBall().Left() + 6, FallingBall().Top() + 10}));
       // No lower idiom still waits for this column.
       for (size_t i = 0; i < f.SlotIdioms.size(); ++i)
         if (static_cast<int>(i) != a && f.SlotRows[i] < f.SlotRows[a])
@@ -115,8 +114,8 @@ TEST_F(ScreenFall, SidewaysHopsAndLandingsFollowTheRule) {
         ASSERT_TRUE(f.BallInPlay);
         EXPECT_EQ(f.FallRow, row - 1);
         EXPECT_EQ(f.FallColumn, next);
-        EXPECT_EQ(PosOf(*f.FallingBall), CellPosition(row - 1, next));
-        EXPECT_EQ(PosOf(*f.FallingLabel), (Pos{f.FallingBall->Left() + 6, f.FallingBall->Top() + 10}));
+        EXPECT_EQ(PosOf(FallingBall()), CellPosition(row - 1, next));
+        EXPECT_EQ(PosOf(FallingLabel()), (Pos{FallingBall().Left() + 6, FallingBall().Top() + 10}));
       } else {
         // It lands in its idiom's row and its own column, nowhere else.
         ASSERT_GT(observer_.events.size(), before);
@@ -132,7 +131,7 @@ TEST_F(ScreenFall, SidewaysHopsAndLandingsFollowTheRule) {
         EXPECT_EQ(cell.WordSlot, slot);
         EXPECT_EQ(cell.LetterIndex, k);
         EXPECT_EQ(cell.Letter, f.SlotIdioms[slot].substr(k, 1) + u" ");
-        EXPECT_EQ(PosOf(*f.BallImages[slot][k]), CellPosition(target, k));
+        EXPECT_EQ(PosOf(*Controls().BallImages[slot][k]), CellPosition(target, k));
       }
       if (HasFailure()) return;
     }

@@ -73,9 +73,8 @@ TEST_F(ScreenInput, FirstMouseReportIsRememberedOnePixelAwayEnds) {
 
 TEST_F(ScreenInput, MovesOverTheWellFrameOrABallAreIgnored) {
   TPomuranScrForm& s = Shown();
-  const PlayField& f = s.Field();
   const Pos frame = OnWellFrame();
-  const Pos ball{f.FallingBall->Left() + 25, f.FallingBall->Top() + 25};
+  const Pos ball{FallingBall().Left() + 25, FallingBall().Top() + 25};
   // Not remembered as the first position either.
   s.DispatchMouseMove(frame.x, frame.y);
   s.DispatchMouseMove(ball.x, ball.y);
@@ -104,11 +103,10 @@ TEST_F(ScreenInput, ClickOnTheBackgroundEndsClickOnTheWellOrABallDoesNot) {
     Restart();
     WriteSettings({"[Settei]", "ImiHyoji=1"});
     TPomuranScrForm& s = Shown();
-    const PlayField& f = s.Field();
     const Pos frame = OnWellFrame();
     s.DispatchMouseDown(button, frame.x, frame.y);
-    s.DispatchMouseDown(button, f.FallingBall->Left() + 25, f.FallingBall->Top() + 25);
-    s.DispatchMouseDown(button, f.MeaningLabels[0]->Left() + 5, f.MeaningLabels[0]->Top() + 5);
+    s.DispatchMouseDown(button, FallingBall().Left() + 25, FallingBall().Top() + 25);
+    s.DispatchMouseDown(button, Controls().MeaningLabels[0]->Left() + 5, Controls().MeaningLabels[0]->Top() + 5);
     ExpectRunning(s);
     s.DispatchMouseDown(button, 5, 5);
     ExpectEnded(s);

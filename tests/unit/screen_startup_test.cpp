@@ -49,17 +49,17 @@ TEST_F(ScreenStartup, FirstIdiomAndBallAtSeveralScreenSizes) {
     EXPECT_EQ(f.FallRow, c.topRow + 1);
     ASSERT_GE(f.FallColumn, 0);
     ASSERT_LE(f.FallColumn, 3);
-    ASSERT_EQ(f.FallingBall, f.BallImages[0][f.FallIndex]);
-    ASSERT_EQ(f.FallingLabel, f.LetterLabels[0][f.FallIndex]);
-    EXPECT_TRUE(f.FallingBall->Visible());
-    EXPECT_TRUE(f.FallingLabel->Visible());
-    EXPECT_EQ(PosOf(*f.FallingBall), CellPosition(c.topRow + 1, f.FallColumn));
-    EXPECT_EQ(PosOf(*f.FallingLabel), (Pos{f.FallingBall->Left() + 6, f.FallingBall->Top() + 10}));
-    EXPECT_EQ(f.FallingLabel->Caption(), f.SlotIdioms[0].substr(f.FallIndex, 1) + u" ");
+    ASSERT_EQ(f.FallSlot, 0);
+    ASSERT_TRUE(f.BallInPlay);
+    EXPECT_TRUE(FallingBall().Visible());
+    EXPECT_TRUE(FallingLabel().Visible());
+    EXPECT_EQ(PosOf(FallingBall()), CellPosition(c.topRow + 1, f.FallColumn));
+    EXPECT_EQ(PosOf(FallingLabel()), (Pos{FallingBall().Left() + 6, FallingBall().Top() + 10}));
+    EXPECT_EQ(FallingLabel().Caption(), f.SlotIdioms[0].substr(f.FallIndex, 1) + u" ");
     for (int k = 0; k < 4; ++k) {
       if (k == f.FallIndex) continue;
-      EXPECT_FALSE(f.BallImages[0][k]->Visible()) << k;
-      EXPECT_FALSE(f.LetterLabels[0][k]->Visible()) << k;
+      EXPECT_FALSE(Controls().BallImages[0][k]->Visible()) << k;
+      EXPECT_FALSE(Controls().LetterLabels[0][k]->Visible()) << k;
     }
 
     EXPECT_TRUE(s.Timer1->Enabled());
@@ -123,7 +123,7 @@ TEST_F(ScreenStartup, DefaultsWithoutSettingsFile) {
   ASSERT_EQ(s.PictureList().size(), 2u);
   EXPECT_EQ(s.PictureList()[0], s.ExeFolder() + u"PomuranScrData\\Haikei.bmp");
   EXPECT_EQ(s.PictureList()[1], s.ExeFolder() + u"PomuranScrData\\Haikei1.jpg");
-  EXPECT_FALSE(s.Field().MeaningLabels[0]->Visible());
+  EXPECT_FALSE(s.Controls().MeaningLabels[0]->Visible());
 
   // The drawn picture covers the screen and the window is not see-through.
   EXPECT_TRUE(s.ImgHaikei->Visible());
@@ -160,11 +160,10 @@ TEST_F(ScreenStartup, NoShowLeavesTheDesktopVisibleAroundTheWell) {
 TEST_F(ScreenStartup, ImiHyojiShowsTheFirstMeaningAtOnce) {
   WriteSettings({"[Settei]", "ImiHyoji=1"});
   TPomuranScrForm& s = Start(3);
-  const PlayField& f = s.Field();
-  EXPECT_TRUE(f.MeaningLabels[0]->Visible());
-  EXPECT_EQ(f.MeaningLabels[0]->Top(), CellPosition(0, 0).y);
-  EXPECT_EQ(f.MeaningLabels[0]->Left(), s.Geometry().meaningBar.left);
-  EXPECT_FALSE(f.ReadingLabels[0]->Visible());
+  EXPECT_TRUE(Controls().MeaningLabels[0]->Visible());
+  EXPECT_EQ(Controls().MeaningLabels[0]->Top(), CellPosition(0, 0).y);
+  EXPECT_EQ(Controls().MeaningLabels[0]->Left(), s.Geometry().meaningBar.left);
+  EXPECT_FALSE(Controls().ReadingLabels[0]->Visible());
 }
 
 TEST_F(ScreenStartup, FallIntervalFollowsBallSpeedAndIsAlwaysUsable) {

@@ -174,10 +174,19 @@ class ScreenFixture : public testing::Test {
     return -1;
   }
 
+  // The controls that show the play's slots, and those of the ball in motion.
+  const PlayControls& Controls() const { return screen_->Controls(); }
+  const platform::PictureControl& FallingBall() const {
+    return *Controls().BallImages[screen_->Field().FallSlot][screen_->Field().FallIndex];
+  }
+  const platform::LabelControl& FallingLabel() const {
+    return *Controls().LetterLabels[screen_->Field().FallSlot][screen_->Field().FallIndex];
+  }
+
   // Screen position of the top-left corner of row `row`, column `column`.
   Pos CellPosition(int row, int column) const {
     const auto& g = screen_->Geometry();
-    return Pos{g.wellInside.left + 50 * column, g.wellInside.top + 50 * (g.TopRow - row)};
+    return Pos{g.wellInside.left + g.cell * column, g.wellInside.top + g.cell * (g.TopRow - row)};
   }
 
   static constexpr platform::Color kPicture0 = platform::Rgb(10, 200, 30);

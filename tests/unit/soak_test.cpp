@@ -13,6 +13,7 @@ using namespace screen_test;
 // The first broken rule of the play field, or "" when all hold.
 std::string BrokenRule(const TPomuranScrForm& s) {
   const PlayField& f = s.Field();
+  const PlayControls& v = s.Controls();
   const int top = f.TopRow;
   const int slots = static_cast<int>(f.SlotIdioms.size());
   const platform::Rect& well = s.Geometry().wellInside;
@@ -45,8 +46,8 @@ std::string BrokenRule(const TPomuranScrForm& s) {
       if (cell.LetterIndex != c) return why.str() + "not its own column";
       if (cell.Letter != idiom.substr(c, 1) + u" ") return why.str() + "wrong letter";
       if (r > base && !f.Cells[r - 1][c].Occupied()) return why.str() + "nothing below it";
-      const auto* ball = f.BallImages[cell.WordSlot][c];
-      const auto* letter = f.LetterLabels[cell.WordSlot][c];
+      const auto* ball = v.BallImages[cell.WordSlot][c];
+      const auto* letter = v.LetterLabels[cell.WordSlot][c];
       if (!(PosOf(*ball) == place(r - base, c))) return why.str() + "ball drawn elsewhere";
       if (!(PosOf(*letter) == Pos{ball->Left() + 6, ball->Top() + 10})) return why.str() + "letter off its ball";
       if (!letter->Visible()) return why.str() + "letter hidden";
@@ -65,10 +66,10 @@ std::string BrokenRule(const TPomuranScrForm& s) {
     const std::u16string& idiom = f.SlotIdioms[i];
     if (idiom.empty()) {
       if (f.SlotRows[i] != -1) return why.str() + "free slot with a row";
-      if (!f.MeaningLabels[i]->Caption().empty() || f.MeaningLabels[i]->Visible()) return why.str() + "meaning left";
-      if (!f.ReadingLabels[i]->Caption().empty() || f.ReadingLabels[i]->Visible()) return why.str() + "reading left";
+      if (!v.MeaningLabels[i]->Caption().empty() || v.MeaningLabels[i]->Visible()) return why.str() + "meaning left";
+      if (!v.ReadingLabels[i]->Caption().empty() || v.ReadingLabels[i]->Visible()) return why.str() + "reading left";
       for (int k = 0; k < 4; ++k)
-        if (!f.LetterLabels[i][k]->Caption().empty() || f.LetterLabels[i][k]->Visible())
+        if (!v.LetterLabels[i][k]->Caption().empty() || v.LetterLabels[i][k]->Visible())
           return why.str() + "letter left";
       why.str("");
       continue;
@@ -78,17 +79,19 @@ std::string BrokenRule(const TPomuranScrForm& s) {
     const int row = f.SlotRows[i];
     if (row < base || row > top + 1) return why.str() + "row out of range";
     if (!rows.insert(row).second) return why.str() + "two idioms in one row";
-    if (f.MeaningLabels[i]->Caption().empty()) return why.str() + "no meaning";
-    if (f.MeaningLabels[i]->Top() != place(row - base, 0).y) return why.str() + "meaning not level with its row";
-    if (f.ReadingLabels[i]->Visible() &&
-        (!f.MeaningLabels[i]->Visible() || f.ReadingLabels[i]->Top() != f.MeaningLabels[i]->Top()))
+    if (v.MeaningLabels[i]->Caption().empty()) return why.str() + "no meaning";
+    if (v.MeaningLabels[i]->Top() != place(row - base, 0).y) return why.str() + "meaning not level with its row";
+    if (v.ReadingLabels[i]->Visible() &&
+        (!v.MeaningLabels[i]->Visible() || v.ReadingLabels[i]->Top() != v.MeaningLabels[i]->Top()))
       return why.str() + "reading without its meaning";
-    if (row > top && f.MeaningLabels[i]->Visible()) return why.str() + "meaning shown in the entry row";
+    if (row > top && v.MeaningLabels[i]->Visible()) return why.str() + "meaning shown in the entry row";
     for (int k = 0; k < 4; ++k) {
       const bool resting = row <= top && f.Cells[row][k].WordSlot == i;
       const bool falling = f.BallInPlay && f.FallSlot == i && f.FallIndex == k;
-      const auto* letter = f.LetterLabels[i][k];
-      const bool pending = !letter->Visible() && !letter->Caption().empty();
+      const auto* letter = v.LetterLabels[i][k];
+      const bool pending = f.LetterStates[i][k] == LetterState::Waiting;
+      if (pending != (!letter->Visible() && !letter->Caption().empty()))
+        return why.str() + "a waiting letter is shown, or a shown one not waiting";
       if (resting + falling + pending != 1) {
         why << "character " << k << " resting " << resting << " falling " << falling << " pending " << pending;
         return why.str();
@@ -109,9 +112,10 @@ std::string BrokenRule(const TPomuranScrForm& s) {
   if (f.BallInPlay) {
     if (f.FallRow < 0 || f.FallRow > top + 1 || f.FallColumn < 0 || f.FallColumn > 3) return "ball out of the well";
     if (f.FallRow <= top && f.Cells[f.FallRow][f.FallColumn].Occupied()) return "ball inside a resting ball";
-    if (!(PosOf(*f.FallingBall) == place(f.FallRow, f.FallColumn))) return "falling ball drawn elsewhere";
-    if (!(PosOf(*f.FallingLabel) == Pos{f.FallingBall->Left() + 6, f.FallingBall->Top() + 10}))
-      return "falling letter off its ball";
+    const auto* ball = v.BallImages[f.FallSlot][f.FallIndex];
+    const auto* letter = v.LetterLabels[f.FallSlot][f.FallIndex];
+    if (!(PosOf(*ball) == place(f.FallRow, f.FallColumn))) return "falling ball drawn elsewhere";
+    if (!(PosOf(*letter) == Pos{ball->Left() + 6, ball->Top() + 10})) return "falling letter off its ball";
     if (f.RowDone) return "ball in motion during a completion";
   }
   return "";

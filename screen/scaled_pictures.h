@@ -1,0 +1,18 @@
+// The screen's form pictures at a DPI above or below 96. Each picture is also built into
+// the program at twice its size ("ball0_2x.bmp" beside "ball0.bmp"); the larger one is
+// area-averaged down (or, on very large screens, up) to the size wanted, keeping the
+// transparent key colour exact, so a ball at 150 % is as smooth as at 100 % and shows no
+// fringe of the key around it.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/bitmap.h"
+
+// `name` is the 96-DPI picture's name; its double-size twin is preferred, then the picture
+// itself, then a plain rectangle of `fallback` for a program built without pictures.
+std::shared_ptr<const platform::Bitmap> ScaledFormPicture(const std::string& name, int width, int height,
+                                                          platform::Color key, platform::Color fallback);
+
+// "ball0.bmp" -> "ball0_2x.bmp".
+std::string DoubleSizeName(const std::string& name);
