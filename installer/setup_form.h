@@ -42,6 +42,10 @@ struct FormDesign {
   FontDesign buttonFont{u"ＭＳ Ｐゴシック", 13, platform::clGreen, true};
 };
 
+// The design laid out at `dpi`: every place, the client size and every font height scaled
+// from 96 DPI as the dialogs are (unchanged at 96).
+FormDesign ScaledDesign(const FormDesign& design, int dpi);
+
 class TForm1 {
  public:
   const FormDesign& Design() const { return design_; }

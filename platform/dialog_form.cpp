@@ -7,7 +7,9 @@
 
 namespace platform {
 
-DialogForm::DialogForm(const DialogStyle& style) : style_(style) { peer_ = CreateDialogPeer(*this, style_); }
+DialogForm::DialogForm(const DialogStyle& style) : style_(style), dpi_(PrimaryMonitorDpi()) {
+  peer_ = CreateDialogPeer(*this, style_);
+}
 
 DialogForm::~DialogForm() {
   // The native window goes first: it refers to the controls.

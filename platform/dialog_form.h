@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dpi_scale.h"
 #include "platform/window_controls.h"
 
 namespace platform {
@@ -54,6 +55,18 @@ class DialogForm {
 
   const DialogStyle& Style() const { return style_; }
   const std::u16string& Caption() const { return style_.caption; }
+
+  // The controls' bounds, fonts and the client size are kept as designed, at 96 DPI. The
+  // window is laid out at the DPI of its monitor: the primary's when it opens, then that of
+  // the monitor it is moved to (the backend calls SetDpi and lays the window out again).
+  int Dpi() const { return dpi_; }
+  void SetDpi(int dpi) { dpi_ = dpi > 0 ? dpi : kDesignDpi; }
+  Size ScaledClientSize() const { return ScaleSize(Size{style_.clientWidth, style_.clientHeight}, dpi_); }
+  Rect ScaledBounds(const WindowControl& control) const { return ScaleRect(control.Bounds(), dpi_); }
+  Rect ScaledItemBounds(const RadioGroup& group, int index) const { return ScaleRect(group.ItemBounds(index), dpi_); }
+  Font ScaledFont(const WindowControl& control) const { return ScaleFont(control.GetFont(), dpi_); }
+  int Scaled(int length) const { return ScaleLength(length, dpi_); }
+  int Unscaled(int length) const { return UnscaleLength(length, dpi_); }
 
   // Controls, added in tab order; the dialog owns them.
   Button* AddButton(const Rect& bounds, const std::u16string& caption);
@@ -119,6 +132,7 @@ class DialogForm {
   void EndModal();
 
   DialogStyle style_;
+  int dpi_ = kDesignDpi;
   std::unique_ptr<DialogPeer> peer_;
   std::vector<std::unique_ptr<WindowControl>> controls_;
   bool mainForm_ = false, visible_ = false, closed_ = false;

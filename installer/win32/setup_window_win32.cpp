@@ -8,6 +8,7 @@
 
 #include "installer/setup_form.h"
 #include "platform/application.h"
+#include "platform/dpi_scale.h"
 #include "platform/win32/message_filter.h"
 #include "platform/win32/win32_helpers.h"
 
@@ -17,6 +18,10 @@ namespace {
 const wchar_t kAppClass[] = L"PomuranSetupApplication";
 const wchar_t kFormClass[] = L"PomuranSetupForm";
 // Not IDOK/IDCANCEL, which the dialog manager sends for Enter and Escape (handled below).
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 const int kButtonInstId = 101;
 const int kButtonCancelId = 102;
 
@@ -38,7 +43,8 @@ bool DialogKeys(void* msg) { return g_form && IsDialogMessageW(g_form, static_ca
 
 class Win32SetupWindow : public SetupWindow {
  public:
-  explicit Win32SetupWindow(TForm1& form) : form_(form) {}
+  explicit Win32SetupWindow(TForm1& form)
+      : form_(form), design_(ScaledDesign(form.Design(), platform::PrimaryMonitorDpi())) {}
   ~Win32SetupWindow() override {
     if (form_window_) DestroyWindow(form_window_);
     if (app_window_) DestroyWindow(app_window_);
@@ -60,10 +66,13 @@ class Win32SetupWindow : public SetupWindow {
   static LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT HandleForm(UINT msg, WPARAM wp, LPARAM lp);
   void PaintLabel(HDC dc);
+  void MakeFonts();
+  void ChangeDpi(int dpi, const RECT& suggested);
   void DrawButton(const DRAWITEMSTRUCT& item);
   HWND AddButton(const char16_t* caption, const ControlPlace& place, int id);
 
   TForm1& form_;
+  FormDesign design_;  // the form's design at the DPI of the window's monitor
   HWND app_window_ = nullptr;
   HWND form_window_ = nullptr;
   HWND button_inst_ = nullptr;
@@ -97,10 +106,8 @@ bool RegisterClasses(HINSTANCE instance, WNDPROC appProc, WNDPROC formProc) {
 bool Win32SetupWindow::Create() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   if (!RegisterClasses(instance, AppProc, FormProc)) return false;
-  const FormDesign& design = form_.Design();
-  form_font_ = MakeFont(design.font);
-  label_font_ = MakeFont(design.label1Font);
-  button_font_ = MakeFont(design.buttonFont);
+  const FormDesign& design = design_;
+  MakeFonts();
   background_ = CreateSolidBrush(ColorRefOf(design.background));
 
   const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
@@ -131,6 +138,31 @@ bool Win32SetupWindow::Create() {
   return true;
 }
 
+void Win32SetupWindow::MakeFonts() {
+  for (HFONT f : {label_font_, button_font_, form_font_})
+    if (f) DeleteObject(f);
+  form_font_ = MakeFont(design_.font);
+  label_font_ = MakeFont(design_.label1Font);
+  button_font_ = MakeFont(design_.buttonFont);
+}
+
+// Moved to a monitor of another DPI: the buttons and fonts are laid out again at the new
+// DPI, and the window takes the rectangle the system suggests.
+void Win32SetupWindow::ChangeDpi(int dpi, const RECT& suggested) {
+  design_ = ScaledDesign(form_.Design(), dpi);
+  MakeFonts();
+  SendMessageW(form_window_, WM_SETFONT, reinterpret_cast<WPARAM>(form_font_), FALSE);
+  const std::pair<HWND, const ControlPlace*> buttons[] = {{button_inst_, &design_.buttonInst},
+                                                          {button_cancel_, &design_.buttonCancel}};
+  for (const auto& [button, place] : buttons) {
+    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(button_font_), FALSE);
+    MoveWindow(button, place->left, place->top, place->width, place->height, TRUE);
+  }
+  SetWindowPos(form_window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(form_window_, nullptr, TRUE);
+}
+
 HWND Win32SetupWindow::AddButton(const char16_t* caption, const ControlPlace& place, int id) {
   HWND button = CreateWindowExW(0, L"BUTTON", Wide(caption), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
                                 place.left, place.top, place.width, place.height, form_window_,
@@ -159,7 +191,7 @@ void Win32SetupWindow::Close() {
 void Win32SetupWindow::PaintLabel(HDC dc) {
   const std::u16string& caption = form_.Label1Caption();
   if (caption.empty()) return;
-  const FormDesign& design = form_.Design();
+  const FormDesign& design = design_;
   HGDIOBJ old = SelectObject(dc, label_font_);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, ColorRefOf(design.label1Font.color));
@@ -181,7 +213,7 @@ void Win32SetupWindow::DrawButton(const DRAWITEMSTRUCT& item) {
   GetWindowTextW(item.hwndItem, caption, 64);
   HGDIOBJ old = SelectObject(dc, button_font_);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ColorRefOf(form_.Design().buttonFont.color));
+  SetTextColor(dc, ColorRefOf(design_.buttonFont.color));
   RECT text = r;
   if (pushed) OffsetRect(&text, 1, 1);
   DrawTextW(dc, caption, -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -277,6 +309,9 @@ LRESULT Win32SetupWindow::HandleForm(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       break;
+    case WM_DPICHANGED:
+      ChangeDpi(LOWORD(wp), *reinterpret_cast<const RECT*>(lp));
+      return 0;
     case WM_CLOSE:  // the system menu's close does what "キャンセル" does
       form_.ButtonCancelClick();
       return 0;

@@ -24,6 +24,10 @@
 namespace platform {
 namespace {
 
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 const wchar_t kDialogClass[] = L"PomuranDialog";
 const int kFirstControlId = 100;  // below are IDOK and IDCANCEL, which the dialog keys send
 
@@ -80,7 +84,8 @@ class Win32DialogPeer : public DialogPeer {
     RegisterOnce();
     const DWORD windowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | (style.taskbarButton ? WS_EX_APPWINDOW : 0);
-    RECT frame = {0, 0, style.clientWidth, style.clientHeight};
+    const Size client = form.ScaledClientSize();
+    RECT frame = {0, 0, client.width, client.height};
     AdjustWindowRectEx(&frame, windowStyle, FALSE, exStyle);
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
     const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
@@ -105,13 +110,13 @@ class Win32DialogPeer : public DialogPeer {
 
   void ControlAdded(WindowControl& control) override {
     Native& native = natives_[&control];
-    native.painted = control.Bounds();
-    native.font = CreateGdiFont(control.GetFont());
+    native.painted = form_.ScaledBounds(control);
+    native.font = CreateGdiFont(form_.ScaledFont(control));
     if (control.IsGraphic()) {
-      Invalidate(control.Bounds());
+      Invalidate(form_.ScaledBounds(control));
       return;
     }
-    const Rect& b = control.Bounds();
+    const Rect b = form_.ScaledBounds(control);
     switch (control.Kind()) {
       case ControlKind::Button:
         native.windows.push_back(MakeChild(L"BUTTON", control.Caption(), BS_OWNERDRAW | WS_TABSTOP | WS_GROUP, 0, b));
@@ -123,7 +128,8 @@ class Win32DialogPeer : public DialogPeer {
         auto& group = static_cast<RadioGroup&>(control);
         for (size_t i = 0; i < group.Items().size(); ++i) {
           DWORD radioStyle = BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0);
-          native.windows.push_back(MakeChild(L"BUTTON", group.Items()[i], radioStyle, 0, group.ItemBounds(int(i))));
+          native.windows.push_back(
+              MakeChild(L"BUTTON", group.Items()[i], radioStyle, 0, form_.ScaledItemBounds(group, int(i))));
         }
         Invalidate(b);
         break;
@@ -233,18 +239,18 @@ class Win32DialogPeer : public DialogPeer {
     Native& native = natives_[&control];
     if (control.IsGraphic()) {
       Invalidate(native.painted);
-      native.painted = control.Bounds();
+      native.painted = form_.ScaledBounds(control);
       if (what == ControlChange::Font) {
         DeleteObject(native.font);
-        native.font = CreateGdiFont(control.GetFont());
+        native.font = CreateGdiFont(form_.ScaledFont(control));
       }
-      Invalidate(control.Bounds());
+      Invalidate(form_.ScaledBounds(control));
       return;
     }
     switch (what) {
       case ControlChange::Caption:
         if (control.Kind() == ControlKind::RadioGroup)
-          Invalidate(control.Bounds());
+          Invalidate(form_.ScaledBounds(control));
         else
           for (HWND h : native.windows) SetWindowTextW(h, Wide(control.Caption()));
         break;
@@ -253,19 +259,19 @@ class Win32DialogPeer : public DialogPeer {
         break;
       case ControlChange::Visible:
         for (HWND h : native.windows) ShowWindow(h, control.Visible() ? SW_SHOWNA : SW_HIDE);
-        if (control.Kind() == ControlKind::RadioGroup) Invalidate(control.Bounds());
+        if (control.Kind() == ControlKind::RadioGroup) Invalidate(form_.ScaledBounds(control));
         break;
       case ControlChange::Font: {
         HFONT old = native.font;
-        native.font = CreateGdiFont(control.GetFont());
+        native.font = CreateGdiFont(form_.ScaledFont(control));
         for (HWND h : native.windows) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(native.font), TRUE);
         DeleteObject(old);
-        Invalidate(control.Bounds());
+        Invalidate(form_.ScaledBounds(control));
         break;
       }
       case ControlChange::Colors:
         for (HWND h : native.windows) InvalidateRect(h, nullptr, TRUE);
-        Invalidate(control.Bounds());
+        Invalidate(form_.ScaledBounds(control));
         break;
       case ControlChange::State:
         ApplyState(control, native);
@@ -277,14 +283,14 @@ class Win32DialogPeer : public DialogPeer {
         if (control.Kind() == ControlKind::RadioGroup) {
           auto& group = static_cast<RadioGroup&>(control);
           for (size_t i = 0; i < native.windows.size(); ++i) {
-            Rect r = group.ItemBounds(int(i));
+            Rect r = form_.ScaledItemBounds(group, int(i));
             MoveWindow(native.windows[i], r.left, r.top, r.width, r.height, TRUE);
           }
           Invalidate(native.painted);
-          native.painted = control.Bounds();
-          Invalidate(control.Bounds());
+          native.painted = form_.ScaledBounds(control);
+          Invalidate(form_.ScaledBounds(control));
         } else {
-          const Rect& r = control.Bounds();
+          const Rect r = form_.ScaledBounds(control);
           for (HWND h : native.windows) MoveWindow(h, r.left, r.top, r.width, r.height, TRUE);
         }
         break;
@@ -329,8 +335,8 @@ class Win32DialogPeer : public DialogPeer {
     SendMessageW(h, LB_RESETCONTENT, 0, 0);
     for (const std::u16string& item : list.Items())
       SendMessageW(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item)));
-    SendMessageW(h, LB_SETITEMHEIGHT, 0, list.ItemHeight());
-    SendMessageW(h, LB_SETHORIZONTALEXTENT, list.ScrollWidth(), 0);
+    SendMessageW(h, LB_SETITEMHEIGHT, 0, form_.Scaled(list.ItemHeight()));
+    SendMessageW(h, LB_SETHORIZONTALEXTENT, form_.Scaled(list.ScrollWidth()), 0);
     SendMessageW(h, LB_SETCURSEL, list.ItemIndex(), 0);
     SendMessageW(h, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(h, nullptr, TRUE);
@@ -341,6 +347,7 @@ class Win32DialogPeer : public DialogPeer {
   HBRUSH FormBrush() const { return style_.systemButtonFace ? GetSysColorBrush(COLOR_BTNFACE) : formBrush_; }
 
   void Paint(HDC dc, const RECT& area);
+  void ChangeDpi(int dpi, const RECT& suggested);
   void DrawButton(const DRAWITEMSTRUCT& item);
   void OnActivate(bool active);
 
@@ -370,7 +377,7 @@ void Win32DialogPeer::Paint(HDC target, const RECT& area) {
     WindowControl& control = *owned;
     if (!control.Visible()) continue;
     Native& native = natives_[&control];
-    RECT box = ToRect(control.Bounds());
+    RECT box = ToRect(form_.ScaledBounds(control));
     switch (control.Kind()) {
       case ControlKind::RadioGroup: {
         // The group's face, frame and caption; its items are real radio buttons.
@@ -381,10 +388,11 @@ void Win32DialogPeer::Paint(HDC target, const RECT& area) {
         RECT frame = box;
         frame.top += text.cy / 2;
         DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
-        RECT captionBox = {box.left + 8, box.top, box.left + 8 + text.cx + 4, box.top + text.cy};
+        const int captionLeft = box.left + form_.Scaled(8);
+        RECT captionBox = {captionLeft, box.top, captionLeft + text.cx + form_.Scaled(4), box.top + text.cy};
         FillRect(dc, &captionBox, Brush(control.BackgroundColor()));
         SetTextColor(dc, ColorRefOf(control.GetFont().color));
-        TextOutW(dc, box.left + 10, box.top, Wide(control.Caption()), int(control.Caption().size()));
+        TextOutW(dc, box.left + form_.Scaled(10), box.top, Wide(control.Caption()), int(control.Caption().size()));
         SelectObject(dc, oldFont);
         break;
       }
@@ -405,8 +413,18 @@ void Win32DialogPeer::Paint(HDC target, const RECT& area) {
         const Bitmap& shown = picture.Shown();
         if (shown.empty()) break;
         BITMAPINFO info = TopDownDibInfo(shown.width(), shown.height());
-        SetDIBitsToDevice(dc, box.left, box.top, shown.width(), shown.height(), 0, 0, 0, shown.height(),
-                          shown.data(), &info, DIB_RGB_COLORS);
+        // A picture keeps its place and grows with the dialog; at 96 DPI it is copied as is.
+        const int width = form_.Scaled(shown.width()), height = form_.Scaled(shown.height());
+        if (width == shown.width() && height == shown.height()) {
+          SetDIBitsToDevice(dc, box.left, box.top, shown.width(), shown.height(), 0, 0, 0, shown.height(),
+                            shown.data(), &info, DIB_RGB_COLORS);
+        } else {
+          const int oldMode = SetStretchBltMode(dc, HALFTONE);
+          SetBrushOrgEx(dc, 0, 0, nullptr);
+          StretchDIBits(dc, box.left, box.top, width, height, 0, 0, shown.width(), shown.height(), shown.data(),
+                        &info, DIB_RGB_COLORS, SRCCOPY);
+          SetStretchBltMode(dc, oldMode);
+        }
         break;
       }
       default:
@@ -419,6 +437,23 @@ void Win32DialogPeer::Paint(HDC target, const RECT& area) {
   SelectObject(dc, oldBitmap);
   DeleteObject(buffer);
   DeleteDC(dc);
+}
+
+// Moved to a monitor of another DPI: every control is placed and its font made again at
+// the new DPI, and the window takes the rectangle the system suggests.
+void Win32DialogPeer::ChangeDpi(int dpi, const RECT& suggested) {
+  if (dpi == form_.Dpi()) return;
+  form_.SetDpi(dpi);
+  for (const auto& owned : form_.Controls()) {
+    WindowControl& control = *owned;
+    if (!natives_.count(&control)) continue;
+    Apply(control, ControlChange::Font);
+    Apply(control, ControlChange::Bounds);
+    if (control.Kind() == ControlKind::ListBox) Apply(control, ControlChange::Items);
+  }
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(window_, nullptr, FALSE);
 }
 
 void Win32DialogPeer::DrawButton(const DRAWITEMSTRUCT& item) {
@@ -568,13 +603,18 @@ LRESULT Win32DialogPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_MOUSEMOVE:
-      form_.UserMouseMove(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+      form_.UserMouseMove(form_.Unscaled(static_cast<short>(LOWORD(lParam))),
+                          form_.Unscaled(static_cast<short>(HIWORD(lParam))));
       return 0;
     case WM_LBUTTONUP:
-      form_.UserClick(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+      form_.UserClick(form_.Unscaled(static_cast<short>(LOWORD(lParam))),
+                      form_.Unscaled(static_cast<short>(HIWORD(lParam))));
       return 0;
     case WM_ACTIVATE:
       OnActivate(LOWORD(wParam) != WA_INACTIVE);
+      return 0;
+    case WM_DPICHANGED:
+      ChangeDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_CLOSE:
       form_.UserClose();
