@@ -24,6 +24,14 @@
 //   dialog_driver ok      <dialog title> [timeout S]          presses OK in a common dialog
 //   dialog_driver ini     <file> <section> <key>              GetPrivateProfileStringA; prints the
 //                                                             value, exit 1 when the key is missing
+//   dialog_driver layout  <dialog title> <height> [caption=height ...]
+//                                                             prints "client=WxH children=N
+//                                                             outside=O clipped=C", then a line for
+//                                                             each child that leaves the client area
+//                                                             and each button, check box or radio
+//                                                             button whose caption, measured in bold
+//                                                             "ＭＳ Ｐゴシック" of that pixel height,
+//                                                             does not fit its window
 //
 // Exit codes: 0 done, 1 not found / time-out / missing key, 2 usage.
 #include <windows.h>
@@ -80,6 +88,65 @@ HWND ChildByClass(HWND dialog, const std::wstring& cls) {
   for (HWND child : e2e::ChildWindows(dialog))
     if (_wcsicmp(ClassOf(child).c_str(), cls.c_str()) == 0) return child;
   return nullptr;
+}
+
+// Whether a button's caption fits its window: the text measured in bold "ＭＳ Ｐゴシック" of
+// the given pixel height (the face the dialogs use for them; a font handle of another
+// process cannot be selected here, so the test names the height), plus the check mark and
+// its gap (13 + 4 pixels, as the dialogs draw them) for check boxes and radio buttons.
+bool CaptionFits(HWND control, const RECT& box, int height, SIZE& text) {
+  const std::wstring caption = Text(control);
+  text = SIZE{0, 0};
+  if (caption.empty()) return true;
+  HFONT font = CreateFontW(-height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"ＭＳ Ｐゴシック");
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(font);
+  const LONG type = GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK;
+  const bool marked = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON ||
+                      type == BS_RADIOBUTTON;
+  const int mark = marked ? 13 + 4 : 0;
+  return text.cx + mark <= box.right - box.left && text.cy <= box.bottom - box.top;
+}
+
+// The dialog's child windows against its client area, and their captions against their size.
+// `heights`: "caption=pixels" for captions in another height than `height`.
+int Layout(HWND dialog, int height, const std::vector<std::wstring>& heights) {
+  RECT client;
+  GetClientRect(dialog, &client);
+  int children = 0, outside = 0, clipped = 0;
+  std::vector<std::wstring> problems;
+  for (HWND child : e2e::ChildWindows(dialog)) {
+    if (GetParent(child) != dialog || !IsWindowVisible(child)) continue;
+    ++children;
+    RECT box;
+    GetWindowRect(child, &box);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&box), 2);
+    const std::wstring where = e2e::Num(box.left) + L"," + e2e::Num(box.top) + L"," + e2e::Num(box.right) + L"," +
+                               e2e::Num(box.bottom);
+    if (box.left < 0 || box.top < 0 || box.right > client.right || box.bottom > client.bottom) {
+      ++outside;
+      problems.push_back(L"outside \"" + Text(child) + L"\" " + where);
+    }
+    SIZE text;
+    int captionHeight = height;
+    for (const std::wstring& entry : heights)
+      if (entry.size() > Text(child).size() && entry.compare(0, Text(child).size() + 1, Text(child) + L"=") == 0)
+        captionHeight = _wtoi(entry.c_str() + Text(child).size() + 1);
+    if (_wcsicmp(ClassOf(child).c_str(), L"Button") == 0 && !CaptionFits(child, box, captionHeight, text)) {
+      ++clipped;
+      problems.push_back(L"clipped \"" + Text(child) + L"\" text=" + e2e::Num(text.cx) + L"x" + e2e::Num(text.cy) +
+                         L" box=" + where);
+    }
+  }
+  PrintLine(L"client=" + e2e::Num(client.right) + L"x" + e2e::Num(client.bottom) + L" children=" +
+            e2e::Num(children) + L" outside=" + e2e::Num(outside) + L" clipped=" + e2e::Num(clipped));
+  for (const std::wstring& line : problems) PrintLine(line);
+  return 0;
 }
 
 // A top-level dialog box (class #32770) whose static text holds `part`.
@@ -259,6 +326,11 @@ int Run(const std::vector<std::wstring>& args) {
     return 0;
   }
 
+  if (command == L"layout") {
+    if (args.size() < 3) return 2;
+    return Layout(dialog, _wtoi(args[2].c_str()), std::vector<std::wstring>(args.begin() + 3, args.end()));
+  }
+
   if (command == L"close") {
     PostMessageW(dialog, WM_CLOSE, 0, 0);
     return 0;
@@ -285,6 +357,6 @@ int Run(const std::vector<std::wstring>& args) {
 
 int wmain(int argc, wchar_t** argv) {
   int rc = Run(e2e::Arguments(argc, argv));
-  if (rc == 2) PrintLine(L"usage: dialog_driver wait|gone|click|state|radio|track|list|select|close|focus|btnface|box|open|ok|ini ...");
+  if (rc == 2) PrintLine(L"usage: dialog_driver wait|gone|click|state|radio|track|list|select|close|focus|btnface|box|open|ok|ini|layout ...");
   return rc;
 }
