@@ -52,7 +52,8 @@ else
     else echo "stand-in $f" >"$SOURCE/PomuranScrData/$f"; fi
   done
 fi
-e2e_need "$SOURCE/PomuranScrSetUp.exe" "$SOURCE/ぽむらんセーバー.scr" "$E2E_PROGRAMS/installer_driver.exe"
+e2e_need "$SOURCE/PomuranScrSetUp.exe" "$SOURCE/ぽむらんセーバー.scr" "$E2E_PROGRAMS/installer_driver.exe" \
+  "$E2E_PROGRAMS/dialog_driver.exe"
 
 delivery_is_complete() {
   local expected actual
@@ -396,5 +397,19 @@ e2e_check "after a partial installation: the report names what it could not remo
 e2e_check "after a partial installation: the program is removed, the user's picture stays" \
   bash -c '[ ! -e "$1/ぽむらんセーバー.scr" ] && [ -f "$1/PomuranScrData/mine.bmp" ]' _ "$E2E_WINDOWS"
 e2e_wait_exit "$pid" 20 >/dev/null
+
+# ---- at 150 % (LogPixels 144): the window and its buttons one and a half times larger ----
+
+e2e_set_dpi 144 || e2e_fail "LogPixels 144 set"
+pid=$(start_installer "$UNPACKED")
+sleep 1
+e2e_screenshot installer-144.png
+# The buttons' captions are bold Gothic of 13 pixels at 96 DPI, so 20 at 144.
+layout=$(e2e_wine "$E2E_PROGRAMS/dialog_driver.exe" layout "$TITLE" 20 | tr -d '\r')
+e2e_log "$layout"
+e2e_check "144 DPI: client 479 x 183, both buttons inside it, their captions fit" \
+  bash -c '[[ $1 =~ ^client=479x183\ children=2\ outside=0\ clipped=0$ ]]' _ "$layout"
+driver click --title "$TITLE" --button "キャンセル" >/dev/null
+e2e_check "144 DPI: キャンセル ends the installer" e2e_wait_exit "$pid" 20
 
 e2e_end
