@@ -49,7 +49,7 @@ LRESULT DrawCheckBoxInColour(const NMCUSTOMDRAW& draw, const CheckBoxLook& look)
   FillRect(dc, &box, look.background);
 
   // The glyph, vertically centred at the left.
-  SIZE glyph = {13, 13};
+  SIZE glyph = {look.glyphSize, look.glyphSize};
   HTHEME theme = Theme().usable() ? Theme().open(button, L"BUTTON") : nullptr;
   const int part = look.radio ? BP_RADIOBUTTON : BP_CHECKBOX;
   const int state = ThemeState(checked, draw.uItemState, hot, pressed);
@@ -76,7 +76,7 @@ LRESULT DrawCheckBoxInColour(const NMCUSTOMDRAW& draw, const CheckBoxLook& look)
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, disabled ? GetSysColor(COLOR_GRAYTEXT) : look.text);
   RECT text = box;
-  text.left = glyphBox.right + 4;
+  text.left = glyphBox.right + MulDiv(look.glyphSize, 4, 13);  // 4 pixels beside the 13-pixel glyph
   const UINT flags = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, flags);
   if ((draw.uItemState & CDIS_FOCUS) && !(SendMessageW(button, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {

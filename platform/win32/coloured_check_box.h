@@ -14,6 +14,7 @@ struct CheckBoxLook {
   COLORREF text = 0;      // the caption's colour while enabled
   HBRUSH background = nullptr;
   HFONT font = nullptr;
+  int glyphSize = 13;     // the unthemed box or circle, in pixels at the dialog's DPI
 };
 
 // Answers NM_CUSTOMDRAW of a check box or radio button: draws it whole at its pre-paint

@@ -568,6 +568,7 @@ LRESULT Win32DialogPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       look.text = ColorRefOf(control.GetFont().color);
       look.background = control.TransparentBackground() ? FormBrush() : Brush(control.BackgroundColor());
       look.font = natives_[&control].font;
+      look.glyphSize = form_.Scaled(13);
       return DrawCheckBoxInColour(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam), look);
     }
     case WM_CTLCOLORSTATIC:

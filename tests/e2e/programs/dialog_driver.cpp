@@ -93,7 +93,8 @@ HWND ChildByClass(HWND dialog, const std::wstring& cls) {
 // Whether a button's caption fits its window: the text measured in bold "ＭＳ Ｐゴシック" of
 // the given pixel height (the face the dialogs use for them; a font handle of another
 // process cannot be selected here, so the test names the height), plus the check mark and
-// its gap (13 + 4 pixels, as the dialogs draw them) for check boxes and radio buttons.
+// its gap (13 + 4 pixels at 96 DPI, scaled by the screen's DPI, as the dialogs draw them)
+// for check boxes and radio buttons.
 bool CaptionFits(HWND control, const RECT& box, int height, SIZE& text) {
   const std::wstring caption = Text(control);
   text = SIZE{0, 0};
@@ -101,6 +102,7 @@ bool CaptionFits(HWND control, const RECT& box, int height, SIZE& text) {
   HFONT font = CreateFontW(-height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"ＭＳ Ｐゴシック");
   HDC dc = CreateCompatibleDC(nullptr);
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
   HGDIOBJ old = SelectObject(dc, font);
   GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
   SelectObject(dc, old);
@@ -109,7 +111,7 @@ bool CaptionFits(HWND control, const RECT& box, int height, SIZE& text) {
   const LONG type = GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK;
   const bool marked = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON ||
                       type == BS_RADIOBUTTON;
-  const int mark = marked ? 13 + 4 : 0;
+  const int mark = marked ? MulDiv(13 + 4, dpi, 96) : 0;
   return text.cx + mark <= box.right - box.left && text.cy <= box.bottom - box.top;
 }
 
