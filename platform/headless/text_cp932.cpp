@@ -10,11 +10,38 @@
 namespace platform {
 namespace {
 
-// Converts one character at a time so that an unconvertible one is replaced, not fatal.
-std::string Convert(const char* to, const char* from, const char* in, size_t inLen, size_t unitSize,
-                    const std::string& replacement) {
-  iconv_t cd = iconv_open(to, from);
+// One converter per direction and thread, opened on first use: opening a converter costs
+// far more than converting a path, and paths are converted at every file call.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (Usable()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool Usable() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t Get() const { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
+
+iconv_t ToCp932() {
+  thread_local Converter converter("CP932", "UTF-16LE");
+  return converter.Usable() ? converter.Get() : reinterpret_cast<iconv_t>(-1);
+}
+
+iconv_t FromCp932() {
+  thread_local Converter converter("UTF-16LE", "CP932");
+  return converter.Usable() ? converter.Get() : reinterpret_cast<iconv_t>(-1);
+}
+
+// Converts with `cd` (its shift state reset first), so that an unconvertible character is
+// replaced, not fatal.
+std::string Convert(iconv_t cd, const char* in, size_t inLen, size_t unitSize, const std::string& replacement) {
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
   std::string out;
   std::vector<char> buffer(inLen * 4 + 16);
   char* src = const_cast<char*>(in);
@@ -39,19 +66,18 @@ std::string Convert(const char* to, const char* from, const char* in, size_t inL
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
   }
-  iconv_close(cd);
   return out;
 }
 
 }  // namespace
 
 std::string ToAnsi(const std::u16string& text) {
-  return Convert("CP932", "UTF-16LE", reinterpret_cast<const char*>(text.data()), text.size() * 2, 2, "?");
+  return Convert(ToCp932(), reinterpret_cast<const char*>(text.data()), text.size() * 2, 2, "?");
 }
 
 std::u16string FromAnsi(const std::string& bytes) {
   std::string replacement("\xFD\xFF", 2);  // U+FFFD in UTF-16LE
-  std::string raw = Convert("UTF-16LE", "CP932", bytes.data(), bytes.size(), 1, replacement);
+  std::string raw = Convert(FromCp932(), bytes.data(), bytes.size(), 1, replacement);
   std::u16string out(raw.size() / 2, u'\0');
   for (size_t i = 0; i < out.size(); ++i)
     out[i] = static_cast<char16_t>(static_cast<unsigned char>(raw[2 * i]) | (static_cast<unsigned char>(raw[2 * i + 1]) << 8));
