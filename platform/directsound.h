@@ -110,17 +110,21 @@ class DirectSoundApi {
 // fake in the headless build.
 DirectSoundApi& SystemDirectSound();
 
-// COM for the main thread: a single-threaded apartment set up when the program starts
-// (CoInitializeEx, result ignored) and torn down once when it ends (CoUninitialize).
-// The program entry calls these, or holds a ScopedComApartment for its whole run.
+// COM for the thread that makes the sound device: a single-threaded apartment
+// (CoInitializeEx, result ignored), started by the first device creation and not before,
+// so a screen that plays no effect never pays for COM, and torn down once when the program
+// ends (CoUninitialize). Starting it again on a thread where it runs does nothing; ending
+// it where it was never started does nothing.
 void InitializeComApartment();
 void UninitializeComApartment();
 
-struct ScopedComApartment {
-  ScopedComApartment() { InitializeComApartment(); }
-  ~ScopedComApartment() { UninitializeComApartment(); }
-  ScopedComApartment(const ScopedComApartment&) = delete;
-  ScopedComApartment& operator=(const ScopedComApartment&) = delete;
+// Held by a program entry for its whole run: ends the apartment when the run ends, if a
+// device creation started it.
+struct ComApartmentUntilExit {
+  ComApartmentUntilExit() = default;
+  ~ComApartmentUntilExit() { UninitializeComApartment(); }
+  ComApartmentUntilExit(const ComApartmentUntilExit&) = delete;
+  ComApartmentUntilExit& operator=(const ComApartmentUntilExit&) = delete;
 };
 
 }  // namespace platform

@@ -228,7 +228,20 @@ void ResetFakeSound() { FakeSound() = FakeDirectSound(); }
 
 DirectSoundApi& SystemDirectSound() { return headless::FakeSound(); }
 
-void InitializeComApartment() { headless::Recorded().calls.push_back(u"CoInitializeEx COINIT_APARTMENTTHREADED"); }
-void UninitializeComApartment() { headless::Recorded().calls.push_back(u"CoUninitialize"); }
+namespace {
+thread_local bool comApartmentStarted = false;
+}  // namespace
+
+void InitializeComApartment() {
+  if (comApartmentStarted) return;
+  headless::Recorded().calls.push_back(u"CoInitializeEx COINIT_APARTMENTTHREADED");
+  comApartmentStarted = true;
+}
+
+void UninitializeComApartment() {
+  if (!comApartmentStarted) return;
+  headless::Recorded().calls.push_back(u"CoUninitialize");
+  comApartmentStarted = false;
+}
 
 }  // namespace platform

@@ -20,6 +20,7 @@ SoundResult R(HRESULT hr) { return static_cast<SoundResult>(hr); }
 class Win32DirectSound : public DirectSoundApi {
  public:
   SoundResult CreateDevice(SoundHandle* device) override {
+    InitializeComApartment();
     void* out = nullptr;
     HRESULT hr = CoCreateInstance(CLSID_DirectSound8, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectSound8, &out);
     *device = FAILED(hr) ? 0 : reinterpret_cast<SoundHandle>(out);
@@ -115,7 +116,20 @@ DirectSoundApi& SystemDirectSound() {
   return api;
 }
 
-void InitializeComApartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-void UninitializeComApartment() { CoUninitialize(); }
+namespace {
+thread_local bool comApartmentStarted = false;
+}  // namespace
+
+void InitializeComApartment() {
+  if (comApartmentStarted) return;
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  comApartmentStarted = true;
+}
+
+void UninitializeComApartment() {
+  if (!comApartmentStarted) return;
+  CoUninitialize();
+  comApartmentStarted = false;
+}
 
 }  // namespace platform

@@ -11,8 +11,10 @@
 #include "platform/message_box.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  // COM for the sound component: one single-threaded apartment for the whole process.
-  platform::ScopedComApartment com;
+  // COM for the sound component starts with the first sound device (a screen without
+  // effects never needs it, and starting it costs a noticeable part of the start-up); it
+  // ends with the program.
+  platform::ComApartmentUntilExit com;
   int argc = 0;
   LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   std::vector<std::u16string> args;

@@ -35,7 +35,7 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "usage: effect_latency <program folder\\> [cycles]\n");
     return 1;
   }
-  platform::ScopedComApartment com;
+  platform::ComApartmentUntilExit com;
   const std::u16string folder(reinterpret_cast<const char16_t*>(argv[1]));
   const int cycles = argc > 2 ? std::max(1, _wtoi(argv[2])) : 10;
   platform::Form form{platform::FormStyle{}};
