@@ -27,10 +27,13 @@ class TDDSDWaveData;
 
 class EffectDevice {
  public:
-  // How long the device stays open after the end of the last effect: long enough for the
-  // device to play out what its mixer has queued and to serve an effect that follows at
-  // once (row done, then clearing), short enough to cost less than a new opening.
-  static constexpr uint64_t kQuietMs = 400;
+  // How long the device stays open after the computed end of the last effect: long enough
+  // for the system to play out what the mixer has already handed on (a few tens of
+  // milliseconds), short because every open moment costs the mixer's work. At the fastest
+  // fall an effect comes every three seconds, so each opening is paid for once per effect
+  // either way; 400 ms cost about a sixth more of the whole screen's CPU with sound on,
+  // with no difference in what is heard.
+  static constexpr uint64_t kQuietMs = 100;
 
   // `form` gives the window the device is tied to and the timer that releases it; the
   // effect files are "PomuranScrData\Shutugen.wav", "Seikai.wav" and "Shometu2.wav" under

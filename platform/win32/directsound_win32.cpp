@@ -4,6 +4,7 @@
 #include <mmsystem.h>
 #include <mmreg.h>
 #include <dsound.h>
+#include <mmdeviceapi.h>
 
 #include "platform/directsound.h"
 
@@ -17,10 +18,28 @@ T* As(SoundHandle handle) {
 
 SoundResult R(HRESULT hr) { return static_cast<SoundResult>(hr); }
 
+thread_local bool comApartmentStarted = false;
+// The system's list of audio endpoints, held from the first device creation until the
+// apartment ends. Every new device looks its endpoint up in this list; while one reference
+// to the list lives, it is made once instead of once per device (Wine asks ALSA for its
+// devices and their names each time the list is made anew), and holding it costs nothing
+// while no device is open.
+thread_local IMMDeviceEnumerator* keptDeviceList = nullptr;
+
+void KeepDeviceListOpen() {
+  IMMDeviceEnumerator*& kept = keptDeviceList;
+  if (kept) return;
+  void* out = nullptr;
+  const CLSID clsid = {0xbcde0395, 0xe52f, 0x467c, {0x8e, 0x3d, 0xc4, 0x57, 0x92, 0x91, 0x69, 0x2e}};
+  const IID iid = {0xa95664d2, 0x9614, 0x4f35, {0xa7, 0x46, 0xde, 0x8d, 0xb6, 0x36, 0x17, 0xe6}};
+  if (SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, iid, &out))) kept = static_cast<IMMDeviceEnumerator*>(out);
+}
+
 class Win32DirectSound : public DirectSoundApi {
  public:
   SoundResult CreateDevice(SoundHandle* device) override {
     InitializeComApartment();
+    KeepDeviceListOpen();
     void* out = nullptr;
     HRESULT hr = CoCreateInstance(CLSID_DirectSound8, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectSound8, &out);
     *device = FAILED(hr) ? 0 : reinterpret_cast<SoundHandle>(out);
@@ -116,10 +135,6 @@ DirectSoundApi& SystemDirectSound() {
   return api;
 }
 
-namespace {
-thread_local bool comApartmentStarted = false;
-}  // namespace
-
 void InitializeComApartment() {
   if (comApartmentStarted) return;
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -128,6 +143,8 @@ void InitializeComApartment() {
 
 void UninitializeComApartment() {
   if (!comApartmentStarted) return;
+  if (keptDeviceList) keptDeviceList->Release();
+  keptDeviceList = nullptr;
   CoUninitialize();
   comApartmentStarted = false;
 }
