@@ -3,6 +3,7 @@
 // path onto the Linux file system (backslashes become slashes). Every call reports
 // failure by its result; none throws.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,26 @@ class MappedFile {
  private:
   const char* data_ = nullptr;
   size_t size_ = 0;
+};
+
+// A file read piece by piece at any offset, neither mapped nor copied whole: a large file
+// read once from start to end (an uncompressed full-screen picture) then holds only the
+// piece at hand in the program's memory, instead of all of its six megabytes.
+class FileReader {
+ public:
+  explicit FileReader(const std::u16string& path);
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+  bool IsOpen() const { return handle_ != kClosed; }
+  uint64_t Size() const { return size_; }
+  // Reads exactly `bytes` bytes at `offset`; false when the file has fewer or a read fails.
+  bool ReadAt(uint64_t offset, void* into, size_t bytes);
+
+ private:
+  static constexpr intptr_t kClosed = -1;
+  intptr_t handle_ = kClosed;
+  uint64_t size_ = 0;
 };
 
 // Creates or replaces a file with exactly these bytes. The bytes go to a new file in the same

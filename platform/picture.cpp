@@ -14,8 +14,16 @@ bool DecodePicture(std::string_view bytes, Bitmap& out) {
 }
 
 bool LoadPictureFile(const std::u16string& path, Bitmap& out) {
-  // Read where the system keeps the file: a full-screen BMP is six megabytes, which a copy
-  // would first have to fault into fresh memory.
+  {
+    FileReader reader(path);
+    char magic[2] = {0, 0};
+    if (reader.IsOpen() && reader.ReadAt(0, magic, 2) && magic[0] == 'B' && magic[1] == 'M') {
+      const BmpFileResult result = DecodeBmpFile(reader, out);
+      if (result != BmpFileResult::kNeedsWholeFile) return result == BmpFileResult::kDecoded;
+    }
+  }
+  // Compressed files are read where the system keeps them: mapped, not copied into fresh
+  // memory first.
   MappedFile file(path, 128u << 20);
   return DecodePicture(file.Bytes(), out);
 }

@@ -16,6 +16,14 @@ namespace platform {
 constexpr uint64_t kMaxPicturePixels = 64ull * 1024 * 1024;
 
 bool DecodeBmp(std::string_view bytes, Bitmap& out);
+// A BMP file decoded as it is read: an uncompressed file's rows are read a piece at a
+// time, so only the decoded picture takes memory, not the file's bytes beside it (a
+// full-screen 24-bit file is six megabytes). Run-length encoded files, and files whose
+// headers reach beyond their first bytes, answer kNeedsWholeFile: decode those from their
+// whole bytes with DecodeBmp.
+enum class BmpFileResult { kDecoded, kRefused, kNeedsWholeFile };
+class FileReader;
+BmpFileResult DecodeBmpFile(FileReader& file, Bitmap& out);
 bool DecodeJpeg(std::string_view bytes, Bitmap& out);
 bool DecodePng(std::string_view bytes, Bitmap& out);
 // The one entry for picture bytes of unknown kind: picks the decoder by the file's first

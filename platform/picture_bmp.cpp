@@ -2,9 +2,12 @@
 // with a palette (4 and 8 also run-length encoded), 16 bits (5-5-5 or bit-field masks),
 // 24 bits, and 32 bits (plain or bit-field masks); bottom-up or top-down rows; the OS/2
 // core header and the Windows headers of every version. Anything else is refused.
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/picture.h"
 
 namespace platform {
@@ -91,9 +94,21 @@ void DecodeRle(std::string_view b, size_t at, int bits, const std::vector<Color>
   }
 }
 
-}  // namespace
+// What a BMP file's headers say about its pixels, checked against the file's length. The
+// headers and the palette must lie within `head`, the file's first bytes; the pixel rows
+// are only checked to lie within the file (`fileSize` bytes in all).
+struct BmpLayout {
+  int64_t width = 0, height = 0;
+  int bits = 0;
+  bool topDown = false;
+  bool rle = false;
+  Masks masks{0, 0, 0};
+  std::vector<Color> palette;
+  uint32_t dataOffset = 0;
+  uint64_t rowBytes = 0;  // one row of an uncompressed file, padded to four bytes
+};
 
-bool DecodeBmp(std::string_view b, Bitmap& out) {
+bool ReadBmpLayout(std::string_view b, uint64_t fileSize, BmpLayout& layout) {
   if (b.size() < 14 + 12 || b[0] != 'B' || b[1] != 'M') return false;
   uint32_t dataOffset = U32(b, 10);
   uint32_t headerSize = U32(b, 14);
@@ -147,27 +162,48 @@ bool DecodeBmp(std::string_view b, Bitmap& out) {
       palette.push_back(Rgb(static_cast<uint8_t>(b[e + 2]), static_cast<uint8_t>(b[e + 1]), static_cast<uint8_t>(b[e])));
     }
   }
-  if (dataOffset > b.size()) return false;
+  if (dataOffset > fileSize) return false;
+  const uint64_t rowBytes = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
+  if (!rle && rowBytes * height > fileSize - dataOffset) return false;
 
-  if (rle) {
-    Bitmap bitmap(static_cast<int>(width), static_cast<int>(height), clBlack);
-    DecodeRle(b, dataOffset, bits, palette, bitmap);
-    out = std::move(bitmap);
-    return true;
+  layout.width = width;
+  layout.height = height;
+  layout.bits = bits;
+  layout.topDown = topDown;
+  layout.rle = rle;
+  layout.masks = masks;
+  layout.palette = std::move(palette);
+  layout.dataOffset = dataOffset;
+  layout.rowBytes = rowBytes;
+  return true;
+}
+
+// Converts the rows of an uncompressed file, in the file's order from `firstFileRow` on,
+// into their places in `bitmap` (a bottom-up file stores its last row first).
+class BmpRowConverter {
+ public:
+  BmpRowConverter(const BmpLayout& layout, Bitmap& bitmap)
+      : l_(layout),
+        bitmap_(bitmap),
+        plainMasks_(layout.masks.red == 0xFF0000 && layout.masks.green == 0x00FF00 && layout.masks.blue == 0x0000FF),
+        red_(layout.masks.red),
+        green_(layout.masks.green),
+        blue_(layout.masks.blue) {}
+
+  void Convert(const unsigned char* rows, int64_t firstFileRow, int64_t count) const {
+    for (int64_t i = 0; i < count; ++i) {
+      const int64_t fileRow = firstFileRow + i;
+      const int64_t y = l_.topDown ? fileRow : l_.height - 1 - fileRow;
+      ConvertRow(rows + l_.rowBytes * i, bitmap_.data() + static_cast<size_t>(y) * static_cast<size_t>(l_.width));
+    }
   }
 
-  uint64_t rowBytes = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
-  if (rowBytes * height > b.size() - dataOffset) return false;
-
-  const bool plainMasks = masks.red == 0xFF0000 && masks.green == 0x00FF00 && masks.blue == 0x0000FF;
-  const MaskChannel red(masks.red), green(masks.green), blue(masks.blue);
-  Bitmap bitmap(static_cast<int>(width), static_cast<int>(height), UninitializedPixels{});  // every row is written
+ private:
   // One loop per pixel format, so that the common 24- and 32-bit pictures (a full-screen
   // background has two million pixels) convert without a test per pixel.
-  for (int64_t y = 0; y < height; ++y) {
-    const unsigned char* row =
-        reinterpret_cast<const unsigned char*>(b.data()) + dataOffset + rowBytes * (topDown ? y : height - 1 - y);
-    Color* dst = bitmap.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+  void ConvertRow(const unsigned char* row, Color* dst) const {
+    const int64_t width = l_.width;
+    const int bits = l_.bits;
     if (bits == 24) {
       // Blue, green and red are the low three bytes of a little-endian Color: each pixel is
       // a four-byte load with the fourth byte cleared. The row's last pixel is read by
@@ -178,21 +214,22 @@ bool DecodeBmp(std::string_view b, Bitmap& out) {
         dst[x] = bgr & 0xFFFFFF;
       }
       dst[width - 1] = Rgb(row[2], row[1], row[0]);
-    } else if (bits == 32 && plainMasks) {
+    } else if (bits == 32 && plainMasks_) {
       for (int64_t x = 0; x < width; ++x, row += 4) dst[x] = Rgb(row[2], row[1], row[0]);
     } else if (bits == 32) {
       for (int64_t x = 0; x < width; ++x, row += 4) {
         const uint32_t p = static_cast<uint32_t>(row[0]) | (static_cast<uint32_t>(row[1]) << 8) |
                            (static_cast<uint32_t>(row[2]) << 16) | (static_cast<uint32_t>(row[3]) << 24);
-        dst[x] = Rgb(red(p), green(p), blue(p));
+        dst[x] = Rgb(red_(p), green_(p), blue_(p));
       }
     } else if (bits == 16) {
       for (int64_t x = 0; x < width; ++x, row += 2) {
         const uint32_t p = static_cast<uint32_t>(row[0]) | (static_cast<uint32_t>(row[1]) << 8);
-        dst[x] = Rgb(red(p), green(p), blue(p));
+        dst[x] = Rgb(red_(p), green_(p), blue_(p));
       }
     } else {
       const int perByte = 8 / bits;
+      const std::vector<Color>& palette = l_.palette;
       for (int64_t x = 0; x < width; ++x) {
         int shift = 8 - bits * (1 + static_cast<int>(x % perByte));
         size_t index = (row[x / perByte] >> shift) & ((1 << bits) - 1);
@@ -200,8 +237,60 @@ bool DecodeBmp(std::string_view b, Bitmap& out) {
       }
     }
   }
+
+  const BmpLayout& l_;
+  Bitmap& bitmap_;
+  const bool plainMasks_;
+  const MaskChannel red_, green_, blue_;
+};
+
+// The file's first bytes read for its headers and palette: the largest palette after the
+// largest header Windows writes fits many times over.
+constexpr size_t kBmpHeadBytes = 4096;
+// Rows of an uncompressed file are read in pieces of about this size.
+constexpr size_t kBmpPieceBytes = 64 * 1024;
+
+}  // namespace
+
+bool DecodeBmp(std::string_view b, Bitmap& out) {
+  BmpLayout layout;
+  if (!ReadBmpLayout(b, b.size(), layout)) return false;
+  if (layout.rle) {
+    Bitmap bitmap(static_cast<int>(layout.width), static_cast<int>(layout.height), clBlack);
+    DecodeRle(b, layout.dataOffset, layout.bits, layout.palette, bitmap);
+    out = std::move(bitmap);
+    return true;
+  }
+  Bitmap bitmap(static_cast<int>(layout.width), static_cast<int>(layout.height), UninitializedPixels{});  // every row is written
+  BmpRowConverter(layout, bitmap)
+      .Convert(reinterpret_cast<const unsigned char*>(b.data()) + layout.dataOffset, 0, layout.height);
   out = std::move(bitmap);
   return true;
+}
+
+BmpFileResult DecodeBmpFile(FileReader& file, Bitmap& out) {
+  std::string head(static_cast<size_t>(std::min<uint64_t>(file.Size(), kBmpHeadBytes)), '\0');
+  if (!file.ReadAt(0, head.data(), head.size())) return BmpFileResult::kRefused;
+  BmpLayout layout;
+  if (!ReadBmpLayout(head, file.Size(), layout)) {
+    // Headers that reach beyond the first bytes are read from the whole file.
+    const bool wholeHeadRead = head.size() == file.Size();
+    return wholeHeadRead || head.size() < 2 || head[0] != 'B' || head[1] != 'M' ? BmpFileResult::kRefused
+                                                                                 : BmpFileResult::kNeedsWholeFile;
+  }
+  if (layout.rle) return BmpFileResult::kNeedsWholeFile;
+  Bitmap bitmap(static_cast<int>(layout.width), static_cast<int>(layout.height), UninitializedPixels{});
+  const BmpRowConverter converter(layout, bitmap);
+  const int64_t rowsPerPiece = std::max<int64_t>(1, static_cast<int64_t>(kBmpPieceBytes / layout.rowBytes));
+  std::vector<unsigned char> piece(static_cast<size_t>(std::min<int64_t>(rowsPerPiece, layout.height) * layout.rowBytes));
+  for (int64_t row = 0; row < layout.height; row += rowsPerPiece) {
+    const int64_t count = std::min(rowsPerPiece, layout.height - row);
+    if (!file.ReadAt(layout.dataOffset + layout.rowBytes * row, piece.data(), static_cast<size_t>(count * layout.rowBytes)))
+      return BmpFileResult::kRefused;
+    converter.Convert(piece.data(), row, count);
+  }
+  out = std::move(bitmap);
+  return BmpFileResult::kDecoded;
 }
 
 }  // namespace platform

@@ -68,6 +68,36 @@ bool ReadFileBytes(const std::u16string& path, std::string& out, size_t maxBytes
   return true;
 }
 
+FileReader::FileReader(const std::u16string& path) {
+  const int fd = open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return;
+  }
+  handle_ = fd;
+  size_ = static_cast<uint64_t>(st.st_size);
+}
+
+FileReader::~FileReader() {
+  if (IsOpen()) close(static_cast<int>(handle_));
+}
+
+bool FileReader::ReadAt(uint64_t offset, void* into, size_t bytes) {
+  if (!IsOpen() || offset > size_ || bytes > size_ - offset) return false;
+  char* out = static_cast<char*>(into);
+  while (bytes > 0) {
+    const ssize_t got = pread(static_cast<int>(handle_), out, bytes, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    out += got;
+    offset += static_cast<uint64_t>(got);
+    bytes -= static_cast<size_t>(got);
+  }
+  return true;
+}
+
 MappedFile::MappedFile(const std::u16string& path, size_t maxBytes) {
   int fd = open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;

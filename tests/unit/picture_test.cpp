@@ -6,6 +6,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -113,7 +114,7 @@ TEST(PictureBmp, DamagedFilesAreRefused) {
   }
 }
 
-// Picture files are read through a mapping of the file. A 24-bit picture 4 pixels wide has
+// Picture files are read from disk. A 24-bit picture 4 pixels wide has
 // no row padding, so its top row's last pixel is the file's last three bytes.
 TEST(PictureFile, LoadsFromDiskAndRefusesMissingEmptyAndOversizedFiles) {
   char tmpl[] = "/tmp/picture_test.XXXXXX";
@@ -133,6 +134,61 @@ TEST(PictureFile, LoadsFromDiskAndRefusesMissingEmptyAndOversizedFiles) {
   EXPECT_FALSE(platform::LoadPictureFile(empty, refused));
   EXPECT_TRUE(platform::MappedFile(path, 16).Bytes().empty());  // larger than the limit
   EXPECT_EQ(platform::MappedFile(path, 1u << 20).Bytes().substr(0, 2), "BM");
+  std::system(("rm -rf " + std::string(tmpl)).c_str());
+}
+
+// BMP files are decoded as they are read, a piece of rows at a time. Whatever the piece
+// boundaries, the pixels equal those decoded from the whole bytes; files that need their
+// whole bytes (run-length encoded, headers beyond the first bytes) still load, and a file
+// cut short is refused.
+TEST(PictureFile, BmpFilesReadPieceByPieceMatchTheirWholeBytes) {
+  char tmpl[] = "/tmp/picture_test.XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::u16string folder = platform::FromUtf8(tmpl);
+  auto value = [](int x, int y) { return (static_cast<unsigned>(x) * 7u + static_cast<unsigned>(y) * 13u) & 0xFFFFFFu; };
+  // 24-bit rows of 700 pixels are 2100 bytes: a piece holds 31 of them, so 100 rows take
+  // four pieces, the last one short. A 1-bit picture of 9000 x 80 rows is 1128 bytes a row.
+  std::string bigHeader = MakeBmp(40, 30, 24, false, {}, value);
+  // A header declared 6000 bytes long (its tail unused) pushes the pixels past the first
+  // bytes read for the headers.
+  bigHeader.insert(54, std::string(6000 - 40, '\0'));
+  Put32(bigHeader, 14, 6000);
+  Put32(bigHeader, 10, 14 + 6000);
+  std::string rle8 = MakeBmp(4, 2, 8, false, {Rgb(0, 0, 0), Rgb(255, 0, 0)}, [](int, int) { return 0u; });
+  Put32(rle8, 30, 1);  // RLE8 from here on: two rows of four red pixels, then the end
+  rle8.resize(14 + 40 + 8);
+  rle8 += std::string("\x04\x01\x00\x00\x04\x01\x00\x01", 8);
+  Put32(rle8, 10, 14 + 40 + 8);
+  struct Case {
+    const char* name;
+    std::string file;
+  } cases[] = {
+      {"24-bit bottom-up, four pieces", MakeBmp(700, 100, 24, false, {}, value)},
+      {"24-bit top-down, four pieces", MakeBmp(700, 100, 24, true, {}, value)},
+      {"32-bit", MakeBmp(300, 90, 32, false, {}, value)},
+      {"1-bit wide rows", MakeBmp(9000, 80, 1, false, {Rgb(0, 0, 0), Rgb(255, 255, 255)},
+                                  [](int x, int y) { return static_cast<unsigned>((x / 3 + y) & 1); })},
+      {"headers beyond the first bytes", bigHeader},
+      {"run-length encoded", rle8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::u16string path = folder + u"\\picture.bmp";
+    ASSERT_TRUE(platform::WriteFileBytes(path, c.file));
+    Bitmap fromBytes, fromFile;
+    ASSERT_TRUE(platform::DecodeBmp(c.file, fromBytes));
+    ASSERT_TRUE(platform::LoadPictureFile(path, fromFile));
+    ASSERT_EQ(fromFile.width(), fromBytes.width());
+    ASSERT_EQ(fromFile.height(), fromBytes.height());
+    EXPECT_TRUE(std::equal(fromFile.data(), fromFile.data() + size_t(fromFile.width()) * fromFile.height(),
+                           fromBytes.data()));
+    // Cut off in its last piece, the file is refused rather than shown with made-up rows.
+    if (c.file.size() > 1000 && c.file[30] == 0) {
+      ASSERT_TRUE(platform::WriteFileBytes(path, c.file.substr(0, c.file.size() - 10)));
+      Bitmap refused;
+      EXPECT_FALSE(platform::LoadPictureFile(path, refused));
+    }
+  }
   std::system(("rm -rf " + std::string(tmpl)).c_str());
 }
 
