@@ -22,14 +22,14 @@ const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_
 
 // The back buffer: plain memory that holds one band of a paint at a time, its rows as
 // wide as the band. A paint is composed band by band, each copied to the window as soon
-// as it is done, so the buffer stays at a megabyte even for the full-screen first frame (a
-// full-screen buffer would cost eight megabytes of fresh memory and its page faults at
-// every start), and a small repaint, a falling ball, uses a few contiguous kilobytes of
+// as it is done, so the buffer stays at a quarter of a megabyte even for the full-screen
+// first frame (a full-screen buffer would cost eight megabytes of fresh memory and its page
+// faults at every start; more bands cost only more, equally cheap, copies), and a small repaint, a falling ball, uses a few contiguous kilobytes of
 // it, which stay in the cache from one step to the next. Every paint composes its whole
 // area from the controls, so nothing needs to be kept between paints.
 class BandCanvas : public Canvas {
  public:
-  static constexpr int kBandPixels = 256 * 1024;
+  static constexpr int kBandPixels = 64 * 1024;
 
   BandCanvas() : pixels_(kBandPixels) {}
 
@@ -54,16 +54,19 @@ class BandCanvas : public Canvas {
     Rect area = Intersect(Intersect(box, clip), band_);
     if (area.empty() || text.empty()) return;
     const TextImage& image = textCache_.Get(box.width, box.height, text, font, align, wordWrap);
+    const Rect ink{box.left + image.ink.left, box.top + image.ink.top, image.ink.width, image.ink.height};
+    area = Intersect(area, ink);
+    if (area.empty()) return;
     const PixelView view = Pixels();
     for (int y = area.top; y < area.bottom(); ++y) {
-      const size_t row = static_cast<size_t>(y - box.top) * box.width;
+      const size_t row = static_cast<size_t>(y - ink.top) * ink.width;
       const Color* coverage = &image.coverage[row];
       const Color* colour = &image.overBlack[row];
       Color* d = &view.at(area.left, y);
       for (int x = area.left; x < area.right(); ++x, ++d) {
-        const Color a = coverage[x - box.left];
+        const Color a = coverage[x - ink.left];
         if (a == 0) continue;
-        *d = BlendOver(*d, a, colour[x - box.left]);
+        *d = BlendOver(*d, a, colour[x - ink.left]);
       }
     }
   }

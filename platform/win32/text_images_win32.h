@@ -15,8 +15,11 @@ namespace platform {
 
 // A caption drawn in its box: per pixel the coverage of each colour channel (0 .. 255) and
 // the text colour times that coverage, found by drawing the caption once over black and
-// once over white.
+// once over white. Only the part of the box the glyphs touch is kept (`ink`, relative to
+// the box, rows `ink.width` long): a meaning bar's box is mostly empty, and its pixels
+// would otherwise cost memory and a test each at every repaint.
 struct TextImage {
+  Rect ink;
   std::vector<Color> coverage;
   std::vector<Color> overBlack;
   size_t Bytes() const { return (coverage.size() + overBlack.size()) * sizeof(Color); }
