@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -53,6 +54,22 @@ void DrawBitmap(const PixelView& dst, const Bitmap& src, int x, int y, const Rec
     if (row + kRowsAhead < area.bottom()) PrefetchRow(sourceRow(row + kRowsAhead), area.width);
     const Color* s = sourceRow(row);
     std::copy(s, s + area.width, &dst.at(area.left, row));
+  }
+}
+
+void DrawStretched(const PixelView& dst, const Bitmap& src, const Rect& to, const Rect& clip) {
+  if (src.empty() || to.empty()) return;
+  const Rect area = Intersect(Intersect(to, clip), dst.Area());
+  if (area.empty()) return;
+  // The source column of each column of the area, as Scaled picks it.
+  std::vector<int> sourceX(static_cast<size_t>(area.width));
+  for (int x = 0; x < area.width; ++x)
+    sourceX[static_cast<size_t>(x)] = static_cast<int>(static_cast<int64_t>(area.left - to.left + x) * src.width() / to.width);
+  for (int row = area.top; row < area.bottom(); ++row) {
+    const int sourceY = static_cast<int>(static_cast<int64_t>(row - to.top) * src.height() / to.height);
+    const Color* s = src.data() + static_cast<size_t>(sourceY) * src.width();
+    Color* d = &dst.at(area.left, row);
+    for (int x = 0; x < area.width; ++x) d[x] = s[sourceX[static_cast<size_t>(x)]];
   }
 }
 

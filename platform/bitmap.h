@@ -73,6 +73,11 @@ struct PixelView {
 
 // Copies `src` with its top-left at (x, y) into `dst`, only inside `clip`.
 void DrawBitmap(const PixelView& dst, const Bitmap& src, int x, int y, const Rect& clip);
+// Draws `src` stretched to fill `to`, only inside `clip`: the pixels of
+// DrawBitmap(src.Scaled(to.width, to.height), to.left, to.top, clip), picked from `src`
+// as they are drawn, so no stretched copy is made (a 4K background's copy would be 33
+// megabytes of fresh memory).
+void DrawStretched(const PixelView& dst, const Bitmap& src, const Rect& to, const Rect& clip);
 
 // Colour-key transparency: the runs of a picture's pixels that are not the key colour, row
 // by row. Drawing with them copies the runs and never reads the keyed pixels: the inside

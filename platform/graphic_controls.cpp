@@ -48,7 +48,8 @@ void PictureControl::SetTransparent(bool transparent, Color key) {
 
 const Bitmap& PictureControl::Source() {
   if (!stretch_ || (picture_->width() == Width() && picture_->height() == Height())) return *picture_;
-  // The stretched copy is kept, so a repaint of a small area costs only a copy.
+  // The stretched copy of a transparent picture is kept with its opaque runs, so a repaint
+  // of a small area costs only a copy.
   if (!scaledValid_ || scaled_.width() != Width() || scaled_.height() != Height()) {
     scaled_ = picture_->Scaled(Width(), Height());
     scaledValid_ = true;
@@ -59,6 +60,12 @@ const Bitmap& PictureControl::Source() {
 
 void PictureControl::Paint(Canvas& canvas, const Rect& clip) {
   if (!picture_ || picture_->empty()) return;
+  if (stretch_ && !transparent_ && (picture_->width() != Width() || picture_->height() != Height())) {
+    // An opaque stretched picture (the background) is picked from its source as it is
+    // drawn: no stretched copy beside it.
+    DrawStretched(canvas.Pixels(), *picture_, Bounds(), clip);
+    return;
+  }
   const Bitmap& source = Source();
   if (!transparent_) {
     DrawBitmap(canvas.Pixels(), source, Left(), Top(), clip);

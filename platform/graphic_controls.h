@@ -78,7 +78,7 @@ class PictureControl : public GraphicControl {
   const Bitmap& Source();  // the picture as drawn: itself, or its stretched copy
 
   std::shared_ptr<const Bitmap> picture_;
-  Bitmap scaled_;  // the stretched picture, made once per size
+  Bitmap scaled_;  // the stretched copy of a transparent picture, made once per size
   bool scaledValid_ = false;
   OpaqueRuns runs_;  // of the drawn picture, for the key
   bool runsValid_ = false;

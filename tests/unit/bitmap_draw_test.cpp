@@ -3,6 +3,7 @@
 // the view, clips of every kind, and views that hold only a band of the form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/bitmap.h"
@@ -75,6 +76,34 @@ TEST(OpaqueRuns, DrawTheSamePixelsAsTheKeyTest) {
     if (!Intersect(Intersect(Rect{c.x, c.y, picture.width(), picture.height()}, c.clip), c.view).empty()) {
       EXPECT_GT(changed, 0u) << "the case draws something";
     }
+  }
+}
+
+
+// A stretched picture drawn as it is picked from its source gives the pixels of its
+// stretched copy, for enlargements and reductions at uneven ratios, placements partly
+// outside the view, and clips that start inside the picture (where the first column and
+// row picked are not the picture's first).
+TEST(DrawStretched, GivesThePixelsOfTheStretchedCopy) {
+  const Bitmap picture = HolePicture(0x123456);
+  struct Case {
+    Rect to, clip, view;
+  } cases[] = {
+      {{0, 0, 100, 61}, {0, 0, 100, 61}, {0, 0, 100, 61}},      // enlarged, whole
+      {{5, -7, 101, 67}, {13, 9, 40, 33}, {0, 0, 90, 50}},      // enlarged, clipped, partly outside
+      {{3, 2, 19, 11}, {0, 0, 64, 64}, {0, 0, 30, 20}},         // reduced
+      {{-20, 0, 333, 200}, {100, 150, 77, 50}, {90, 140, 60, 40}},  // a band of the view only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.to.left << "," << c.to.top << " " << c.to.width << "x" << c.to.height);
+    std::vector<Color> expected(static_cast<size_t>(c.view.width) * c.view.height, 0xABCDEF);
+    std::vector<Color> drawn = expected;
+    const PixelView expectedView{expected.data(), c.view.width, c.view.height, c.view.width, c.view.left, c.view.top};
+    const PixelView drawnView{drawn.data(), c.view.width, c.view.height, c.view.width, c.view.left, c.view.top};
+    platform::DrawBitmap(expectedView, picture.Scaled(c.to.width, c.to.height), c.to.left, c.to.top, c.clip);
+    platform::DrawStretched(drawnView, picture, c.to, c.clip);
+    EXPECT_EQ(drawn, expected);
+    EXPECT_NE(std::count(drawn.begin(), drawn.end(), 0xABCDEFu), static_cast<long>(drawn.size()));  // something drawn
   }
 }
 
