@@ -53,6 +53,12 @@ std::u16string FromUtf8(const std::string& text) {
       if ((c & 0xC0) != 0x80) { ok = false; break; }
       cp = (cp << 6) | (c & 0x3F);
     }
+    // A character spelled with more bytes than it needs (an overlong form: C0 8D is a
+    // carriage return in disguise), a surrogate half, or a value beyond U+10FFFF is not
+    // UTF-8: like the system's own conversion, it becomes U+FFFD byte by byte, so no line
+    // break or other control character can hide inside a line's text.
+    static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (ok && (cp < kLeast[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)) ok = false;
     if (!ok) { out += u'\uFFFD'; ++i; continue; }
     i += len;
     if (cp >= 0x10000) {

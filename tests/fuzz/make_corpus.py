@@ -86,6 +86,11 @@ for name, text in IDIOM_FILES.items():
     put("fuzz_added_idioms_utf16", name + "_be", b"\x01" + text.encode("utf-16-be"))
 put("fuzz_added_idioms_sjis", "utf8_without_mark", IDIOM_FILES["groups"].encode("utf-8"))
 put("fuzz_added_idioms_sjis", "utf16_le_with_mark", b"\xff\xfe" + IDIOM_FILES["groups"].encode("utf-16-le"))
+# Overlong UTF-8 forms of a carriage return and a line feed inside lines: they must not
+# break the export's lines.
+put("fuzz_added_idioms_sjis", "overlong_line_breaks",
+    b"\xef\xbb\xbf" + IDIOM_FILES["groups"].encode("utf-8").replace("\r\n".encode(), b"\xc0\x8d\r\n", 3)
+    + b"\xc0\x8a\r\n")
 put("fuzz_added_idioms_sjis", "stray_lead_byte", sjis(idiom_text(HEADER)) + b"\x82\r\n\x81\x40\x81\r\nabc\x82")
 put("fuzz_added_idioms_utf16", "odd_length", b"\x00" + IDIOM_FILES["groups"].encode("utf-16-le")[:-1])
 put("fuzz_added_idioms_utf16", "lone_surrogates", b"\x00" + idiom_text(HEADER).encode("utf-16-le")

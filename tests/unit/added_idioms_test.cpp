@@ -262,6 +262,8 @@ TEST(AddedIdiomsExport, LinesFromSixteenOnUnchangedEachEndedByCrLf) {
       {"header only", MakeFile({}), ""},
       {"UTF-8 becomes the system code page", std::string(15, '\n') + "十人十色\nじゅうにんといろ\n",
        Sjis("十人十色\r\nじゅうにんといろ\r\n")},
+      {"a line break spelled as an overlong UTF-8 form stays inside its line as ??",
+       "\xEF\xBB\xBF" + std::string(15, '\n') + "十人\xC0\x8D十色\n", Sjis("十人??十色\r\n")},
   };
   for (const Case& c : cases) EXPECT_EQ(MakeMarupokoExport(c.input), c.expected) << c.what;
 }

@@ -29,6 +29,27 @@ TEST(Text, UnspellableCharactersBecomeQuestionMarks) {
   EXPECT_EQ(FromAnsi(std::string("\x82", 1)).size(), 1u);  // a cut double-byte character
 }
 
+// What is not UTF-8 becomes U+FFFD, one for each byte it cannot use: in particular an
+// overlong form never turns into the character it spells (C0 8D would be a carriage
+// return, C0 AF a slash).
+TEST(Text, MalformedUtf8BecomesReplacementCharacters) {
+  struct Case {
+    const char* what;
+    std::string utf8;
+    std::u16string text;
+  } cases[] = {
+      {"overlong carriage return", "a\xC0\x8D" "b", u"a\uFFFD\uFFFDb"},
+      {"overlong slash in three bytes", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
+      {"overlong U+FFFF in four bytes", "\xF0\x8F\xBF\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"surrogate half", "\xED\xA0\x80x", u"\uFFFD\uFFFD\uFFFDx"},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"stray continuation byte", "\x80" "a", u"\uFFFDa"},
+      {"the least and the greatest of each length", "\xC2\x80\xE0\xA0\x80\xF4\x8F\xBF\xBF",
+       u"\u0080\u0800\U0010FFFF"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FromUtf8(c.utf8), c.text) << c.what;
+}
+
 TEST(Text, Utf8RoundTripIncludingSurrogates) {
   std::u16string text = u"四字熟語 \U0001F600";
   EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
