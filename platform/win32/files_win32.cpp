@@ -39,18 +39,28 @@ bool CreateDirectories(const std::u16string& path) {
 
 bool ReadFileBytes(const std::u16string& path, std::string& out, size_t maxBytes) {
   out.clear();
-  FileReader file(path);
-  if (!file.IsOpen() || file.Size() > maxBytes) return false;
-  out.resize(static_cast<size_t>(file.Size()));
-  if (file.ReadAt(0, out.data(), out.size())) return true;
-  out.clear();
-  return false;
+  HANDLE h = CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size;
+  bool ok = GetFileSizeEx(h, &size) && static_cast<unsigned long long>(size.QuadPart) <= maxBytes;
+  if (ok) {
+    out.resize(static_cast<size_t>(size.QuadPart));
+    size_t done = 0;
+    while (ok && done < out.size()) {
+      DWORD chunk = static_cast<DWORD>(std::min<size_t>(out.size() - done, 1u << 30));
+      DWORD got = 0;
+      ok = ReadFile(h, &out[done], chunk, &got, nullptr) && got > 0;
+      done += got;
+    }
+  }
+  CloseHandle(h);
+  if (!ok) out.clear();
+  return ok;
 }
 
 FileReader::FileReader(const std::u16string& path) {
-  // Files another program holds open for writing (Notepad with the added idioms) are read
-  // as they stand.
-  HANDLE file = CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+  HANDLE file = CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   LARGE_INTEGER size;
