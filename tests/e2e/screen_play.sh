@@ -116,11 +116,23 @@ e2e_check "the first idiom's meaning bar is purple beside row 0 from the start" 
 e2e_check "no meaning bar beside row 1 yet" \
   share_at_most fall-0.ppm "$((2 * E2E_BAR_WIDTH))x50+${MEANING_LEFT}+$((ROW0_TOP - 50))" "$PURPLE" 5
 
-sleep 12
-e2e_screenshot later.png
+# Three of row 0's four balls take about 15 s to land, but how long depends on the game the
+# clock seeds: its characters fall mixed with the next idioms', and a one-coloured row 0
+# clears itself (and then fills again). So the bottom row is watched for up to 40 s.
+bottom_row_filled() {
+  local i share
+  for i in $(seq 1 40); do
+    e2e_screenshot later.png
+    share=$(changed_share fall-0.ppm later.png "$BOTTOM_ROW")
+    echo "look $i: ${share}% of the bottom row changed"
+    [ "$share" -ge 50 ] && return 0
+    sleep 1
+  done
+  return 1
+}
+sleep 8
+e2e_check "balls have piled up in the bottom row of the well" bottom_row_filled
 e2e_check "the screen keeps running" e2e_running "$E2E_SCREEN_PID"
-e2e_check "balls have piled up in the bottom row of the well" \
-  test "$(changed_share fall-0.ppm later.png "$BOTTOM_ROW")" -ge 50
 e2e_check "the picture shows in the upper well, not the frame's black inside" \
   share_at_most later.png "${E2E_WELL_WIDTH}x100+${E2E_WELL_LEFT}+${E2E_WELL_TOP}" "#000000" 5 2
 # Row 0 completes once its four characters have landed; the draw mixes them with the next
