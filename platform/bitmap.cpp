@@ -11,8 +11,51 @@ Bitmap::Bitmap(int width, int height, Color fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       pixels_(static_cast<size_t>(width_) * height_, fill) {}
 
-Bitmap::Bitmap(int width, int height, UninitializedPixels)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(static_cast<size_t>(width_) * height_) {}
+Bitmap::Bitmap(int width, int height, UninitializedPixels, PixelLayout layout)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), threeBytes_(layout == PixelLayout::kThreeBytes) {
+  const size_t count = static_cast<size_t>(width_) * height_;
+  if (threeBytes_) {
+    bytes_.resize(count * 3 + 1);
+    bytes_.back() = 0;
+  } else {
+    pixels_.resize(count);
+  }
+}
+
+void Bitmap::Set(int x, int y, Color c) {
+  const size_t i = static_cast<size_t>(y) * width_ + x;
+  if (!threeBytes_) {
+    pixels_[i] = c;
+    return;
+  }
+  uint8_t* p = &bytes_[i * 3];
+  p[0] = static_cast<uint8_t>(c);
+  p[1] = static_cast<uint8_t>(c >> 8);
+  p[2] = static_cast<uint8_t>(c >> 16);
+}
+
+void Bitmap::SetRow(int y, const Color* row) {
+  if (!threeBytes_) {
+    std::copy(row, row + width_, &pixels_[static_cast<size_t>(y) * width_]);
+    return;
+  }
+  uint8_t* p = ThreeByteRow(y);
+  for (int x = 0; x < width_; ++x, p += 3) {
+    p[0] = static_cast<uint8_t>(row[x]);
+    p[1] = static_cast<uint8_t>(row[x] >> 8);
+    p[2] = static_cast<uint8_t>(row[x] >> 16);
+  }
+}
+
+void Bitmap::CopyRow(int y, Color* row) const {
+  if (!threeBytes_) {
+    const Color* s = &pixels_[static_cast<size_t>(y) * width_];
+    std::copy(s, s + width_, row);
+    return;
+  }
+  const uint8_t* p = ThreeByteRow(y);
+  for (int x = 0; x < width_; ++x, p += 3) row[x] = LoadThreeBytes(p);
+}
 
 Bitmap Bitmap::Scaled(int width, int height) const {
   if (empty() || width <= 0 || height <= 0) return Bitmap(width, height);
@@ -20,9 +63,26 @@ Bitmap Bitmap::Scaled(int width, int height) const {
   std::vector<int> sourceX(width);
   for (int x = 0; x < width; ++x) sourceX[x] = static_cast<int>(static_cast<int64_t>(x) * width_ / width);
   for (int y = 0; y < height; ++y) {
-    const Color* srcRow = &pixels_[static_cast<size_t>(static_cast<int64_t>(y) * height_ / height) * width_];
+    const int sourceY = static_cast<int>(static_cast<int64_t>(y) * height_ / height);
     Color* dstRow = &out.pixels_[static_cast<size_t>(y) * width];
-    for (int x = 0; x < width; ++x) dstRow[x] = srcRow[sourceX[x]];
+    if (threeBytes_) {
+      const uint8_t* srcRow = ThreeByteRow(sourceY);
+      for (int x = 0; x < width; ++x) dstRow[x] = LoadThreeBytes(srcRow + 3 * static_cast<size_t>(sourceX[x]));
+    } else {
+      const Color* srcRow = &pixels_[static_cast<size_t>(sourceY) * width_];
+      for (int x = 0; x < width; ++x) dstRow[x] = srcRow[sourceX[x]];
+    }
+  }
+  return out;
+}
+
+Bitmap WithLayout(Bitmap picture, PixelLayout layout) {
+  if (picture.layout() == layout) return picture;
+  Bitmap out(picture.width(), picture.height(), UninitializedPixels{}, layout);
+  std::vector<Color> row(static_cast<size_t>(std::max(picture.width(), 0)));
+  for (int y = 0; y < picture.height(); ++y) {
+    picture.CopyRow(y, row.data());
+    out.SetRow(y, row.data());
   }
   return out;
 }
@@ -33,9 +93,9 @@ namespace {
 // program has slept, when a large picture's rows are no longer in the cache, and rows a
 // screen width apart are too far apart for the processor to fetch ahead by itself: without
 // this, copying a small area waits for each row's memory in turn.
-inline void PrefetchRow(const Color* row, int width) {
-  const char* p = reinterpret_cast<const char*>(row);
-  const char* end = reinterpret_cast<const char*>(row + width);
+inline void PrefetchBytes(const void* begin, size_t bytes) {
+  const char* p = static_cast<const char*>(begin);
+  const char* end = p + bytes;
   for (; p < end; p += 64) __builtin_prefetch(p);
   __builtin_prefetch(end - 1);
 }
@@ -47,13 +107,26 @@ constexpr int kRowsAhead = 8;
 void DrawBitmap(const PixelView& dst, const Bitmap& src, int x, int y, const Rect& clip) {
   Rect area = Intersect(Intersect(Rect{x, y, src.width(), src.height()}, clip), dst.Area());
   if (area.empty()) return;
-  auto sourceRow = [&](int row) { return src.data() + static_cast<size_t>(row - y) * src.width() + (area.left - x); };
+  const bool threeBytes = src.layout() == PixelLayout::kThreeBytes;
+  const size_t pixelBytes = threeBytes ? 3 : sizeof(Color);
+  auto sourceRow = [&](int row) -> const uint8_t* {
+    const size_t column = static_cast<size_t>(area.left - x);
+    if (threeBytes) return src.ThreeByteRow(row - y) + column * 3;
+    return reinterpret_cast<const uint8_t*>(src.data() + static_cast<size_t>(row - y) * src.width() + column);
+  };
+  const size_t rowBytes = static_cast<size_t>(area.width) * pixelBytes;
   for (int row = area.top; row < std::min(area.top + kRowsAhead, area.bottom()); ++row)
-    PrefetchRow(sourceRow(row), area.width);
+    PrefetchBytes(sourceRow(row), rowBytes);
   for (int row = area.top; row < area.bottom(); ++row) {
-    if (row + kRowsAhead < area.bottom()) PrefetchRow(sourceRow(row + kRowsAhead), area.width);
-    const Color* s = sourceRow(row);
-    std::copy(s, s + area.width, &dst.at(area.left, row));
+    if (row + kRowsAhead < area.bottom()) PrefetchBytes(sourceRow(row + kRowsAhead), rowBytes);
+    const uint8_t* s = sourceRow(row);
+    Color* d = &dst.at(area.left, row);
+    if (threeBytes) {
+      const int width = area.width;
+      for (int i = 0; i < width; ++i) d[i] = LoadThreeBytes(s + 3 * static_cast<size_t>(i));
+    } else {
+      std::memcpy(d, s, rowBytes);
+    }
   }
 }
 
@@ -61,23 +134,36 @@ void DrawStretched(const PixelView& dst, const Bitmap& src, const Rect& to, cons
   if (src.empty() || to.empty()) return;
   const Rect area = Intersect(Intersect(to, clip), dst.Area());
   if (area.empty()) return;
+  const bool threeBytes = src.layout() == PixelLayout::kThreeBytes;
   // The source column of each column of the area, as Scaled picks it.
   std::vector<int> sourceX(static_cast<size_t>(area.width));
-  for (int x = 0; x < area.width; ++x)
-    sourceX[static_cast<size_t>(x)] = static_cast<int>(static_cast<int64_t>(area.left - to.left + x) * src.width() / to.width);
+  for (int x = 0; x < area.width; ++x) {
+    const int column = static_cast<int>(static_cast<int64_t>(area.left - to.left + x) * src.width() / to.width);
+    sourceX[static_cast<size_t>(x)] = threeBytes ? column * 3 : column;
+  }
   for (int row = area.top; row < area.bottom(); ++row) {
     const int sourceY = static_cast<int>(static_cast<int64_t>(row - to.top) * src.height() / to.height);
-    const Color* s = src.data() + static_cast<size_t>(sourceY) * src.width();
     Color* d = &dst.at(area.left, row);
-    for (int x = 0; x < area.width; ++x) d[x] = s[sourceX[static_cast<size_t>(x)]];
+    if (threeBytes) {
+      const uint8_t* s = src.ThreeByteRow(sourceY);
+      for (int x = 0; x < area.width; ++x) d[x] = LoadThreeBytes(s + sourceX[static_cast<size_t>(x)]);
+    } else {
+      const Color* s = src.data() + static_cast<size_t>(sourceY) * src.width();
+      for (int x = 0; x < area.width; ++x) d[x] = s[sourceX[static_cast<size_t>(x)]];
+    }
   }
 }
 
 OpaqueRuns::OpaqueRuns(const Bitmap& picture, Color key) {
   rowStart_.reserve(static_cast<size_t>(picture.height()) + 1);
+  std::vector<Color> copied(picture.layout() == PixelLayout::kThreeBytes ? static_cast<size_t>(picture.width()) : 0);
   for (int y = 0; y < picture.height(); ++y) {
     rowStart_.push_back(runs_.size());
     const Color* row = picture.data() + static_cast<size_t>(y) * picture.width();
+    if (!copied.empty()) {
+      picture.CopyRow(y, copied.data());
+      row = copied.data();
+    }
     for (int x = 0; x < picture.width();) {
       while (x < picture.width() && (row[x] & 0xFFFFFF) == key) ++x;
       const int begin = x;
@@ -94,11 +180,17 @@ void OpaqueRuns::Draw(const PixelView& dst, const Bitmap& picture, int x, int y,
   const int left = area.left - x, right = area.right() - x;  // picture columns inside the area
   for (int row = area.top; row < area.bottom(); ++row) {
     const size_t r = static_cast<size_t>(row - y);
-    const Color* s = picture.data() + r * picture.width();
     Color* d = &dst.at(area.left, row);
+    const uint8_t* three = picture.ThreeByteRow(static_cast<int>(r));
+    const Color* s = three ? nullptr : picture.data() + r * picture.width();
     for (size_t i = rowStart_[r]; i < rowStart_[r + 1]; ++i) {
       const int begin = std::max(runs_[i].begin, left), end = std::min(runs_[i].end, right);
-      if (begin < end) std::memcpy(d + (begin - left), s + begin, static_cast<size_t>(end - begin) * sizeof(Color));
+      if (begin >= end) continue;
+      if (s) {
+        std::memcpy(d + (begin - left), s + begin, static_cast<size_t>(end - begin) * sizeof(Color));
+      } else {
+        for (int c = begin; c < end; ++c) d[c - left] = LoadThreeBytes(three + 3 * static_cast<size_t>(c));
+      }
     }
   }
 }

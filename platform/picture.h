@@ -1,7 +1,9 @@
 // Loading BMP, JPEG and PNG pictures into a Bitmap, from bytes or from a file. The same
 // code runs on both backends (our own BMP reader, libjpeg-turbo for JPEG, libpng for PNG).
 // Every size in a file header is checked before it is trusted; a broken file gives false,
-// never a crash.
+// never a crash. Where a layout is asked for, the picture comes in it: uncompressed BMP
+// files and JPEG decode straight into three-byte rows; the rarer kinds (run-length BMP,
+// PNG) are decoded to four bytes and converted.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,12 +25,12 @@ bool DecodeBmp(std::string_view bytes, Bitmap& out);
 // whole bytes with DecodeBmp.
 enum class BmpFileResult { kDecoded, kRefused, kNeedsWholeFile };
 class FileReader;
-BmpFileResult DecodeBmpFile(FileReader& file, Bitmap& out);
-bool DecodeJpeg(std::string_view bytes, Bitmap& out);
+BmpFileResult DecodeBmpFile(FileReader& file, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes);
+bool DecodeJpeg(std::string_view bytes, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes);
 bool DecodePng(std::string_view bytes, Bitmap& out);
 // The one entry for picture bytes of unknown kind: picks the decoder by the file's first
 // bytes ("BM", the JPEG start marker or the PNG signature); anything else is refused.
-bool DecodePicture(std::string_view bytes, Bitmap& out);
-bool LoadPictureFile(const std::u16string& path, Bitmap& out);
+bool DecodePicture(std::string_view bytes, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes);
+bool LoadPictureFile(const std::u16string& path, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes);
 
 }  // namespace platform

@@ -190,11 +190,22 @@ class BmpRowConverter {
         green_(layout.masks.green),
         blue_(layout.masks.blue) {}
 
-  void Convert(const unsigned char* rows, int64_t firstFileRow, int64_t count) const {
+  // A three-byte bitmap takes a 24-bit file's rows as they are stored (blue, green, red);
+  // other formats go through a row of Colors.
+  void Convert(const unsigned char* rows, int64_t firstFileRow, int64_t count) {
     for (int64_t i = 0; i < count; ++i) {
       const int64_t fileRow = firstFileRow + i;
-      const int64_t y = l_.topDown ? fileRow : l_.height - 1 - fileRow;
-      ConvertRow(rows + l_.rowBytes * i, bitmap_.data() + static_cast<size_t>(y) * static_cast<size_t>(l_.width));
+      const int y = static_cast<int>(l_.topDown ? fileRow : l_.height - 1 - fileRow);
+      const unsigned char* row = rows + l_.rowBytes * i;
+      if (bitmap_.layout() == PixelLayout::kFourBytes) {
+        ConvertRow(row, bitmap_.data() + static_cast<size_t>(y) * static_cast<size_t>(l_.width));
+      } else if (l_.bits == 24) {
+        std::memcpy(bitmap_.ThreeByteRow(y), row, static_cast<size_t>(l_.width) * 3);
+      } else {
+        rowColors_.resize(static_cast<size_t>(l_.width));
+        ConvertRow(row, rowColors_.data());
+        bitmap_.SetRow(y, rowColors_.data());
+      }
     }
   }
 
@@ -240,6 +251,7 @@ class BmpRowConverter {
 
   const BmpLayout& l_;
   Bitmap& bitmap_;
+  std::vector<Color> rowColors_;
   const bool plainMasks_;
   const MaskChannel red_, green_, blue_;
 };
@@ -268,7 +280,7 @@ bool DecodeBmp(std::string_view b, Bitmap& out) {
   return true;
 }
 
-BmpFileResult DecodeBmpFile(FileReader& file, Bitmap& out) {
+BmpFileResult DecodeBmpFile(FileReader& file, Bitmap& out, PixelLayout pixelLayout) {
   std::string head(static_cast<size_t>(std::min<uint64_t>(file.Size(), kBmpHeadBytes)), '\0');
   if (!file.ReadAt(0, head.data(), head.size())) return BmpFileResult::kRefused;
   BmpLayout layout;
@@ -279,8 +291,8 @@ BmpFileResult DecodeBmpFile(FileReader& file, Bitmap& out) {
                                                                                  : BmpFileResult::kNeedsWholeFile;
   }
   if (layout.rle) return BmpFileResult::kNeedsWholeFile;
-  Bitmap bitmap(static_cast<int>(layout.width), static_cast<int>(layout.height), UninitializedPixels{});
-  const BmpRowConverter converter(layout, bitmap);
+  Bitmap bitmap(static_cast<int>(layout.width), static_cast<int>(layout.height), UninitializedPixels{}, pixelLayout);
+  BmpRowConverter converter(layout, bitmap);
   const int64_t rowsPerPiece = std::max<int64_t>(1, static_cast<int64_t>(kBmpPieceBytes / layout.rowBytes));
   std::vector<unsigned char> piece(static_cast<size_t>(std::min<int64_t>(rowsPerPiece, layout.height) * layout.rowBytes));
   for (int64_t row = 0; row < layout.height; row += rowsPerPiece) {

@@ -53,7 +53,7 @@ void CmykRowToColors(const unsigned char* cmyk, size_t width, bool inverted, Col
 
 }  // namespace
 
-bool DecodeJpeg(std::string_view bytes, Bitmap& out) {
+bool DecodeJpeg(std::string_view bytes, Bitmap& out, PixelLayout layout) {
   if (bytes.size() < 4) return false;
   jpeg_decompress_struct info;
   ErrorManager errors;
@@ -65,10 +65,12 @@ bool DecodeJpeg(std::string_view bytes, Bitmap& out) {
   // Objects that must survive a longjmp are declared before setjmp and not changed after.
   Bitmap* volatile result = new Bitmap();
   std::vector<unsigned char>* volatile cmykRow = new std::vector<unsigned char>();
+  std::vector<Color>* volatile colorRow = new std::vector<Color>();
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&info);
     delete result;
     delete cmykRow;
+    delete colorRow;
     return false;
   }
   jpeg_create_decompress(&info);
@@ -80,17 +82,20 @@ bool DecodeJpeg(std::string_view bytes, Bitmap& out) {
   if (info.image_width == 0 || info.image_height == 0 ||
       static_cast<uint64_t>(info.image_width) * info.image_height > kMaxPicturePixels)
     OnJpegError(reinterpret_cast<j_common_ptr>(&info));
-  // Decoded straight into the bitmap's rows: blue, green, red and a fourth byte per pixel,
-  // which is the layout of Color in memory (the fourth byte is cleared below). CMYK rows
-  // go through a row buffer and are converted.
-  info.out_color_space = fourComponents ? JCS_CMYK : JCS_EXT_BGRX;
+  // Decoded straight into the bitmap's rows: blue, green, red and, for a four-byte bitmap,
+  // a fourth byte per pixel, which is the layout of Color in memory (the fourth byte is
+  // cleared below). CMYK rows go through a row buffer and are converted.
+  const bool threeBytes = layout == PixelLayout::kThreeBytes;
+  info.out_color_space = fourComponents ? JCS_CMYK : threeBytes ? JCS_EXT_BGR : JCS_EXT_BGRX;
   jpeg_start_decompress(&info);
-  if (info.output_components != 4) OnJpegError(reinterpret_cast<j_common_ptr>(&info));
+  if (info.output_components != (fourComponents || !threeBytes ? 4 : 3)) OnJpegError(reinterpret_cast<j_common_ptr>(&info));
   bool allocated = true;
   try {
     // Every row is written: the library makes up rows a cut-off file lacks.
-    *result = Bitmap(static_cast<int>(info.output_width), static_cast<int>(info.output_height), UninitializedPixels{});
+    *result =
+        Bitmap(static_cast<int>(info.output_width), static_cast<int>(info.output_height), UninitializedPixels{}, layout);
     if (fourComponents) cmykRow->resize(static_cast<size_t>(info.output_width) * 4);
+    if (fourComponents && threeBytes) colorRow->resize(static_cast<size_t>(info.output_width));
   } catch (const std::bad_alloc&) {
     allocated = false;
   }
@@ -99,7 +104,20 @@ bool DecodeJpeg(std::string_view bytes, Bitmap& out) {
   const size_t width = info.output_width;
   const bool inverted = info.saw_Adobe_marker;
   while (info.output_scanline < info.output_height) {
-    Color* pixels = result->data() + static_cast<size_t>(info.output_scanline) * width;
+    const int y = static_cast<int>(info.output_scanline);
+    if (threeBytes && !fourComponents) {
+      unsigned char* rows[1] = {result->ThreeByteRow(y)};
+      jpeg_read_scanlines(&info, rows, 1);
+      continue;
+    }
+    if (threeBytes) {
+      unsigned char* rows[1] = {cmykRow->data()};
+      jpeg_read_scanlines(&info, rows, 1);
+      CmykRowToColors(cmykRow->data(), width, inverted, colorRow->data());
+      result->SetRow(y, colorRow->data());
+      continue;
+    }
+    Color* pixels = result->data() + static_cast<size_t>(y) * width;
     if (fourComponents) {
       unsigned char* rows[1] = {cmykRow->data()};
       jpeg_read_scanlines(&info, rows, 1);
@@ -116,6 +134,7 @@ bool DecodeJpeg(std::string_view bytes, Bitmap& out) {
   out = std::move(*result);
   delete result;
   delete cmykRow;
+  delete colorRow;
   return true;
 }
 

@@ -266,8 +266,9 @@ void TPomuranScrForm::SeedFromClock() {
 
 bool TPomuranScrForm::LoadBackground(int index) {
   if (index < 0 || index >= static_cast<int>(pictureList_.size())) return false;
+  // The background is only ever drawn, never drawn on: three bytes a pixel are enough.
   Bitmap picture;
-  if (!platform::LoadPictureFile(pictureList_[index], picture)) return false;
+  if (!platform::LoadPictureFile(pictureList_[index], picture, platform::PixelLayout::kThreeBytes)) return false;
   ImgHaikei->SetPicture(std::make_shared<const Bitmap>(std::move(picture)));
   covers_->ShowPicture(ImgHaikei->Picture());
   return true;

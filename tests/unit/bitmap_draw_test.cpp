@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "platform/bitmap.h"
@@ -104,6 +105,51 @@ TEST(DrawStretched, GivesThePixelsOfTheStretchedCopy) {
     platform::DrawStretched(drawnView, picture, c.to, c.clip);
     EXPECT_EQ(drawn, expected);
     EXPECT_NE(std::count(drawn.begin(), drawn.end(), 0xABCDEFu), static_cast<long>(drawn.size()));  // something drawn
+  }
+}
+
+// A background is kept three bytes a pixel; every way of drawing it gives the pixels of
+// its four-byte twin, up to its last pixel (whose load reaches the spare byte).
+TEST(ThreeBytePictures, DrawLikeTheirFourByteTwins) {
+  Bitmap four = HolePicture(0x123456);
+  // A key colour at the last pixel, and opaque pixels whose unused high byte is set,
+  // which three bytes cannot keep: colours are compared.
+  four.Set(four.width() - 1, four.height() - 1, 0x123456);
+  for (int x = 0; x < four.width(); ++x) four.Set(x, 0, four.At(x, 0) & 0xFFFFFF);
+  const Bitmap three = platform::WithLayout(four, platform::PixelLayout::kThreeBytes);
+  ASSERT_EQ(three.layout(), platform::PixelLayout::kThreeBytes);
+  ASSERT_EQ(three.data(), nullptr);
+  for (int y = 0; y < four.height(); ++y)
+    for (int x = 0; x < four.width(); ++x) ASSERT_EQ(three.At(x, y), four.At(x, y) & 0xFFFFFF) << x << "," << y;
+
+  using Draw = std::function<void(const PixelView&, const Bitmap&)>;
+  const platform::OpaqueRuns fourRuns(four, 0x123456), threeRuns(three, 0x123456);
+  const struct {
+    const char* name;
+    Draw draw;
+  } ways[] = {
+      {"copied whole", [](const PixelView& v, const Bitmap& p) { platform::DrawBitmap(v, p, 3, 2, Rect{0, 0, 64, 40}); }},
+      {"copied, clipped into a band", [](const PixelView& v, const Bitmap& p) {
+         platform::DrawBitmap(PixelView{v.pixels, v.width, 10, v.stride, 0, 5}, p, -4, 1, Rect{2, 0, 30, 30});
+       }},
+      {"stretched", [](const PixelView& v, const Bitmap& p) {
+         platform::DrawStretched(v, p, Rect{-5, 1, 70, 41}, Rect{0, 0, 64, 40});
+       }},
+      {"scaled copy", [](const PixelView& v, const Bitmap& p) {
+         platform::DrawBitmap(v, p.Scaled(50, 31), 0, 0, Rect{0, 0, 64, 40});
+       }},
+      {"keyed runs", [&](const PixelView& v, const Bitmap& p) {
+         (&p == &three ? threeRuns : fourRuns).Draw(v, p, 1, 1, Rect{0, 0, 64, 40});
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    std::vector<Color> fromFour(64 * 40, 0xABCDEF), fromThree = fromFour;
+    way.draw(PixelView{fromFour.data(), 64, 40, 64, 0, 0}, four);
+    way.draw(PixelView{fromThree.data(), 64, 40, 64, 0, 0}, three);
+    for (Color& c : fromFour) c &= 0xFFFFFF;
+    EXPECT_EQ(fromThree, fromFour);
+    EXPECT_NE(std::count(fromThree.begin(), fromThree.end(), 0xABCDEFu), static_cast<long>(fromThree.size()));
   }
 }
 

@@ -182,6 +182,11 @@ TEST(PictureFile, BmpFilesReadPieceByPieceMatchTheirWholeBytes) {
     ASSERT_EQ(fromFile.height(), fromBytes.height());
     EXPECT_TRUE(std::equal(fromFile.data(), fromFile.data() + size_t(fromFile.width()) * fromFile.height(),
                            fromBytes.data()));
+    // Three bytes a pixel, as the background is loaded: the same pixels.
+    Bitmap threeBytes;
+    ASSERT_TRUE(platform::LoadPictureFile(path, threeBytes, platform::PixelLayout::kThreeBytes));
+    ASSERT_EQ(threeBytes.layout(), platform::PixelLayout::kThreeBytes);
+    ExpectPixels(threeBytes, fromBytes.width(), fromBytes.height(), [&](int x, int y) { return fromBytes.At(x, y); });
     // Cut off in its last piece, the file is refused rather than shown with made-up rows.
     if (c.file.size() > 1000 && c.file[30] == 0) {
       ASSERT_TRUE(platform::WriteFileBytes(path, c.file.substr(0, c.file.size() - 10)));
@@ -461,6 +466,32 @@ TEST(PictureJpeg, CmykAndYcckFilesShowTheirColours) {
   ExpectBlocks(out, greys);
 }
 
+// A background is decoded three bytes a pixel: RGB files straight into those rows, CMYK
+// files through a row of Colors. Either way the pixels are those of the four-byte decode.
+TEST(PictureJpeg, ThreeBytesAPixelGiveTheSamePixels) {
+  JpegRecipe cmyk;
+  cmyk.components = 4;
+  cmyk.inSpace = cmyk.fileSpace = JCS_CMYK;
+  cmyk.adobe = true;
+  cmyk.blocks = {{0, 255, 255, 0}, {255, 0, 255, 0}, {255, 255, 0, 0}, {0, 0, 0, 127}};
+  JpegRecipe grey;
+  grey.components = 1;
+  grey.inSpace = grey.fileSpace = JCS_GRAYSCALE;
+  grey.blocks = {{0}, {85}, {170}, {255}};
+  const std::pair<const char*, std::string> files[] = {
+      {"RGB", MakeJpeg()}, {"CMYK", MakeJpegOf(cmyk)}, {"grey", MakeJpegOf(grey)}};
+  for (const auto& [name, file] : files) {
+    SCOPED_TRACE(name);
+    Bitmap four, three;
+    ASSERT_TRUE(platform::DecodePicture(file, four));
+    ASSERT_TRUE(platform::DecodePicture(file, three, platform::PixelLayout::kThreeBytes));
+    EXPECT_EQ(three.layout(), platform::PixelLayout::kThreeBytes);
+    ExpectPixels(three, four.width(), four.height(), [&](int x, int y) { return four.At(x, y); });
+  }
+  Bitmap broken;
+  EXPECT_FALSE(platform::DecodePicture(MakeJpeg().substr(0, 20), broken, platform::PixelLayout::kThreeBytes));
+}
+
 // The start-of-frame marker of a progressive file with its declared size replaced: the data
 // that follow no longer fit, as in a damaged file.
 std::string WithDeclaredSize(std::string jpeg, unsigned width, unsigned height) {
@@ -630,6 +661,10 @@ TEST(PicturePng, EveryColourTypeComesOutOverBlack) {
     Bitmap out;
     ASSERT_TRUE(platform::DecodePicture(MakePng(c.recipe), out));
     ExpectPixels(out, c.recipe.width, 2, [&](int x, int y) { return c.expected[static_cast<size_t>(y) * c.recipe.width + x]; });
+    Bitmap threeBytes;
+    ASSERT_TRUE(platform::DecodePicture(MakePng(c.recipe), threeBytes, platform::PixelLayout::kThreeBytes));
+    ExpectPixels(threeBytes, c.recipe.width, 2,
+                 [&](int x, int y) { return c.expected[static_cast<size_t>(y) * c.recipe.width + x]; });
   }
 }
 
