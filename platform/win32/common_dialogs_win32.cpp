@@ -247,10 +247,13 @@ bool RunFolderChooser(const std::u16string& prompt, std::u16string& folder) {
   bi.lpszTitle = Wide(prompt);
   bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON;
   bi.lpfn = CentreChooser;
-  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&bi);
+  static const auto browse = LateBound<decltype(&SHBrowseForFolderW)>(L"shell32.dll", "SHBrowseForFolderW");
+  static const auto pathOf = LateBound<decltype(&SHGetPathFromIDListW)>(L"shell32.dll", "SHGetPathFromIDListW");
+  if (!browse || !pathOf) return false;
+  PIDLIST_ABSOLUTE chosen = browse(&bi);
   if (!chosen) return false;
   wchar_t path[MAX_PATH] = {0};
-  const bool ok = SHGetPathFromIDListW(chosen, path) != FALSE && path[0] != L'\0';
+  const bool ok = pathOf(chosen, path) != FALSE && path[0] != L'\0';
   CoTaskMemFree(chosen);
   if (!ok) return false;
   folder = U(path);

@@ -224,10 +224,17 @@ std::u16string ExecutablePath() {
   }
 }
 
+// shell32 is loaded for this one question and let go again: kept, it and the libraries it
+// brings would hold a megabyte of the screen's memory for a path asked once.
 std::u16string DocumentsFolder() {
+  HMODULE shell = LoadLibraryW(L"shell32.dll");
+  if (!shell) return std::u16string();
+  const auto specialFolder = reinterpret_cast<decltype(&SHGetSpecialFolderPathW)>(
+      reinterpret_cast<void*>(GetProcAddress(shell, "SHGetSpecialFolderPathW")));
   wchar_t path[MAX_PATH] = {0};
-  if (!SHGetSpecialFolderPathW(nullptr, path, CSIDL_PERSONAL, FALSE)) return std::u16string();
-  return U(path);
+  const bool found = specialFolder && specialFolder(nullptr, path, CSIDL_PERSONAL, FALSE);
+  FreeLibrary(shell);
+  return found ? U(path) : std::u16string();
 }
 
 std::u16string WindowsFolder() {

@@ -1,6 +1,6 @@
-// Functions of system DLLs that only the settings dialog needs, found when first called.
-// Importing them would load comdlg32 (and through it the printing system with its many
-// libraries) and comctl32 into every start of the screen, which pays for them in start-up
+// Functions of system DLLs that only the dialogs need, found when first called. Importing
+// them would load comdlg32 (and through it the printing system with its many libraries),
+// comctl32 and shell32 into every start of the screen, which pays for them in start-up
 // time and memory and never uses them.
 #pragma once
 #include <windows.h>

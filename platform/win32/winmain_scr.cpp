@@ -1,12 +1,13 @@
-// Program entry of the screen saver on Windows: splits the command line the usual way
-// and hands the arguments to the portable entry.
+// Program entry of the screen saver on Windows: splits the command line by the system's
+// rules (see command_line.h for why not with its splitter) and hands the arguments to the
+// portable entry.
 #include <windows.h>
-#include <shellapi.h>
 
 #include <string>
 #include <vector>
 
 #include "app/entry.h"
+#include "platform/command_line.h"
 #include "platform/directsound.h"
 #include "platform/message_box.h"
 
@@ -15,11 +16,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // effects never needs it, and starting it costs a noticeable part of the start-up); it
   // ends with the program.
   platform::ComApartmentUntilExit com;
-  int argc = 0;
-  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  std::vector<std::u16string> args;
-  for (int i = 1; argv && i < argc; ++i) args.emplace_back(reinterpret_cast<const char16_t*>(argv[i]));
-  if (argv) LocalFree(argv);
+  const std::vector<std::u16string> args =
+      platform::CommandLineArguments(reinterpret_cast<const char16_t*>(GetCommandLineW()));
   try {
     return RunScreenSaver(args);
   } catch (const platform::ProcessHalt& halt) {
