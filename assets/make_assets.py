@@ -34,6 +34,12 @@ def save_bmp(img, path):
     img.convert("RGB").save(path, format="BMP")
 
 
+def save_png(img, path):
+    # The form pictures are built into both programs: PNG keeps every pixel (the colour
+    # key must stay exact) at a tenth of a BMP's bytes, which the programs carry in memory.
+    img.convert("RGB").save(path, format="PNG", optimize=True)
+
+
 def save_jpg(img, path, quality=90):
     img.convert("RGB").save(path, format="JPEG", quality=quality, optimize=True, progressive=False)
 
@@ -63,18 +69,18 @@ def build(preview_dir=None):
 
     print("form pictures ...", flush=True)
     well = forms.well_frame()
-    save_bmp(well, os.path.join(FORMS, "well.bmp"))
+    save_png(well, os.path.join(FORMS, "well.png"))
     balls = [forms.ball(i) for i in range(4)]
     for i, b in enumerate(balls):
-        save_bmp(b, os.path.join(FORMS, "ball%d.bmp" % i))
+        save_png(b, os.path.join(FORMS, "ball%d.png" % i))
     # Twice the size, for screens at high DPI (the screen scales them down cleanly).
     well2 = forms.well_frame_2x()
-    save_bmp(well2, os.path.join(FORMS, "well_2x.bmp"))
+    save_png(well2, os.path.join(FORMS, "well_2x.png"))
     balls2 = [forms.ball(i, 2 * forms.BALL_SIZE) for i in range(4)]
     for i, b in enumerate(balls2):
-        save_bmp(b, os.path.join(FORMS, "ball%d_2x.bmp" % i))
+        save_png(b, os.path.join(FORMS, "ball%d_2x.png" % i))
     banner = forms.banner()
-    save_bmp(banner, os.path.join(FORMS, "banner.bmp"))
+    save_png(banner, os.path.join(FORMS, "banner.png"))
     preview = forms.preview(dawn, well, balls)
     save_jpg(preview, os.path.join(FORMS, "preview.jpg"), 90)
     out.update({"well.png": well, "banner.png": banner, "preview.png": preview})
@@ -124,8 +130,8 @@ def check():
         picture(os.path.join(DATA, name), "BMP" if name.endswith("bmp") else "JPEG", (1920, 1080))
 
     for suffix, s in [("", 1), ("_2x", 2)]:
-        name = "well%s.bmp" % suffix
-        well = picture(os.path.join(FORMS, name), "BMP", (230 * s, 480 * s))
+        name = "well%s.png" % suffix
+        well = picture(os.path.join(FORMS, name), "PNG", (230 * s, 480 * s))
         wb = black(well)
         inside = wb[:(480 - forms.BOTTOM) * s, 15 * s:215 * s]
         expect(inside.all(), "%s: the inside is not all pure black" % name)
@@ -137,8 +143,8 @@ def check():
 
         n = 50 * s
         for i in range(4):
-            name = "ball%d%s.bmp" % (i, suffix)
-            arr = picture(os.path.join(FORMS, name), "BMP", (n, n))
+            name = "ball%d%s.png" % (i, suffix)
+            arr = picture(os.path.join(FORMS, name), "PNG", (n, n))
             bb = black(arr)
             expect(bb[0, 0] and bb[0, -1] and bb[-1, 0] and bb[-1, -1], "%s: corners not black" % name)
             yy, xx = np.mgrid[0:n, 0:n]
@@ -146,15 +152,15 @@ def check():
             expect(not (bb & disc).any(), "%s: pure black inside the ball" % name)
             # The ball must be one solid disc with black only around it.
             expect(bb.sum() < n * n * 0.25, "%s: too much transparent area" % name)
-    hues = [np.asarray(Image.open(os.path.join(FORMS, "ball%d.bmp" % i)).convert("RGB"))[20:30, 20:30].mean(axis=(0, 1))
+    hues = [np.asarray(Image.open(os.path.join(FORMS, "ball%d.png" % i)).convert("RGB"))[20:30, 20:30].mean(axis=(0, 1))
             for i in range(4)]
     y, p, g, v = hues
-    expect(y[0] > 180 and y[1] > 150 and y[2] < 100, "ball0.bmp is not yellow: %s" % y)
-    expect(p[0] > 180 and p[1] < 130 and p[2] > 100, "ball1.bmp is not pink: %s" % p)
-    expect(g[1] > 150 and g[0] < 130 and g[2] < 130, "ball2.bmp is not green: %s" % g)
-    expect(v[2] > 150 and v[0] > 100 and v[1] < 110, "ball3.bmp is not purple: %s" % v)
+    expect(y[0] > 180 and y[1] > 150 and y[2] < 100, "ball0.png is not yellow: %s" % y)
+    expect(p[0] > 180 and p[1] < 130 and p[2] > 100, "ball1.png is not pink: %s" % p)
+    expect(g[1] > 150 and g[0] < 130 and g[2] < 130, "ball2.png is not green: %s" % g)
+    expect(v[2] > 150 and v[0] > 100 and v[1] < 110, "ball3.png is not purple: %s" % v)
 
-    picture(os.path.join(FORMS, "banner.bmp"), "BMP", (300, 37))
+    picture(os.path.join(FORMS, "banner.png"), "PNG", (300, 37))
     picture(os.path.join(FORMS, "preview.jpg"), "JPEG", (370, 277))
 
     with open(ICON, "rb") as f:

@@ -104,7 +104,7 @@ TSetteiForm::TSetteiForm() : Form(SetteiStyle()) {
   Label3->SetAutoSize(true);
   Image1 = Form.AddPicture({239, 373, 251, 37}, Picture::Mode::Stretch);
   auto banner = std::make_shared<Bitmap>();
-  if (DecodePicture(EmbeddedAsset("banner.bmp"), *banner)) Image1->SetPicture(banner);
+  if (DecodePicture(EmbeddedAsset("banner.png"), *banner)) Image1->SetPicture(banner);
   LblURL = Styled(Form.AddLabel({239, 416, 252, 13}, WebPage() + u" "), 13, kBold | kItalic, clGreen, clWhite, true);
 
   FontDialog1 = MakeFont(kGothic, 13, 0, clBlack);

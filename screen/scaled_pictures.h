@@ -1,5 +1,5 @@
 // The screen's form pictures at a DPI above or below 96. Each picture is also built into
-// the program at twice its size ("ball0_2x.bmp" beside "ball0.bmp"); the larger one is
+// the program at twice its size ("ball0_2x.png" beside "ball0.png"); the larger one is
 // area-averaged down (or, on very large screens, up) to the size wanted, keeping the
 // transparent key colour exact, so a ball at 150 % is as smooth as at 100 % and shows no
 // fringe of the key around it.
@@ -14,5 +14,5 @@
 std::shared_ptr<const platform::Bitmap> ScaledFormPicture(const std::string& name, int width, int height,
                                                           platform::Color key, platform::Color fallback);
 
-// "ball0.bmp" -> "ball0_2x.bmp".
+// "ball0.png" -> "ball0_2x.png".
 std::string DoubleSizeName(const std::string& name);

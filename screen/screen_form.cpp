@@ -67,7 +67,7 @@ void TPomuranScrForm::CreateDesignControls() {
   const platform::Color ballFallbacks[4] = {platform::clYellow, platform::Rgb(255, 128, 192), platform::Rgb(0, 192, 0),
                                             platform::clPurple};
   for (int colour = 0; colour < 4; ++colour) {
-    std::string name = "ball" + std::to_string(colour) + ".bmp";
+    std::string name = "ball" + std::to_string(colour) + ".png";
     ballPictures_[colour] = FormPicture(name.c_str(), 50, 50, ballFallbacks[colour]);
     ImgBall[colour] = AddPicture();
     ImgBall[colour]->SetVisible(false);
@@ -104,7 +104,7 @@ void TPomuranScrForm::CreateDesignControls() {
   Img2 = AddPicture();
   Img2->SetTransparent(true, platform::clBlack);
   Img2->SetStretch(true);
-  Img2->SetPicture(FormPicture("well.bmp", 230, 480, platform::Rgb(128, 128, 128)));
+  Img2->SetPicture(FormPicture("well.png", 230, 480, platform::Rgb(128, 128, 128)));
 
   Timer1 = AddTimer();
   Timer1->SetInterval(750);
@@ -175,12 +175,12 @@ void TPomuranScrForm::ScaleDesignToDpi() {
   const platform::Color ballFallbacks[4] = {platform::clYellow, platform::Rgb(255, 128, 192), platform::Rgb(0, 192, 0),
                                             platform::clPurple};
   for (int colour = 0; colour < 4; ++colour) {
-    const std::string name = "ball" + std::to_string(colour) + ".bmp";
+    const std::string name = "ball" + std::to_string(colour) + ".png";
     ballPictures_[colour] =
         ScaledFormPicture(name, geometry_.cell, geometry_.cell, platform::clBlack, ballFallbacks[colour]);
     ImgBall[colour]->SetPicture(ballPictures_[colour]);
   }
-  Img2->SetPicture(ScaledFormPicture("well.bmp", geometry_.wellFrame.width, geometry_.wellFrame.height,
+  Img2->SetPicture(ScaledFormPicture("well.png", geometry_.wellFrame.width, geometry_.wellFrame.height,
                                      platform::clBlack, platform::Rgb(128, 128, 128)));
 }
 
