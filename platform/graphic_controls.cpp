@@ -14,8 +14,9 @@ void GraphicControl::SetBounds(const Rect& bounds) {
 }
 
 void GraphicControl::SetVisible(bool visible) {
+  if (visible == places_[index_].visible) return;
+  if (visible) PrepareToShow();
   ControlPlace& place = places_[index_];
-  if (visible == place.visible) return;
   place.visible = visible;
   owner_.Invalidate(place.bounds);
 }
@@ -126,6 +127,16 @@ void LabelControl::SetAutoSize(bool autoSize) {
 }
 
 void LabelControl::FitToCaption() {
+  fitPending_ = caption_.empty() && !Visible();
+  if (!fitPending_) MeasureCaption();
+}
+
+void LabelControl::PrepareToShow() {
+  if (fitPending_ && autoSize_) MeasureCaption();
+  fitPending_ = false;
+}
+
+void LabelControl::MeasureCaption() {
   Size size = MeasureText(font_, caption_.empty() ? std::u16string(u" ") : caption_);
   if (caption_.empty()) size.width = 0;
   SetBounds(Rect{Left(), Top(), size.width, size.height});

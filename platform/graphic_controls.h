@@ -45,6 +45,8 @@ class GraphicControl {
   std::function<void(MouseButton button, int x, int y)> OnMouseDown;
 
   virtual void Paint(Canvas& canvas, const Rect& clip) = 0;
+  // Called when a hidden control is about to be shown, before its place is repainted.
+  virtual void PrepareToShow() {}
   // Whether Paint sets every pixel of area (inside Bounds) without looking at what lies
   // below; the form then skips everything beneath this control there.
   virtual bool PaintsOpaquely(const Rect& area) const { return false; }
@@ -101,14 +103,19 @@ class LabelControl : public GraphicControl {
   bool TransparentBackground() const { return transparentBackground_; }
   void SetAlignment(TextAlign align);
   void SetWordWrap(bool wordWrap);
-  // With AutoSize the label takes the size of its caption (one line).
+  // With AutoSize the label takes the size of its caption (one line). A hidden label with
+  // no caption is measured only when it is shown: measuring loads its font, and a label
+  // that is never shown (the music name when no music plays) need not pay for that.
   void SetAutoSize(bool autoSize);
 
   void Paint(Canvas& canvas, const Rect& clip) override;
   bool PaintsOpaquely(const Rect&) const override { return !transparentBackground_; }
+  void PrepareToShow() override;
 
  private:
   void FitToCaption();
+  void MeasureCaption();
+  bool fitPending_ = false;  // hidden without a caption: measured when shown
   std::u16string caption_;
   Font font_;
   Color background_ = clBtnFace;

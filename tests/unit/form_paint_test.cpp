@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/canvas.h"
 #include "platform/colors.h"
 #include "platform/form.h"
 #include "platform/headless/headless_display.h"
@@ -100,6 +101,40 @@ TEST_F(FormPaint, OpaqueLabelHidesWhatIsBeneathItButATransparentOneDoesNot) {
   clear->SetBackground(true, platform::clTeal);
   EXPECT_EQ(Pixel(25, 10), platform::clTeal);
   EXPECT_EQ(Pixel(75, 10), platform::clBlue);
+}
+
+// A hidden auto-sized label without a caption takes its size when it is shown, and the
+// size is painted: an opaque label shows its one line of background at once.
+TEST_F(FormPaint, AHiddenEmptyLabelIsSizedWhenShown) {
+  const platform::Font font{u"ＭＳ Ｐゴシック", 16, 0, platform::clGreen};
+  const int lineHeight = platform::MeasureText(font, u" ").height;
+  ASSERT_GT(lineHeight, 0);
+  auto* label = form_.AddLabel();
+  label->SetVisible(false);
+  label->SetBackground(false, platform::clSilver);
+  label->SetBounds(Rect{10, 10, 0, 0});
+  label->SetFont(font);
+  EXPECT_EQ(label->Height(), 0);  // not measured while hidden
+  label->SetVisible(true);
+  EXPECT_EQ(label->Bounds(), (Rect{10, 10, 0, lineHeight}));
+  // With a caption it is measured at once, hidden or not, and keeps its size when hidden.
+  label->SetCaption(u"曲名");
+  const Rect captioned = label->Bounds();
+  EXPECT_GT(captioned.width, 0);
+  label->SetVisible(false);
+  label->SetCaption(u"もっと長い曲名");
+  EXPECT_GT(label->Width(), captioned.width);
+  EXPECT_EQ(Pixel(10, 10 + lineHeight / 2), platform::clRed);  // hidden: the form shows
+  label->SetVisible(true);
+  EXPECT_EQ(Pixel(10, 10 + lineHeight / 2), platform::clSilver);
+  // A label no longer auto-sized keeps the size it was given when shown.
+  auto* fixed = form_.AddLabel();
+  fixed->SetVisible(false);
+  fixed->SetBounds(Rect{0, 40, 30, 7});
+  fixed->SetFont(font);
+  fixed->SetAutoSize(false);
+  fixed->SetVisible(true);
+  EXPECT_EQ(fixed->Bounds(), (Rect{0, 40, 30, 7}));
 }
 
 }  // namespace
