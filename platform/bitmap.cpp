@@ -195,6 +195,30 @@ void OpaqueRuns::Draw(const PixelView& dst, const Bitmap& picture, int x, int y,
   }
 }
 
+void OpaqueRuns::DrawStretched(const PixelView& dst, const Bitmap& picture, const Rect& to, const Rect& clip) const {
+  if (picture.empty() || to.empty() || rowStart_.size() != static_cast<size_t>(picture.height()) + 1) return;
+  const Rect area = Intersect(Intersect(to, clip), dst.Area());
+  if (area.empty()) return;
+  const int64_t sw = picture.width(), tw = to.width;
+  // Column x of `to` picks source column x * sw / tw, so source column c is picked by the
+  // columns from ceil(c * tw / sw) on: a run [begin, end) covers [first(begin), first(end)).
+  auto firstPicking = [&](int column) { return static_cast<int>((column * tw + sw - 1) / sw); };
+  const int left = area.left - to.left, right = area.right() - to.left;  // columns of `to` inside the area
+  for (int row = area.top; row < area.bottom(); ++row) {
+    const size_t r = static_cast<size_t>(static_cast<int64_t>(row - to.top) * picture.height() / to.height);
+    Color* d = &dst.at(area.left, row);
+    const uint8_t* three = picture.ThreeByteRow(static_cast<int>(r));
+    const Color* s = three ? nullptr : picture.data() + r * picture.width();
+    for (size_t i = rowStart_[r]; i < rowStart_[r + 1]; ++i) {
+      const int begin = std::max(firstPicking(runs_[i].begin), left), end = std::min(firstPicking(runs_[i].end), right);
+      for (int x = begin; x < end; ++x) {
+        const int64_t column = x * sw / tw;
+        d[x - left] = s ? s[column] : LoadThreeBytes(three + 3 * column);
+      }
+    }
+  }
+}
+
 void FillRect(const PixelView& dst, const Rect& rect, Color color) {
   Rect area = Intersect(rect, dst.Area());
   for (int row = area.top; row < area.bottom(); ++row) std::fill_n(&dst.at(area.left, row), area.width, color);

@@ -123,6 +123,10 @@ class OpaqueRuns {
   // Copies the picture the runs were made from, as DrawBitmap does, leaving out the pixels
   // of the key colour.
   void Draw(const PixelView& dst, const Bitmap& picture, int x, int y, const Rect& clip) const;
+  // The same for the picture stretched to fill `to`: the pixels of
+  // OpaqueRuns(picture.Scaled(...), key).Draw(...), with each run of a source row spread
+  // over the columns that pick from it, so no stretched copy is made.
+  void DrawStretched(const PixelView& dst, const Bitmap& picture, const Rect& to, const Rect& clip) const;
 
  private:
   struct Run {

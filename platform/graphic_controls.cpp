@@ -27,7 +27,6 @@ void GraphicControl::Repaint() {
 
 void PictureControl::SetPicture(std::shared_ptr<const Bitmap> picture) {
   picture_ = std::move(picture);
-  scaledValid_ = false;
   runsValid_ = false;
   if (autoSize_ && picture_) SetBounds(Rect{Left(), Top(), picture_->width(), picture_->height()});
   Repaint();
@@ -35,8 +34,6 @@ void PictureControl::SetPicture(std::shared_ptr<const Bitmap> picture) {
 
 void PictureControl::SetStretch(bool stretch) {
   stretch_ = stretch;
-  scaledValid_ = false;
-  runsValid_ = false;
   Repaint();
 }
 
@@ -47,36 +44,30 @@ void PictureControl::SetTransparent(bool transparent, Color key) {
   Repaint();
 }
 
-const Bitmap& PictureControl::Source() {
-  if (!stretch_ || (picture_->width() == Width() && picture_->height() == Height())) return *picture_;
-  // The stretched copy of a transparent picture is kept with its opaque runs, so a repaint
-  // of a small area costs only a copy.
-  if (!scaledValid_ || scaled_.width() != Width() || scaled_.height() != Height()) {
-    scaled_ = picture_->Scaled(Width(), Height());
-    scaledValid_ = true;
-    runsValid_ = false;
-  }
-  return scaled_;
-}
-
 void PictureControl::Paint(Canvas& canvas, const Rect& clip) {
   if (!picture_ || picture_->empty()) return;
-  if (stretch_ && !transparent_ && (picture_->width() != Width() || picture_->height() != Height())) {
-    // An opaque stretched picture (the background) is picked from its source as it is
-    // drawn: no stretched copy beside it.
-    DrawStretched(canvas.Pixels(), *picture_, Bounds(), clip);
-    return;
-  }
-  const Bitmap& source = Source();
+  // A stretched picture is picked from its source as it is drawn: no stretched copy beside
+  // it (the background's would be as large as the screen, the well frame's a megabyte).
+  const bool stretched = stretch_ && (picture_->width() != Width() || picture_->height() != Height());
   if (!transparent_) {
-    DrawBitmap(canvas.Pixels(), source, Left(), Top(), clip);
+    if (stretched) {
+      DrawStretched(canvas.Pixels(), *picture_, Bounds(), clip);
+    } else {
+      DrawBitmap(canvas.Pixels(), *picture_, Left(), Top(), clip);
+    }
     return;
   }
+  // The runs of the picture's opaque pixels are made once per picture: a repaint of a
+  // small area inside the well's keyed hole then copies nothing.
   if (!runsValid_) {
-    runs_ = OpaqueRuns(source, key_);
+    runs_ = OpaqueRuns(*picture_, key_);
     runsValid_ = true;
   }
-  runs_.Draw(canvas.Pixels(), source, Left(), Top(), clip);
+  if (stretched) {
+    runs_.DrawStretched(canvas.Pixels(), *picture_, Bounds(), clip);
+  } else {
+    runs_.Draw(canvas.Pixels(), *picture_, Left(), Top(), clip);
+  }
 }
 
 bool PictureControl::PaintsOpaquely(const Rect& area) const {

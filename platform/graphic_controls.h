@@ -77,12 +77,8 @@ class PictureControl : public GraphicControl {
   bool PaintsOpaquely(const Rect& area) const override;
 
  private:
-  const Bitmap& Source();  // the picture as drawn: itself, or its stretched copy
-
   std::shared_ptr<const Bitmap> picture_;
-  Bitmap scaled_;  // the stretched copy of a transparent picture, made once per size
-  bool scaledValid_ = false;
-  OpaqueRuns runs_;  // of the drawn picture, for the key
+  OpaqueRuns runs_;  // of the picture, for the key
   bool runsValid_ = false;
   bool stretch_ = false, transparent_ = false, autoSize_ = false;
   Color key_ = clBlack;

@@ -101,10 +101,21 @@ TEST(DrawStretched, GivesThePixelsOfTheStretchedCopy) {
     std::vector<Color> drawn = expected;
     const PixelView expectedView{expected.data(), c.view.width, c.view.height, c.view.width, c.view.left, c.view.top};
     const PixelView drawnView{drawn.data(), c.view.width, c.view.height, c.view.width, c.view.left, c.view.top};
-    platform::DrawBitmap(expectedView, picture.Scaled(c.to.width, c.to.height), c.to.left, c.to.top, c.clip);
+    const Bitmap scaled = picture.Scaled(c.to.width, c.to.height);
+    platform::DrawBitmap(expectedView, scaled, c.to.left, c.to.top, c.clip);
     platform::DrawStretched(drawnView, picture, c.to, c.clip);
     EXPECT_EQ(drawn, expected);
     EXPECT_NE(std::count(drawn.begin(), drawn.end(), 0xABCDEFu), static_cast<long>(drawn.size()));  // something drawn
+
+    // Keyed: the picture's own runs spread over the stretched columns leave out exactly
+    // the pixels the stretched copy's runs leave out.
+    std::vector<Color> keyedExpected(expected.size(), 0xABCDEF), keyedDrawn = keyedExpected;
+    const PixelView keyedExpectedView{keyedExpected.data(), c.view.width, c.view.height, c.view.width, c.view.left, c.view.top};
+    const PixelView keyedDrawnView{keyedDrawn.data(), c.view.width, c.view.height, c.view.width, c.view.left, c.view.top};
+    platform::OpaqueRuns(scaled, 0x123456).Draw(keyedExpectedView, scaled, c.to.left, c.to.top, c.clip);
+    platform::OpaqueRuns(picture, 0x123456).DrawStretched(keyedDrawnView, picture, c.to, c.clip);
+    EXPECT_EQ(keyedDrawn, keyedExpected);
+    EXPECT_NE(keyedDrawn, drawn);  // some pixels were keyed out
   }
 }
 
@@ -140,6 +151,9 @@ TEST(ThreeBytePictures, DrawLikeTheirFourByteTwins) {
        }},
       {"keyed runs", [&](const PixelView& v, const Bitmap& p) {
          (&p == &three ? threeRuns : fourRuns).Draw(v, p, 1, 1, Rect{0, 0, 64, 40});
+       }},
+      {"keyed runs stretched", [&](const PixelView& v, const Bitmap& p) {
+         (&p == &three ? threeRuns : fourRuns).DrawStretched(v, p, Rect{-3, 2, 80, 45}, Rect{0, 0, 64, 40});
        }},
   };
   for (const auto& way : ways) {
