@@ -159,10 +159,11 @@ OpaqueRuns::OpaqueRuns(const Bitmap& picture, Color key) {
   std::vector<Color> copied(picture.layout() == PixelLayout::kThreeBytes ? static_cast<size_t>(picture.width()) : 0);
   for (int y = 0; y < picture.height(); ++y) {
     rowStart_.push_back(runs_.size());
-    const Color* row = picture.data() + static_cast<size_t>(y) * picture.width();
-    if (!copied.empty()) {
+    const Color* row = copied.data();
+    if (copied.empty()) {
+      row = picture.data() + static_cast<size_t>(y) * picture.width();
+    } else {
       picture.CopyRow(y, copied.data());
-      row = copied.data();
     }
     for (int x = 0; x < picture.width();) {
       while (x < picture.width() && (row[x] & 0xFFFFFF) == key) ++x;
