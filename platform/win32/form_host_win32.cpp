@@ -99,6 +99,7 @@ class Win32FormHost : public FormHost {
   }
   void SetVisible(bool visible) override {
     if (!hwnd_) return;
+    if (visible) ApplyColorKey();
     ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE);
     if (visible) {
       SetForegroundWindow(hwnd_);
@@ -137,8 +138,23 @@ class Win32FormHost : public FormHost {
   static bool Touch(const Rect& a, const Rect& b) {
     return a.left <= b.right() && b.left <= a.right() && a.top <= b.bottom() && b.top <= a.bottom();
   }
+  // A colour key set while the window is hidden takes effect when it is shown. The screen's
+  // design switches the key on and its start-up switches it off again when a background is
+  // shown: applied at once, that made the window layered and plain again before it was
+  // ever seen, and each change costs the window system a new surface (tens of milliseconds
+  // before the first frame under Wine).
   void SetColorKey(bool enabled, Color key) override {
     if (!hwnd_) return;
+    colorKeyEnabled_ = enabled;
+    colorKey_ = key;
+    colorKeyPending_ = true;
+    if (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE) ApplyColorKey();
+  }
+  void ApplyColorKey() {
+    if (!colorKeyPending_) return;
+    colorKeyPending_ = false;
+    const bool enabled = colorKeyEnabled_;
+    const Color key = colorKey_;
     LONG_PTR ex = GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
     if (enabled) {
       SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, ex | WS_EX_LAYERED);
@@ -319,6 +335,8 @@ class Win32FormHost : public FormHost {
   Form& form_;
   HWND hwnd_ = nullptr;
   HIMC savedIme_ = nullptr;
+  bool colorKeyEnabled_ = false, colorKeyPending_ = false;  // see SetColorKey
+  Color colorKey_ = 0;
   HPOWERNOTIFY powerNotify_ = nullptr;
   std::vector<Rect> pending_;
   int depth_ = 0;
