@@ -84,7 +84,7 @@ bool DecodeJpeg(std::string_view bytes, Bitmap& out, PixelLayout layout) {
     OnJpegError(reinterpret_cast<j_common_ptr>(&info));
   // Decoded straight into the bitmap's rows: blue, green, red and, for a four-byte bitmap,
   // a fourth byte per pixel, which is the layout of Color in memory (the fourth byte is
-  // cleared below). CMYK rows go through a row buffer and are converted.
+  // cleared below). CMYK rows go through row buffers and are converted.
   const bool threeBytes = layout == PixelLayout::kThreeBytes;
   info.out_color_space = fourComponents ? JCS_CMYK : threeBytes ? JCS_EXT_BGR : JCS_EXT_BGRX;
   jpeg_start_decompress(&info);
@@ -95,7 +95,7 @@ bool DecodeJpeg(std::string_view bytes, Bitmap& out, PixelLayout layout) {
     *result =
         Bitmap(static_cast<int>(info.output_width), static_cast<int>(info.output_height), UninitializedPixels{}, layout);
     if (fourComponents) cmykRow->resize(static_cast<size_t>(info.output_width) * 4);
-    if (fourComponents && threeBytes) colorRow->resize(static_cast<size_t>(info.output_width));
+    if (fourComponents) colorRow->resize(static_cast<size_t>(info.output_width));
   } catch (const std::bad_alloc&) {
     allocated = false;
   }
@@ -105,27 +105,18 @@ bool DecodeJpeg(std::string_view bytes, Bitmap& out, PixelLayout layout) {
   const bool inverted = info.saw_Adobe_marker;
   while (info.output_scanline < info.output_height) {
     const int y = static_cast<int>(info.output_scanline);
-    if (threeBytes && !fourComponents) {
-      unsigned char* rows[1] = {result->ThreeByteRow(y)};
-      jpeg_read_scanlines(&info, rows, 1);
-      continue;
-    }
-    if (threeBytes) {
+    if (fourComponents) {
+      // CMYK rows become Colors, which the bitmap stores in its own layout.
       unsigned char* rows[1] = {cmykRow->data()};
       jpeg_read_scanlines(&info, rows, 1);
       CmykRowToColors(cmykRow->data(), width, inverted, colorRow->data());
       result->SetRow(y, colorRow->data());
       continue;
     }
-    Color* pixels = result->data() + static_cast<size_t>(y) * width;
-    if (fourComponents) {
-      unsigned char* rows[1] = {cmykRow->data()};
-      jpeg_read_scanlines(&info, rows, 1);
-      CmykRowToColors(cmykRow->data(), width, inverted, pixels);
-      continue;
-    }
-    unsigned char* rows[1] = {reinterpret_cast<unsigned char*>(pixels)};
+    Color* pixels = threeBytes ? nullptr : result->data() + static_cast<size_t>(y) * width;
+    unsigned char* rows[1] = {threeBytes ? result->ThreeByteRow(y) : reinterpret_cast<unsigned char*>(pixels)};
     jpeg_read_scanlines(&info, rows, 1);
+    if (threeBytes) continue;
     // The width is a local, so this loop neither reloads it nor misses being vectorised.
     for (size_t x = 0; x < width; ++x) pixels[x] &= 0xFFFFFF;
   }

@@ -153,12 +153,10 @@ class Win32FormHost : public FormHost {
   void ApplyColorKey() {
     if (!colorKeyPending_) return;
     colorKeyPending_ = false;
-    const bool enabled = colorKeyEnabled_;
-    const Color key = colorKey_;
     LONG_PTR ex = GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
-    if (enabled) {
+    if (colorKeyEnabled_) {
       SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, ex | WS_EX_LAYERED);
-      SetLayeredWindowAttributes(hwnd_, RGB(RedOf(key), GreenOf(key), BlueOf(key)), 0, LWA_COLORKEY);
+      SetLayeredWindowAttributes(hwnd_, RGB(RedOf(colorKey_), GreenOf(colorKey_), BlueOf(colorKey_)), 0, LWA_COLORKEY);
     } else if (ex & WS_EX_LAYERED) {
       SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, ex & ~WS_EX_LAYERED);
     }
