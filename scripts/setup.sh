@@ -13,7 +13,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   googletest libgtest-dev libjpeg62-turbo-dev libpng-dev zlib1g-dev
   mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 nasm
-  wine64 xvfb xserver-xephyr xdotool imagemagick x11-utils
+  wine64 xvfb xserver-xephyr xdotool imagemagick x11-utils libx11-dev
   fonts-ipafont-mincho fonts-ipafont-gothic
   locales zip unzip dpkg-dev
   python3-pil python3-numpy icoutils

@@ -10,10 +10,11 @@
 #              "Sound" off; the same with "Sound" on. The floor run is shared by the three.
 #   3840x2160  with LogPixels 192 in the prefix: floor and screen saver (silent).
 #
-#   first frame  time from starting the program to the first screenshot in which at least
-#                90% of the screen differs from the screen before the start; at 1920x1080
-#                the screen saver's well wall must be drawn as well. Screenshots are polled,
-#                so the figure is late by up to one poll (printed as "poll"). bench_floor
+#   first frame  time from starting the program to the first sample of the screen in which
+#                at least 90% of it differs from the screen before the start; at 1920x1080
+#                the screen saver's well wall must be drawn as well. screen_watch (a native
+#                X11 program of the native build) samples a grid of pixels every 10 ms or
+#                so; the figure is late by up to one poll (printed as "poll"). bench_floor
 #                also writes the time of its first WM_PAINT, printed as "own".
 #   CPU          user + system time of the program's Wine process over the whole run and from
 #                the first frame on (steady state), from /proc/PID/stat: the counts of the
@@ -44,7 +45,8 @@ CLK_TCK=$(getconf CLK_TCK)
 FLOOR="$E2E_PROGRAMS/bench_floor.exe"
 
 e2e_begin benchmark ${W}x${H}
-e2e_need "$POMU_SCR" "$(dirname "$POMU_SCR")/PomuranScrData/Haikei.bmp" "$FLOOR" "$E2E_PROGRAMS/wininfo.exe"
+WATCH=${POMU_SCREEN_WATCH:-$E2E_REPO/build/native/screen_watch}
+e2e_need "$POMU_SCR" "$(dirname "$POMU_SCR")/PomuranScrData/Haikei.bmp" "$FLOOR" "$E2E_PROGRAMS/wininfo.exe" "$WATCH"
 e2e_geometry $W $H
 
 mkdir -p "$E2E_USERDATA"
@@ -53,7 +55,14 @@ settings() { printf '[Settei]\r\nSound=%s\r\nBallSpeed=1\r\n' "$1" >"$E2E_USERDA
 settings 1
 
 # e2e_begin keeps one Wine session (wineserver, desktop, services) up for the whole run, so
-# neither program pays for starting it.
+# neither program pays for starting it. Wine still closes its desktop (explorer.exe) about a
+# second after the last program on it ends, and the next program then waits some 200 ms,
+# varying widely, for a new one; on Windows the desktop is always there. An idle program
+# that waits for a window that never comes keeps it open (it looks once every 100 ms).
+keep_desktop() {
+  e2e_wine_bg "$E2E_PROGRAMS/wininfo.exe" wait --title "benchmark: no such window" --timeout 7200 >/dev/null
+}
+keep_desktop
 xdotool mousemove $((W - 1)) $((H - 1))
 
 now_ms() { date +%s%3N; }
@@ -71,28 +80,28 @@ busiest_threads() {
 peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
 seconds_of_ticks() { awk -v t="$1" -v hz="$CLK_TCK" 'BEGIN {printf "%.2f", t / hz}'; }
 
-# A small sample of the screen is enough to see whether it changed.
-sample_screen() { import -window root "$E2E_DIR/.poll.ppm" && convert "$E2E_DIR/.poll.ppm" -sample 192x108 "$1"; }
-
-changed_share() {
-  convert "$1" "$2" -compose difference -composite -separate -evaluate-sequence max -threshold 12% \
-    -format '%[fx:floor(mean*100)]' info:
-}
-
-well_drawn() {
-  local wall
-  wall=$(e2e_shot_pixels .poll.ppm $((E2E_FRAME_LEFT + 7)) $((H - 60)) $((E2E_FRAME_LEFT + 7)) $((H / 2)))
-  e2e_is_grey "$(head -n 1 <<<"$wall")" && e2e_is_grey "$(tail -n 1 <<<"$wall")"
-}
-
 # measure <label> <needs-well 0|1> <program> [args...]: sets FIG_FIRST, FIG_POLL, FIG_CPU,
 # FIG_CPU_STEADY, FIG_PEAK_MB, FIG_T0 (start, ms since 1970) and MEASURED_PID.
 measure() {
   local label=$1 needs_well=$2
   shift 2
-  local base="$E2E_DIR/.base-$label.ppm" shot="$E2E_DIR/.shot-$label.ppm"
-  sample_screen "$base"
-  local t0 pid first="" last_poll=0 poll_ms=0 share
+  local ready="$E2E_DIR/.watch-ready" watched="$E2E_DIR/.watch-$label.txt" watch_pid grey=()
+  # The well wall: two pixels of its left side, low and half-way up.
+  [ "$needs_well" = 1 ] &&
+    grey=(--grey "$((E2E_FRAME_LEFT + 7)),$((H - 60))" --grey "$((E2E_FRAME_LEFT + 7)),$((H / 2))")
+  rm -f "$ready" "$watched" "$E2E_DIR/$label-first.ppm"
+  "$WATCH" --ready "$ready" --interval-ms 10 --timeout-ms 30000 --shot "$E2E_DIR/$label-first.ppm" "${grey[@]}" \
+    >"$watched" 2>"$watched.err" &
+  watch_pid=$!
+  # The watcher samples the screen as it is before the program starts.
+  until [ -e "$ready" ]; do
+    if ! kill -0 $watch_pid 2>/dev/null; then
+      e2e_fail "$label: screen_watch samples the screen" "$(cat "$watched.err")"
+      return 1
+    fi
+    sleep 0.01
+  done
+  local t0 pid first="" poll_ms=0 at
   t0=$(now_ms)
   pid=$(e2e_wine_bg "$@")
   MEASURED_PID=$pid
@@ -100,30 +109,16 @@ measure() {
   name=$(basename "$1")
   if ! tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qF "$name"; then
     e2e_fail "$label: PID $pid runs $name" "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+    kill $watch_pid 2>/dev/null
     return 1
   fi
-  local deadline=$((t0 + 30000)) before after
-  while [ "$(now_ms)" -lt $deadline ]; do
-    before=$(now_ms)
-    sample_screen "$shot"
-    after=$(now_ms)
-    share=$(changed_share "$base" "$shot")
-    if [ "$share" -ge 90 ] && { [ "$needs_well" = 0 ] || well_drawn; }; then
-      first=$((after - t0))
-      poll_ms=$((after - last_poll))
-      [ $last_poll = 0 ] && poll_ms=$((after - t0))
-      break
-    fi
-    last_poll=$before
-    e2e_running "$pid" || break
-  done
+  if wait $watch_pid && read -r _ at _ poll_ms <"$watched"; then first=$((at - t0)); fi
   if [ -z "$first" ]; then
-    e2e_fail "$label: the first frame appears within 30 s"
+    e2e_fail "$label: the first frame appears within 30 s" "$(cat "$watched.err")"
     return 1
   fi
   local ticks_at_first
   ticks_at_first=$(cpu_ticks "$pid")
-  cp "$E2E_DIR/.poll.ppm" "$E2E_DIR/$label-first.ppm"
 
   local wait_ms=$((t0 + SECONDS_EACH * 1000 - $(now_ms)))
   [ $wait_ms -gt 0 ] && sleep "$(awk -v m=$wait_ms 'BEGIN {printf "%.3f", m / 1000}')"
@@ -219,6 +214,7 @@ done
 W=3840 H=2160
 e2e_display ${W}x${H}x24 || { e2e_fail "virtual display ${W}x${H} starts"; CASES_4K=(); }
 e2e_geometry $W $H
+keep_desktop
 xdotool mousemove $((W - 1)) $((H - 1))
 for run in $(seq "$RUNS"); do
   for c in "${CASES_4K[@]}"; do run_case "$c" ${W}x${H}@192 || FAILED+=("$c (run $run)"); done
