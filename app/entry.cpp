@@ -33,6 +33,8 @@ int RunScreenSaver(const std::vector<std::u16string>& args) {
   const std::u16string first = args.empty() ? std::u16string() : args[0];
 
   if (first == u"/s" || first == u"/S") {
+    // The screen takes no text: every key ends it.
+    platform::TurnOffInputMethod();
     TPomuranScrForm screen;
     screen.Show();
     return platform::RunMessageLoop();

@@ -11,6 +11,12 @@ const std::u16string& ApplicationTitle();
 // Hides the application's own top-level window, so no taskbar button shows.
 void HideApplicationWindow();
 
+// Turns the input method off for the calling thread, for a program that takes no text
+// there: keys then reach its windows at once, and the system makes no input method window
+// for them (under Wine that cost the screen some 25 ms before its first frame). Must come
+// before the thread's first window.
+void TurnOffInputMethod();
+
 // Runs the message loop until QuitMessageLoop is called; returns its exit code.
 int RunMessageLoop();
 void QuitMessageLoop(int exitCode = 0);

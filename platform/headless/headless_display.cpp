@@ -223,6 +223,7 @@ void SetPendingMessageHook(void (*hook)(void*), void* context) {
 }  // namespace headless
 
 std::unique_ptr<FormHost> CreateFormHost(Form& form, const FormStyle& style) {
+  ++headless::Recorded().windowsMade;
   return std::make_unique<headless::HeadlessFormHost>(form, style);
 }
 
@@ -242,6 +243,11 @@ int g_exitCode = 0;
 void SetApplicationTitle(const std::u16string& title) { g_title = title; }
 const std::u16string& ApplicationTitle() { return g_title; }
 void HideApplicationWindow() { headless::Recorded().calls.push_back(u"HideApplicationWindow"); }
+// The system ignores the call once the thread has made a window.
+void TurnOffInputMethod() {
+  headless::Recorded().calls.push_back(headless::Recorded().windowsMade == 0 ? u"TurnOffInputMethod"
+                                                                              : u"TurnOffInputMethod too late");
+}
 
 int RunMessageLoop() {
   if (HaltRequested()) return HaltExitCode();

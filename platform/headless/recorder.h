@@ -16,6 +16,7 @@ struct Recorder {
   std::deque<MessageResult> queuedAnswers;    // answers for Yes/No boxes; Yes when empty
   std::vector<std::u16string> calls;          // other OS calls, one line each, e.g. "ShowCursor 0"
   int cursorCounter = 0;                      // the system's cursor display counter
+  int windowsMade = 0;                        // form windows made so far
 };
 
 Recorder& Recorded();

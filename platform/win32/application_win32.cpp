@@ -1,5 +1,6 @@
 // The application object and desktop services on Win32.
 #include <windows.h>
+#include <imm.h>
 
 #include <vector>
 
@@ -27,6 +28,10 @@ const std::u16string& ApplicationTitle() { return g_title; }
 // Our windows carry no taskbar button of their own (tool windows or children), so there
 // is no separate application window to hide.
 void HideApplicationWindow() {}
+
+// Thread 0 is the calling thread. Without East Asian language support the call fails
+// and there is nothing to turn off.
+void TurnOffInputMethod() { ImmDisableIME(0); }
 
 int RunMessageLoop() {
   MSG msg;

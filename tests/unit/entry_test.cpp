@@ -1,11 +1,14 @@
 // Mode dispatch and the preview window on the headless backend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/entry.h"
 #include "app/preview_form.h"
 #include "platform/headless/headless_config.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/recorder.h"
+#include "platform/message_box.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
@@ -43,6 +46,18 @@ TEST_F(EntryTest, ArgumentsOfNoModeOpenNothing) {
     EXPECT_EQ(RunScreenSaver({arg}), 0) << platform::ToUtf8(arg);
   }
   EXPECT_FALSE(platform::headless::RunNextTimer());  // no form, so no timer was started
+}
+
+TEST_F(EntryTest, TheScreenTurnsTheInputMethodOffBeforeItsFirstWindow) {
+  // A halt asked for beforehand ends the message loop at once: the screen is made, and
+  // nothing plays.
+  platform::RequestHalt(7);
+  EXPECT_EQ(RunScreenSaver({u"/s"}), 7);
+  platform::ClearHalt();
+  const platform::headless::Recorder& recorded = platform::headless::Recorded();
+  EXPECT_GT(recorded.windowsMade, 0);
+  EXPECT_EQ(std::count(recorded.calls.begin(), recorded.calls.end(), u"TurnOffInputMethod"), 1);
+  EXPECT_EQ(std::count(recorded.calls.begin(), recorded.calls.end(), u"TurnOffInputMethod too late"), 0);
 }
 
 TEST_F(EntryTest, PreviewWithoutAUsableHandleEndsWithAnError) {
