@@ -12,6 +12,7 @@
 #include "platform/common_dialogs.h"
 #include "platform/files.h"
 #include "platform/picture.h"
+#include "platform/win32/com_late.h"
 #include "platform/win32/dib_info.h"
 #include "platform/win32/late_bound.h"
 #include "platform/win32/win32_helpers.h"
@@ -39,9 +40,9 @@ std::wstring FilterString(const std::u16string& filter) {
 
 // COM for the lifetime of one dialog (the folder chooser's newer style needs it).
 struct ComScope {
-  HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  HRESULT hr = com::Initialize(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   ~ComScope() {
-    if (SUCCEEDED(hr)) CoUninitialize();
+    if (SUCCEEDED(hr)) com::Uninitialize();
   }
 };
 
@@ -254,7 +255,7 @@ bool RunFolderChooser(const std::u16string& prompt, std::u16string& folder) {
   if (!chosen) return false;
   wchar_t path[MAX_PATH] = {0};
   const bool ok = pathOf(chosen, path) != FALSE && path[0] != L'\0';
-  CoTaskMemFree(chosen);
+  com::TaskMemFree(chosen);
   if (!ok) return false;
   folder = U(path);
   return true;

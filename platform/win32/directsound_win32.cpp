@@ -7,6 +7,7 @@
 #include <mmdeviceapi.h>
 
 #include "platform/directsound.h"
+#include "platform/win32/com_late.h"
 
 namespace platform {
 namespace {
@@ -32,7 +33,7 @@ void KeepDeviceListOpen() {
   void* out = nullptr;
   const CLSID clsid = {0xbcde0395, 0xe52f, 0x467c, {0x8e, 0x3d, 0xc4, 0x57, 0x92, 0x91, 0x69, 0x2e}};
   const IID iid = {0xa95664d2, 0x9614, 0x4f35, {0xa7, 0x46, 0xde, 0x8d, 0xb6, 0x36, 0x17, 0xe6}};
-  if (SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, iid, &out))) kept = static_cast<IMMDeviceEnumerator*>(out);
+  if (SUCCEEDED(com::CreateInstance(clsid, iid, &out))) kept = static_cast<IMMDeviceEnumerator*>(out);
 }
 
 class Win32DirectSound : public DirectSoundApi {
@@ -41,7 +42,7 @@ class Win32DirectSound : public DirectSoundApi {
     InitializeComApartment();
     KeepDeviceListOpen();
     void* out = nullptr;
-    HRESULT hr = CoCreateInstance(CLSID_DirectSound8, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectSound8, &out);
+    HRESULT hr = com::CreateInstance(CLSID_DirectSound8, IID_IDirectSound8, &out);
     *device = FAILED(hr) ? 0 : reinterpret_cast<SoundHandle>(out);
     return R(hr);
   }
@@ -137,15 +138,15 @@ DirectSoundApi& SystemDirectSound() {
 
 void InitializeComApartment() {
   if (comApartmentStarted) return;
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  comApartmentStarted = true;
+  // Only an apartment that started is ended again (a failed start is tried anew next time).
+  comApartmentStarted = SUCCEEDED(com::Initialize(COINIT_APARTMENTTHREADED));
 }
 
 void UninitializeComApartment() {
   if (!comApartmentStarted) return;
   if (keptDeviceList) keptDeviceList->Release();
   keptDeviceList = nullptr;
-  CoUninitialize();
+  com::Uninitialize();
   comApartmentStarted = false;
 }
 

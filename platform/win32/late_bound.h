@@ -1,7 +1,7 @@
-// Functions of system DLLs that only the dialogs need, found when first called. Importing
+// Functions of system DLLs that only some uses need, found when first called. Importing
 // them would load comdlg32 (and through it the printing system with its many libraries),
-// comctl32 and shell32 into every start of the screen, which pays for them in start-up
-// time and memory and never uses them.
+// comctl32, shell32, ole32 and winmm into every start of the screen, which pays for them in
+// start-up time and memory and mostly never uses them.
 #pragma once
 #include <windows.h>
 
