@@ -35,7 +35,8 @@
 # printed, not failed; the script fails only when it could not measure. The figures are
 # written to build/e2e/benchmark/figures.txt as well.
 #
-#   tests/e2e/benchmark.sh     (POMU_WIN64_BUILD names the x86_64 build)
+#   tests/e2e/benchmark.sh     (POMU_WIN64_BUILD names the x86_64 build, POMU_SCREEN_WATCH the
+#                              watcher: build/native/screen_watch unless given)
 source "$(dirname "$0")/lib.sh"
 
 SECONDS_EACH=${BENCH_SECONDS:-30}
