@@ -55,18 +55,28 @@ long long NowMs() {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-Rgb RgbOf(XImage* image, int x, int y) {
-  unsigned long pixel = XGetPixel(image, x, y);
-  auto channel = [pixel](unsigned long mask) {
-    if (mask == 0) return 0;
-    int shift = 0;
+// One colour channel of the screen's pixel values: where it sits and how wide it is, found
+// once from the visual instead of at every pixel.
+struct Channel {
+  unsigned long mask = 0;
+  int shift = 0;
+  unsigned long top = 1;
+
+  explicit Channel(unsigned long m) : mask(m) {
+    if (mask == 0) return;
     while (!((mask >> shift) & 1)) ++shift;
-    unsigned long value = (pixel & mask) >> shift;
-    unsigned long top = mask >> shift;
-    return static_cast<int>(value * 255 / top);
-  };
-  return Rgb{channel(image->red_mask), channel(image->green_mask), channel(image->blue_mask)};
-}
+    top = mask >> shift;
+  }
+  int Of(unsigned long pixel) const { return mask ? static_cast<int>(((pixel & mask) >> shift) * 255 / top) : 0; }
+};
+
+struct PixelFormat {
+  Channel red, green, blue;
+  Rgb Of(XImage* image, int x, int y) const {
+    const unsigned long pixel = XGetPixel(image, x, y);
+    return Rgb{red.Of(pixel), green.Of(pixel), blue.Of(pixel)};
+  }
+};
 
 class RootSampler {
  public:
@@ -74,7 +84,10 @@ class RootSampler {
       : display_(display),
         root_(DefaultRootWindow(display)),
         width_(DisplayWidth(display, DefaultScreen(display))),
-        height_(DisplayHeight(display, DefaultScreen(display))) {}
+        height_(DisplayHeight(display, DefaultScreen(display))),
+        format_{Channel(DefaultVisual(display, DefaultScreen(display))->red_mask),
+                Channel(DefaultVisual(display, DefaultScreen(display))->green_mask),
+                Channel(DefaultVisual(display, DefaultScreen(display))->blue_mask)} {}
 
   // The grid of sample points, row by row: one request per sampled row keeps each sample to
   // a small part of the screen's bytes.
@@ -86,7 +99,7 @@ class RootSampler {
       XImage* line = XGetImage(display_, root_, 0, y, width_, 1, AllPlanes, ZPixmap);
       if (!line) return {};
       for (int column = 0; column < kColumns; ++column) {
-        points.push_back(RgbOf(line, (2 * column + 1) * width_ / (2 * kColumns), 0));
+        points.push_back(format_.Of(line, (2 * column + 1) * width_ / (2 * kColumns), 0));
       }
       XDestroyImage(line);
     }
@@ -97,7 +110,7 @@ class RootSampler {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
     XImage* image = XGetImage(display_, root_, x, y, 1, 1, AllPlanes, ZPixmap);
     if (!image) return false;
-    *colour = RgbOf(image, 0, 0);
+    *colour = format_.Of(image, 0, 0);
     XDestroyImage(image);
     return true;
   }
@@ -112,7 +125,7 @@ class RootSampler {
       std::vector<unsigned char> row(static_cast<size_t>(width_) * 3);
       for (int y = 0; y < height_ && written; ++y) {
         for (int x = 0; x < width_; ++x) {
-          Rgb c = RgbOf(image, x, y);
+          Rgb c = format_.Of(image, x, y);
           row[x * 3] = static_cast<unsigned char>(c.r);
           row[x * 3 + 1] = static_cast<unsigned char>(c.g);
           row[x * 3 + 2] = static_cast<unsigned char>(c.b);
@@ -129,6 +142,7 @@ class RootSampler {
   Display* display_;
   Window root_;
   int width_, height_;
+  PixelFormat format_;
 };
 
 int ChangedPercent(const std::vector<Rgb>& before, const std::vector<Rgb>& now) {
