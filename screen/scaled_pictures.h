@@ -14,5 +14,14 @@
 std::shared_ptr<const platform::Bitmap> ScaledFormPicture(const std::string& name, int width, int height,
                                                           platform::Color key, platform::Color fallback);
 
+// The same for a picture control that stretches its picture to width x height. When that
+// size is a whole multiple of the picture's in both directions, every pixel of the
+// area-averaged copy lies inside one source pixel and is that pixel, which is just what
+// stretching picks: the source itself is given and no copy is made. At 3840 x 2160 and
+// 192 DPI the well frame is 460 x 1920, twice the double-size picture's height, and its
+// copy would be 3.5 MB of fresh memory, faulted in before the first frame.
+std::shared_ptr<const platform::Bitmap> StretchedFormPicture(const std::string& name, int width, int height,
+                                                             platform::Color key, platform::Color fallback);
+
 // "ball0.png" -> "ball0_2x.png".
 std::string DoubleSizeName(const std::string& name);

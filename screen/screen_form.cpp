@@ -180,8 +180,8 @@ void TPomuranScrForm::ScaleDesignToDpi() {
         ScaledFormPicture(name, geometry_.cell, geometry_.cell, platform::clBlack, ballFallbacks[colour]);
     ImgBall[colour]->SetPicture(ballPictures_[colour]);
   }
-  Img2->SetPicture(ScaledFormPicture("well.png", geometry_.wellFrame.width, geometry_.wellFrame.height,
-                                     platform::clBlack, platform::Rgb(128, 128, 128)));
+  Img2->SetPicture(StretchedFormPicture("well.png", geometry_.wellFrame.width, geometry_.wellFrame.height,
+                                        platform::clBlack, platform::Rgb(128, 128, 128)));
 }
 
 void TPomuranScrForm::CreatePlayControls() {

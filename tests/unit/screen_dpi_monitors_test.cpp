@@ -3,6 +3,9 @@
 // monitor gets a cover showing the current background (or nothing, see-through), and
 // input on a cover ends the screen as input on the primary does.
 #include "screen_test_support.h"
+#include "platform/bitmap_scale.h"
+#include "platform/embedded_assets.h"
+#include "platform/picture.h"
 
 namespace {
 
@@ -29,12 +32,30 @@ TEST_F(ScreenDpi, DesignTakesTheScaleOfThePrimaryMonitor) {
     EXPECT_EQ(g.cell, c.cell);
     EXPECT_EQ(s.Img1->Bounds(), g.wellInside);
     EXPECT_EQ(s.Img2->Bounds(), g.wellFrame);
+    // The frame is drawn as the double-size picture area-averaged to the frame's size: its
+    // stone exactly, its keyed inside not at all. At 192 DPI the frame is a whole multiple
+    // of that picture, so the picture itself is kept and stretched, with the same pixels.
     ASSERT_TRUE(s.Img2->Picture());
-    EXPECT_EQ(s.Img2->Picture()->width(), g.wellFrame.width);
-    EXPECT_EQ(s.Img2->Picture()->height(), g.wellFrame.height);
-    // The frame's inside stays the key colour, its sides are stone.
-    EXPECT_EQ(s.Img2->Picture()->At(g.wellFrame.width / 2, g.wellFrame.height / 2), platform::clBlack);
-    EXPECT_NE(s.Img2->Picture()->At(g.Scale(7), g.wellFrame.height / 2), platform::clBlack);
+    if (c.dpi == 192) {
+      EXPECT_EQ(s.Img2->Picture()->height() * 2, g.wellFrame.height);
+    }
+    platform::Bitmap twice;
+    ASSERT_TRUE(platform::DecodePicture(platform::EmbeddedAsset("well_2x.png"), twice));
+    const platform::Bitmap smooth =
+        platform::ScaleKeyedPicture(twice, g.wellFrame.width, g.wellFrame.height, platform::clBlack);
+    EXPECT_EQ(smooth.At(g.wellFrame.width / 2, g.wellFrame.height / 2), platform::clBlack);
+    const platform::Bitmap& frame = platform::headless::FrameOf(s);
+    int stone = 0, differing = 0;
+    for (int y = 0; y < g.wellFrame.height; ++y) {
+      for (int x = 0; x < g.wellFrame.width; ++x) {
+        const platform::Color wanted = smooth.At(x, y);
+        if (wanted == platform::clBlack) continue;
+        ++stone;
+        if (frame.At(g.wellFrame.left + x, g.wellFrame.top + y) != wanted) ++differing;
+      }
+    }
+    EXPECT_GT(stone, 2 * g.wellFrame.height * g.Scale(10));  // both sides, at least
+    EXPECT_EQ(differing, 0);
     for (int colour = 0; colour < 4; ++colour) {
       ASSERT_EQ(s.ImgBall[colour]->Width(), c.cell);
       ASSERT_EQ(s.ImgBall[colour]->Height(), c.cell);
