@@ -64,16 +64,13 @@ void TPomuranScrForm::CreateDesignControls() {
   Img1 = AddPicture();
   Img1->SetVisible(false);
 
-  const platform::Color ballFallbacks[4] = {platform::clYellow, platform::Rgb(255, 128, 192), platform::Rgb(0, 192, 0),
-                                            platform::clPurple};
+  // The ball templates' and the well frame's pictures come with the screen's DPI
+  // (LoadFormPictures).
   for (int colour = 0; colour < 4; ++colour) {
-    std::string name = "ball" + std::to_string(colour) + ".png";
-    ballPictures_[colour] = FormPicture(name.c_str(), 50, 50, ballFallbacks[colour]);
     ImgBall[colour] = AddPicture();
     ImgBall[colour]->SetVisible(false);
     ImgBall[colour]->SetAutoSize(true);
     ImgBall[colour]->SetTransparent(true, platform::clBlack);
-    ImgBall[colour]->SetPicture(ballPictures_[colour]);
   }
 
   Lbl1 = AddLabel();
@@ -104,7 +101,6 @@ void TPomuranScrForm::CreateDesignControls() {
   Img2 = AddPicture();
   Img2->SetTransparent(true, platform::clBlack);
   Img2->SetStretch(true);
-  Img2->SetPicture(FormPicture("well.png", 230, 480, platform::Rgb(128, 128, 128)));
 
   Timer1 = AddTimer();
   Timer1->SetInterval(750);
@@ -163,25 +159,35 @@ void TPomuranScrForm::FormCreate() {
       [this](bool resting) { sound_effects_->Rest(resting); });
 }
 
-// Above or below 96 DPI the design's fonts, ball templates and well frame take the
-// screen's scale: text is drawn at the larger size, never stretched as a picture, and the
-// pictures come from their double-size versions (see scaled_pictures.h).
-void TPomuranScrForm::ScaleDesignToDpi() {
+// Above or below 96 DPI the design's fonts take the screen's scale: text is drawn at the
+// larger size, never stretched as a picture.
+void TPomuranScrForm::ScaleFontsToDpi() {
   for (platform::LabelControl* label : {Lbl1, LblImi0, LblYomi0, LblMusicName}) {
     Font font = label->GetFont();
     font.height = geometry_.Scale(font.height);
     label->SetFont(font);
   }
+}
+
+// The ball templates and the well frame: at 96 DPI the pictures as they are built in, at
+// any other DPI their double-size versions resized to the scaled cell and frame (see
+// scaled_pictures.h). They are loaded once the DPI is known, so a screen decodes only the
+// pictures it shows.
+void TPomuranScrForm::LoadFormPictures() {
+  const bool unscaled = geometry_.Unscaled();
   const platform::Color ballFallbacks[4] = {platform::clYellow, platform::Rgb(255, 128, 192), platform::Rgb(0, 192, 0),
                                             platform::clPurple};
   for (int colour = 0; colour < 4; ++colour) {
     const std::string name = "ball" + std::to_string(colour) + ".png";
     ballPictures_[colour] =
-        ScaledFormPicture(name, geometry_.cell, geometry_.cell, platform::clBlack, ballFallbacks[colour]);
+        unscaled ? FormPicture(name.c_str(), 50, 50, ballFallbacks[colour])
+                 : ScaledFormPicture(name, geometry_.cell, geometry_.cell, platform::clBlack, ballFallbacks[colour]);
     ImgBall[colour]->SetPicture(ballPictures_[colour]);
   }
-  Img2->SetPicture(StretchedFormPicture("well.png", geometry_.wellFrame.width, geometry_.wellFrame.height,
-                                        platform::clBlack, platform::Rgb(128, 128, 128)));
+  const platform::Color stone = platform::Rgb(128, 128, 128);
+  Img2->SetPicture(unscaled ? FormPicture("well.png", 230, 480, stone)
+                            : StretchedFormPicture("well.png", geometry_.wellFrame.width, geometry_.wellFrame.height,
+                                                   platform::clBlack, stone));
 }
 
 void TPomuranScrForm::CreatePlayControls() {

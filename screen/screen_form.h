@@ -92,7 +92,8 @@ class TPomuranScrForm : public platform::Form {
 
  private:
   void CreateDesignControls();
-  void ScaleDesignToDpi();
+  void ScaleFontsToDpi();
+  void LoadFormPictures();
   void CreatePlayControls();
   void LoadScreenSettings();
   void ChooseFirstBackground();

@@ -23,7 +23,8 @@ void TPomuranScrForm::LayOutScreen(const platform::Size& screen, int dpi) {
   const platform::Rect& meaning = geometry_.meaningBar;
   LblImi0->SetBounds(platform::Rect{meaning.left, LblImi0->Top(), meaning.width, meaning.height});
   LblMusicName->MoveTo(geometry_.Scale(3), geometry_.Scale(3));
-  if (!geometry_.Unscaled()) ScaleDesignToDpi();
+  LoadFormPictures();
+  if (!geometry_.Unscaled()) ScaleFontsToDpi();
 }
 
 platform::Rect TPomuranScrForm::CellRect(int row, int column) const {
