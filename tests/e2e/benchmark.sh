@@ -25,10 +25,14 @@
 #                left to list; its ended threads are in the total).
 #   peak memory  VmHWM of that process (/proc/PID/status).
 #
-# BENCH_RUNS (default 2) repeats the cases, alternating, and sums the figures: single runs
-# spread too widely with the game played and the machine's other work to be read alone.
-# The defaults take about 12 minutes on a loaded two-core machine (each 30 s run costs about
-# a minute with the start, the first-frame polling and the shut-down). Targets (screen saver / floor at the same size): at
+# BENCH_RUNS (default 4) repeats the cases, alternating, and sums the figures: single runs
+# spread too widely with the game played and the machine's other work to be read alone (the
+# floor program itself has used 0.26 s in one 30 s round and 0.46 s in the next), and two
+# rounds still put a ratio on either side of its target from one run to the next. The
+# defaults take about 19 minutes on a two-core machine (each 30 s run costs some 35 s with
+# the start and the shut-down), so the script names its own time limit for run_all.sh:
+# e2e-timeout: 2700
+# Targets (screen saver / floor at the same size): at
 # 1920x1080 silent, CPU <= 1.2 x and peak memory <= 15 MB above; "Sound" off with a device,
 # CPU <= 1.3 x; "Sound" on, CPU <= 2 x; at 3840x2160@192, CPU <= 1.3 x and peak memory
 # <= 50 MB above; first frame no later than the floor's at each size. A missed target is
@@ -145,7 +149,7 @@ measure() {
 # ---------------------------------------------------------------- runs
 # The figures of one run vary with the game played (the clock seeds it) and with the
 # machine's other work; BENCH_RUNS > 1 alternates the programs and sums the figures.
-RUNS=${BENCH_RUNS:-2}
+RUNS=${BENCH_RUNS:-4}
 sum() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a + b}'; }
 max() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1f", (a > b) ? a : b}'; }
 declare -A CPU STEADY PEAK FIRST THREADS

@@ -6,7 +6,8 @@
 #   tests/e2e/run_all.sh [pattern...]     only scripts whose name contains one of the patterns
 #
 # E2E_SCRIPT_TIMEOUT (seconds, default 900) ends a script that hangs; its log stays in
-# build/e2e/<script>.log.
+# build/e2e/<script>.log. A script that takes longer by design names its own limit in a line
+# "# e2e-timeout: SECONDS"; the larger of the two holds.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=${E2E_ROOT:-$(cd "$here/../.." && pwd)/build/e2e}
@@ -42,7 +43,10 @@ for script in "${scripts[@]}"; do
   log="$root/$name.log"
   echo "=== $name"
   start=$(date +%s)
-  timeout -k 15 "$limit" bash "$script" </dev/null 2>&1 | tee "$log"
+  script_limit=$limit
+  own=$(sed -n 's/^# e2e-timeout: *\([0-9][0-9]*\) *$/\1/p' "$script" | head -n 1)
+  [ -n "$own" ] && [ "$own" -gt "$limit" ] && script_limit=$own
+  timeout -k 15 "$script_limit" bash "$script" </dev/null 2>&1 | tee "$log"
   rc=${PIPESTATUS[0]}
   seconds=$(($(date +%s) - start))
   # The script's own closing line "<name>: N passed, M failed" gives the number of checks.
@@ -57,7 +61,7 @@ for script in "${scripts[@]}"; do
   else
     failed=$((failed + 1))
     reason="exit $rc"
-    [ "$rc" = 124 ] && reason="timed out after ${limit}s"
+    [ "$rc" = 124 ] && reason="timed out after ${script_limit}s"
     summary+=("FAIL  $name ($reason, ${seconds}s, log: $log)")
   fi
 done
