@@ -11,7 +11,8 @@ constexpr int kLetterDx = 6, kLetterDy = 10;
 
 // Every position on the screen comes from here: the design controls are placed from the
 // screen's geometry (the bars of each slot copy the template bars when they are made),
-// and the play's cells from the well's inside and the cell size.
+// and the play's cells from the well's inside and the cell size. The pictures and fonts
+// that depend on the DPI are set here too, once it is known.
 void TPomuranScrForm::LayOutScreen(const platform::Size& screen, int dpi) {
   geometry_ = ComputeScreenGeometry(screen.width, screen.height, dpi);
   SetBounds(platform::Rect{0, 0, screen.width, screen.height});
