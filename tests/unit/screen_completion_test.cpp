@@ -261,8 +261,11 @@ TEST_F(ScreenTopRowClear, ClearsTheStackMovesTheHeldIdiomDownAndChangesTheBackgr
     EXPECT_EQ(platform::headless::FrameOf(s).At(2, 2), colours[f.PictureIndex]);
 
     // Only the held idiom is left, now in row 0, with its meaning shown.
-    for (size_t i = 0; i < f.SlotIdioms.size(); ++i)
-      if (static_cast<int>(i) != held) EXPECT_TRUE(f.SlotIdioms[i].empty()) << "slot " << i;
+    for (size_t i = 0; i < f.SlotIdioms.size(); ++i) {
+      if (static_cast<int>(i) != held) {
+        EXPECT_TRUE(f.SlotIdioms[i].empty()) << "slot " << i;
+      }
+    }
     EXPECT_EQ(f.SlotIdioms[held], heldIdiom);
     EXPECT_EQ(f.SlotRows[held], 0);
     EXPECT_EQ(f.NewestRow, 0);
@@ -292,8 +295,11 @@ TEST_F(ScreenTopRowClear, APictureThatCannotBeLoadedDoesNotStopTheClearing) {
   const size_t mark = observer_.events.size();
   ASSERT_GE(RunUntilEvent([](const Event& e) { return e.kind == Event::ClearFinished; }, 100, mark), 0);
   ASSERT_EQ(EventsOf(Event::Background, mark), 1u);
-  for (size_t i = mark; i < observer_.events.size(); ++i)
-    if (observer_.events[i].kind == Event::Background) EXPECT_EQ(observer_.events[i].b, 0) << "reported as loaded";
+  for (size_t i = mark; i < observer_.events.size(); ++i) {
+    if (observer_.events[i].kind == Event::Background) {
+      EXPECT_EQ(observer_.events[i].b, 0) << "reported as loaded";
+    }
+  }
   EXPECT_EQ(f.PictureIndex, shown);
   EXPECT_EQ(platform::headless::FrameOf(s).At(2, 2), shownColour);
   EXPECT_TRUE(s.Timer1->Enabled());

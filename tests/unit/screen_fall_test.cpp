@@ -52,9 +52,11 @@ TEST_F(ScreenFall, EveryDropFollowsThePickRules) {
       EXPECT_EQ(PosOf(FallingBall()), CellPosition(f.TopRow + 1, b));
       EXPECT_EQ(PosOf(FallingLabel()), (Pos{FallingBall().Left() + 6, FallingBall().Top() + 10}));
       // No lower idiom still waits for this column.
-      for (size_t i = 0; i < f.SlotIdioms.size(); ++i)
-        if (static_cast<int>(i) != a && f.SlotRows[i] < f.SlotRows[a])
+      for (size_t i = 0; i < f.SlotIdioms.size(); ++i) {
+        if (static_cast<int>(i) != a && f.SlotRows[i] < f.SlotRows[a]) {
           EXPECT_FALSE(Pending(f, static_cast<int>(i), k)) << "slot " << i << " is lower and waits for column " << k;
+        }
+      }
       // The newest idiom's characters wait while it is held in the entry row.
       EXPECT_LE(f.SlotRows[a], f.TopRow);
       if (f.NewestRow > f.TopRow) {

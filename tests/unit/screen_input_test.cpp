@@ -93,7 +93,7 @@ TEST_F(ScreenInput, AnyKeyEnds) {
     SCOPED_TRACE(key);
     Restart();
     TPomuranScrForm& s = Shown();
-    s.DispatchKeyDown(key, key == 0x10 ? platform::kShift : 0);
+    s.DispatchKeyDown(key, key == 0x10 ? unsigned{platform::kShift} : 0u);
     ExpectEnded(s);
   }
 }
