@@ -29,7 +29,7 @@
 # spread too widely with the game played and the machine's other work to be read alone (the
 # floor program itself has used 0.26 s in one 30 s round and 0.46 s in the next), and two
 # rounds still put a ratio on either side of its target from one run to the next. The
-# defaults take about 19 minutes on a two-core machine (each 30 s run costs some 35 s with
+# defaults take 14 to 19 minutes on a two-core machine (each 30 s run costs some 35 s with
 # the start and the shut-down), so the script names its own time limit for run_all.sh:
 # e2e-timeout: 2700
 # Targets (screen saver / floor at the same size): at
