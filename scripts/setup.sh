@@ -29,6 +29,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# 32-bit Wine, so the i686 delivery runs end to end as well as the 64-bit one. It needs the
+# i386 architecture in dpkg; it also brings the `wine` launcher and wineboot/wineserver.
+if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok installed"; then
+  echo "setup: installing wine32:i386"
+  dpkg --print-foreign-architectures | grep -qx i386 || $SUDO dpkg --add-architecture i386
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends wine32:i386 >/dev/null
+fi
+
 # Japanese locale: Wine then reports code page 932 to the programs.
 if ! locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$'; then
   echo "setup: generating ja_JP.UTF-8"
