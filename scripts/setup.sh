@@ -30,12 +30,20 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # 32-bit Wine, so the i686 delivery runs end to end as well as the 64-bit one. It needs the
-# i386 architecture in dpkg; it also brings the `wine` launcher and wineboot/wineserver.
-if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok installed"; then
-  echo "setup: installing wine32:i386"
-  dpkg --print-foreign-architectures | grep -qx i386 || $SUDO dpkg --add-architecture i386
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends wine32:i386 >/dev/null
+# i386 architecture in dpkg; it also brings the `wine` launcher. Only where the kernel runs
+# 32-bit programs at all: a kernel started with ia32 emulation off (as on some virtual
+# machines) refuses every 32-bit binary with "Exec format error", and there the package would
+# only make every new 64-bit prefix try, and fail, to start its 32-bit half.
+if "$here/scripts/kernel-runs-i386.sh"; then
+  if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok installed"; then
+    echo "setup: installing wine32:i386"
+    dpkg --print-foreign-architectures | grep -qx i386 || $SUDO dpkg --add-architecture i386
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends wine32:i386 >/dev/null
+  fi
+else
+  echo "setup: this kernel does not run 32-bit programs (ia32 emulation is off): no 32-bit Wine," \
+    "so the 32-bit delivery is built but cannot be run here"
 fi
 
 # Japanese locale: Wine then reports code page 932 to the programs.

@@ -3,8 +3,11 @@
 # native, win64 and win32 presets, runs the unit tests, the native tools' smoke runs, the unit
 # tests again built with the address and undefined-behaviour sanitizers (preset asan), each
 # fuzz program for a short while (scripts/fuzz.sh, preset fuzz), and the end-to-end tests under
-# Wine (tests/e2e/run_all.sh). Every step runs even when an earlier test step failed, so one run
-# shows all failures; the exit code is non-zero when any step failed.
+# Wine (tests/e2e/run_all.sh): every script on the 64-bit delivery, then the scripts that name
+# win32 on the 32-bit one. The benchmark runs one round here (it still fails when it cannot
+# measure); its full four rounds are a command of their own (README). Every step runs even when
+# an earlier test step failed, so one run shows all failures; the exit code is non-zero when
+# any step failed.
 #
 #   scripts/test.sh
 #
@@ -73,14 +76,32 @@ step "tool smoke runs" tool_smoke
 step "build asan" build_preset asan
 if [ -x build/asan/unit_tests ]; then step "sanitized unit tests" sanitized_unit_tests; else failed_steps+=("sanitized unit tests (not built)"); fi
 step "fuzzing" scripts/fuzz.sh "${POMU_FUZZ_SECONDS:-20}"
-step "end-to-end tests" tests/e2e/run_all.sh
+step "end-to-end tests" env BENCH_RUNS="${BENCH_RUNS:-1}" tests/e2e/run_all.sh
+# The 32-bit delivery runs through Debian's 32-bit Wine, which only a kernel that runs 32-bit
+# programs can start; set-up installs it there. Elsewhere the step says loudly why it did not
+# run instead of failing a machine that cannot run it.
+skipped_steps=()
+if scripts/kernel-runs-i386.sh && [ -x /usr/lib/wine/wine ]; then
+  step "end-to-end tests (32-bit delivery)" env E2E_ARCH=win32 tests/e2e/run_all.sh
+else
+  echo
+  echo "=== end-to-end tests (32-bit delivery): NOT RUN: this kernel does not run 32-bit programs" \
+    "(ia32 emulation off), so there is no 32-bit Wine here"
+  skipped_steps+=("end-to-end tests (32-bit delivery)")
+fi
 
 echo
+ran=$((11 - ${#skipped_steps[@]}))
+not_run=""
+if [ ${#skipped_steps[@]} -gt 0 ]; then
+  echo "test.sh: not run on this machine: ${skipped_steps[*]}"
+  not_run=", ${#skipped_steps[@]} not run"
+fi
 if [ ${#failed_steps[@]} -gt 0 ]; then
   echo "test.sh: failed steps: ${failed_steps[*]}"
   # The closing line counts the steps of this run.
-  echo "steps: $((10 - ${#failed_steps[@]})) passed, ${#failed_steps[@]} failed"
+  echo "steps: $((ran - ${#failed_steps[@]})) passed, ${#failed_steps[@]} failed$not_run"
   exit 1
 fi
 echo "test.sh: everything passed"
-echo "steps: 10 passed, 0 failed"
+echo "steps: $ran passed, 0 failed$not_run"

@@ -3,6 +3,9 @@
 # own, with a documents folder whose path has a blank and Japanese characters. The driver
 # works the real controls (mouse clicks as BM_CLICK, keys through xdotool), answers the
 # choosers and message boxes, and reads "Settei.ini" with Windows' own profile functions.
+#
+#   tests/e2e/dialogs.sh     (E2E_ARCH=win32: the i686 delivery; see lib.sh)
+# e2e-arch: win64 win32
 source "$(dirname "$0")/lib.sh"
 e2e_begin dialogs 1024x768
 e2e_need "$POMU_SCR" "$E2E_PROGRAMS/dialog_driver.exe" "$E2E_PROGRAMS/wininfo.exe"
@@ -22,7 +25,7 @@ drv_is() {
 APP="$E2E_DIR/app"
 mkdir -p "$APP/PomuranScrData" "$APP/MarupokoData"
 cp "$POMU_SCR" "$APP/"
-cp "$POMU_WIN64_BUILD"/PomuranScrData/* "$APP/PomuranScrData/"
+cp "$POMU_BUILD"/PomuranScrData/* "$APP/PomuranScrData/"
 cp "$E2E_REPO/assets/ReadMe.txt" "$APP/PomuranScrData/"
 printf 'MZ' >"$APP/まるぽこセーバー.scr"
 SCR="$APP/$(basename "$POMU_SCR")"

@@ -14,7 +14,7 @@ drv() { e2e_wine "$E2E_PROGRAMS/dialog_driver.exe" "$@"; }
 APP="$E2E_DIR/app"
 mkdir -p "$APP/PomuranScrData"
 cp "$POMU_SCR" "$APP/"
-cp "$POMU_WIN64_BUILD"/PomuranScrData/* "$APP/PomuranScrData/"
+cp "$POMU_BUILD"/PomuranScrData/* "$APP/PomuranScrData/"
 SCR="$APP/$(basename "$POMU_SCR")"
 
 # layout_is <dialog title> <client WxH> <height> [caption=height ...]: the client size, no

@@ -3,7 +3,8 @@
 # the preview or the settings dialog, which end at once without a window, and the preview
 # inside a host window (preview_host.exe plays the display settings' little monitor).
 #
-#   tests/e2e/foundation_modes.sh     (POMU_WIN64_BUILD names the x86_64 build)
+#   tests/e2e/foundation_modes.sh     (E2E_ARCH=win32: the i686 delivery; see lib.sh)
+# e2e-arch: win64 win32
 source "$(dirname "$0")/lib.sh"
 
 SCR_EXE=$(basename "$POMU_SCR")

@@ -8,7 +8,8 @@
 # Pixel checks of the geometry run with "NoShow" over a plain orange window (backdrop.exe),
 # so every pixel that the screen does not draw is exactly that orange.
 #
-#   tests/e2e/foundation_screen.sh     (POMU_WIN64_BUILD names the x86_64 build)
+#   tests/e2e/foundation_screen.sh     (E2E_ARCH=win32: the i686 delivery; see lib.sh)
+# e2e-arch: win64 win32
 source "$(dirname "$0")/lib.sh"
 
 SCR_EXE=$(basename "$POMU_SCR")

@@ -6,7 +6,8 @@
 # installation into a Windows folder without write rights, and the uninstall command
 # (its entry in the list of installed programs, what it removes and what it keeps).
 #
-#   tests/e2e/installer.sh        (POMU_WIN64_BUILD names the x86_64 build, default build/win64)
+#   tests/e2e/installer.sh        (E2E_ARCH=win32: the i686 delivery; see lib.sh)
+# e2e-arch: win64 win32
 source "$(dirname "$0")/lib.sh"
 
 TITLE="ぽむらんセーバーのインストール"
@@ -34,8 +35,10 @@ reg_value() { # <key> <name> -> the value's data as reg query prints it
 
 # ---- the delivery folder and its zip ----
 
-DELIVERY_OUT="$POMU_WIN64_BUILD/delivery"
-if cmake --build "$POMU_WIN64_BUILD" --target delivery >"$E2E_DIR/logs/delivery.log" 2>&1; then
+DELIVERY_OUT="$POMU_BUILD/delivery"
+DELIVERY_ARCH=x86_64
+[ "$E2E_ARCH" = win32 ] && DELIVERY_ARCH=i686
+if cmake --build "$POMU_BUILD" --target delivery >"$E2E_DIR/logs/delivery.log" 2>&1; then
   e2e_pass "the delivery target builds"
   SOURCE="$DELIVERY_OUT/ぽむらんセーバー"
 else
@@ -45,7 +48,7 @@ else
   SOURCE="$E2E_DIR/standin/ぽむらんセーバー"
   mkdir -p "$SOURCE/PomuranScrData"
   cp "$POMU_SCR" "$SOURCE/ぽむらんセーバー.scr"
-  cp "$POMU_WIN64_BUILD/PomuranScrSetUp.exe" "$SOURCE/"
+  cp "$POMU_BUILD/PomuranScrSetUp.exe" "$SOURCE/"
   echo "stand-in help text" >"$SOURCE/ReadMe.txt"
   for f in "${DATA_FILES[@]}" 追加問題.txt; do
     if [ -f "$E2E_REPO/assets/PomuranScrData/$f" ]; then cp "$E2E_REPO/assets/PomuranScrData/$f" "$SOURCE/PomuranScrData/"
@@ -62,13 +65,13 @@ delivery_is_complete() {
   actual=$(cd "$DELIVERY_OUT/ぽむらんセーバー" && find . -mindepth 1 | sed 's|^\./||' | sort)
   [ "$expected" = "$actual" ] || { echo "expected:"; echo "$expected"; echo "found:"; echo "$actual"; return 1; }
   cmp "$DELIVERY_OUT/ぽむらんセーバー/ReadMe.txt" "$E2E_REPO/assets/ReadMe.txt" &&
-    cmp "$DELIVERY_OUT/ぽむらんセーバー/PomuranScrSetUp.exe" "$POMU_WIN64_BUILD/PomuranScrSetUp.exe" &&
+    cmp "$DELIVERY_OUT/ぽむらんセーバー/PomuranScrSetUp.exe" "$POMU_BUILD/PomuranScrSetUp.exe" &&
     cmp "$DELIVERY_OUT/ぽむらんセーバー/ぽむらんセーバー.scr" "$POMU_SCR"
 }
 
 # Every entry is named in UTF-8 with bit 11 set and unpacks to exactly the folder's bytes.
 zip_matches_folder() {
-  python3 - "$DELIVERY_OUT/PomuranScr-x86_64.zip" "$DELIVERY_OUT" <<'EOF'
+  python3 - "$DELIVERY_OUT/PomuranScr-$DELIVERY_ARCH.zip" "$DELIVERY_OUT" <<'EOF'
 import os, sys, zipfile
 archive, base = sys.argv[1], sys.argv[2]
 names = set()

@@ -110,29 +110,43 @@
 #   e2e_log <text>                         prints a note
 #
 # Variables (may be set before sourcing)
-#   POMU_WIN64_BUILD   x86_64 build folder (default <repo>/build/win64); the programs run from it
+#   E2E_ARCH           win64 (default) or win32: which delivery is under test. With win32 the
+#                      programs (screen saver, installer, drivers) come from the i686 build and
+#                      run through the 32-bit loader in the same kind of 64-bit prefix (as a
+#                      32-bit program runs on 64-bit Windows), and the test folders go under
+#                      build/e2e-win32/. A script says which deliveries it is run for in a line
+#                      "# e2e-arch: win64 win32" (without one: win64 only); run_all.sh reads it.
+#   POMU_WIN64_BUILD   x86_64 build folder (default <repo>/build/win64)
 #   POMU_WIN32_BUILD   i686 build folder (default <repo>/build/win32)
-#   POMU_SCR           the screen saver (default $POMU_WIN64_BUILD/ぽむらんセーバー.scr)
-#   E2E_PROGRAMS       folder of the driver programs (default $POMU_WIN64_BUILD)
-#   E2E_ROOT           folder of all test folders (default <repo>/build/e2e)
+#   POMU_BUILD         the build under test: POMU_WIN64_BUILD, or POMU_WIN32_BUILD with win32
+#   POMU_SCR           the screen saver (default $POMU_BUILD/ぽむらんセーバー.scr)
+#   E2E_PROGRAMS       folder of the driver programs (default $POMU_BUILD)
+#   E2E_ROOT           folder of all test folders (default <repo>/build/e2e, or
+#                      <repo>/build/e2e-win32 with win32)
 #   E2E_KEEP_PREFIX=1  keep the Wine prefix after a passing script (it is ~700 MB; a failing
 #                      script always keeps it for inspection)
 # Set by e2e_begin: E2E_NAME, E2E_DIR, E2E_HOME (= HOME), E2E_WINDOWS (the Windows folder),
 # E2E_USERDATA (HOME/ルルカ工房/PomuRanScrData), E2E_WIDTH, E2E_HEIGHT, DISPLAY, WINEPREFIX.
 
 E2E_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+E2E_ARCH=${E2E_ARCH:-win64}
 POMU_WIN64_BUILD=${POMU_WIN64_BUILD:-$E2E_REPO/build/win64}
 POMU_WIN32_BUILD=${POMU_WIN32_BUILD:-$E2E_REPO/build/win32}
-POMU_SCR=${POMU_SCR:-$POMU_WIN64_BUILD/ぽむらんセーバー.scr}
-E2E_PROGRAMS=${E2E_PROGRAMS:-$POMU_WIN64_BUILD}
+case "$E2E_ARCH" in
+  win64) POMU_BUILD=${POMU_BUILD:-$POMU_WIN64_BUILD}; E2E_ROOT=${E2E_ROOT:-$E2E_REPO/build/e2e} ;;
+  win32) POMU_BUILD=${POMU_BUILD:-$POMU_WIN32_BUILD}; E2E_ROOT=${E2E_ROOT:-$E2E_REPO/build/e2e-win32} ;;
+  *) echo "lib.sh: E2E_ARCH must be win64 or win32, not '$E2E_ARCH'" >&2; exit 2 ;;
+esac
+POMU_SCR=${POMU_SCR:-$POMU_BUILD/ぽむらんセーバー.scr}
+E2E_PROGRAMS=${E2E_PROGRAMS:-$POMU_BUILD}
 # Absolute paths, so that a script may change its folder.
 POMU_WIN64_BUILD=$(realpath -m "$POMU_WIN64_BUILD")
 POMU_WIN32_BUILD=$(realpath -m "$POMU_WIN32_BUILD")
+POMU_BUILD=$(realpath -m "$POMU_BUILD")
 POMU_SCR=$(realpath -m "$POMU_SCR")
 E2E_PROGRAMS=$(realpath -m "$E2E_PROGRAMS")
-E2E_ROOT=${E2E_ROOT:-$E2E_REPO/build/e2e}
 E2E_TIMEOUT=${E2E_TIMEOUT:-120}
-export POMU_WIN64_BUILD POMU_WIN32_BUILD POMU_SCR
+export E2E_ARCH POMU_WIN64_BUILD POMU_WIN32_BUILD POMU_BUILD POMU_SCR
 
 E2E_PASSED=0
 E2E_FAILED=0
@@ -146,7 +160,15 @@ _e2e_first_command() {
   done
   return 1
 }
-E2E_WINE=${E2E_WINE:-$(_e2e_first_command wine64 /usr/lib/wine/wine64 wine || echo wine64)}
+# The prefix is always made by the 64-bit loader (a 64-bit Windows); the 32-bit delivery's
+# programs, and the tools a script runs beside them (reg), go through the 32-bit loader, so
+# they see the 32-bit view of the registry as a 32-bit program on Windows does.
+E2E_WINE64=${E2E_WINE64:-$(_e2e_first_command wine64 /usr/lib/wine/wine64 wine || echo wine64)}
+if [ "$E2E_ARCH" = win32 ]; then
+  E2E_WINE=${E2E_WINE:-$(_e2e_first_command /usr/lib/wine/wine wine || echo wine)}
+else
+  E2E_WINE=${E2E_WINE:-$E2E_WINE64}
+fi
 E2E_WINESERVER=${E2E_WINESERVER:-$(_e2e_first_command wineserver /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver || echo wineserver)}
 
 e2e_log() { echo "# $*"; }
@@ -363,7 +385,7 @@ e2e_wine_environment() {
 e2e_make_prefix() {
   local log=$1 pair
   e2e_wine_environment
-  "$E2E_WINE" wineboot -i >"$log" 2>&1 || return 1
+  "$E2E_WINE64" wineboot -i >"$log" 2>&1 || return 1
   "$E2E_WINESERVER" -w
   for pair in 'ＭＳ Ｐ明朝=IPAPMincho' 'ＭＳ Ｐゴシック=IPAPGothic' \
               'ＭＳ 明朝=IPAMincho' 'ＭＳ ゴシック=IPAGothic'; do

@@ -8,9 +8,17 @@
 # E2E_SCRIPT_TIMEOUT (seconds, default 900) ends a script that hangs; its log stays in
 # build/e2e/<script>.log. A script that takes longer by design names its own limit in a line
 # "# e2e-timeout: SECONDS"; the larger of the two holds.
+#
+# E2E_ARCH=win32 runs the 32-bit delivery instead of the 64-bit one (see lib.sh): only the
+# scripts whose line "# e2e-arch: ..." names win32, with their folders under build/e2e-win32/.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-root=${E2E_ROOT:-$(cd "$here/../.." && pwd)/build/e2e}
+arch=${E2E_ARCH:-win64}
+case "$arch" in
+  win64) root=${E2E_ROOT:-$(cd "$here/../.." && pwd)/build/e2e} ;;
+  win32) root=${E2E_ROOT:-$(cd "$here/../.." && pwd)/build/e2e-win32} ;;
+  *) echo "run_all.sh: E2E_ARCH must be win64 or win32, not '$arch'" >&2; exit 2 ;;
+esac
 limit=${E2E_SCRIPT_TIMEOUT:-900}
 mkdir -p "$root"
 
@@ -18,6 +26,9 @@ scripts=()
 for script in "$here"/*.sh; do
   name=$(basename "$script" .sh)
   case "$name" in lib | run_all) continue ;; esac
+  # The deliveries a script is run for; without the line, the 64-bit one only.
+  arches=$(sed -n 's/^# e2e-arch: *//p' "$script" | head -n 1)
+  case " ${arches:-win64} " in *" $arch "*) ;; *) continue ;; esac
   if [ $# -gt 0 ]; then
     wanted=0
     for pattern in "$@"; do
@@ -41,7 +52,7 @@ summary=()
 for script in "${scripts[@]}"; do
   name=$(basename "$script" .sh)
   log="$root/$name.log"
-  echo "=== $name"
+  echo "=== $name ($arch)"
   start=$(date +%s)
   script_limit=$limit
   own=$(sed -n 's/^# e2e-timeout: *\([0-9][0-9]*\) *$/\1/p' "$script" | head -n 1)
@@ -57,12 +68,12 @@ for script in "${scripts[@]}"; do
   fi
   if [ "$rc" = 0 ]; then
     passed=$((passed + 1))
-    summary+=("ok    $name (${seconds}s)")
+    summary+=("ok    $name, $arch (${seconds}s)")
   else
     failed=$((failed + 1))
     reason="exit $rc"
     [ "$rc" = 124 ] && reason="timed out after ${script_limit}s"
-    summary+=("FAIL  $name ($reason, ${seconds}s, log: $log)")
+    summary+=("FAIL  $name, $arch ($reason, ${seconds}s, log: $log)")
   fi
 done
 

@@ -14,7 +14,8 @@
 # The capture holds whatever the device mixed (resampled, in the mixer's own format), so the
 # appear sound is looked for by normalised cross-correlation, not byte for byte.
 #
-#   tests/e2e/sound_capture.sh        (POMU_WIN64_BUILD names the x86_64 build, default build/win64)
+#   tests/e2e/sound_capture.sh        (E2E_ARCH=win32: the i686 delivery; see lib.sh)
+# e2e-arch: win64 win32
 source "$(dirname "$0")/lib.sh"
 
 # A low screen makes a short well, so the first row fills within seconds.
