@@ -298,7 +298,8 @@ printf '%s\r\n' "my own idioms" >"$E2E_USERDATA/追加問題.txt"
 cp "$E2E_USERDATA/追加問題.txt" "$E2E_DIR/users-idioms.txt"
 echo "damaged" >"$E2E_WINDOWS/PomuranScrData/Seikai.wav"
 echo "damaged" >"$E2E_WINDOWS/ぽむらんセーバー.scr"
-install_and_read_message "$UNPACKED"; message=$MESSAGE
+install_and_read_message "$UNPACKED"
+message=$MESSAGE
 e2e_check "second installation: success message" test "$message" = "$INSTALLED"
 help_text_opened >/dev/null 2>&1
 e2e_wait_exit "$LAST_PID" 20 >/dev/null
@@ -341,7 +342,8 @@ rm -rf "$E2E_WINDOWS/PomuranScrData" "$E2E_HOME/ルルカ工房" "$E2E_WINDOWS/�
 BARE="$E2E_DIR/データなし/ぽむらんセーバー"
 mkdir -p "$BARE"
 cp "$UNPACKED/PomuranScrSetUp.exe" "$UNPACKED/ぽむらんセーバー.scr" "$UNPACKED/ReadMe.txt" "$BARE/"
-install_and_read_message "$BARE"; message=$MESSAGE
+install_and_read_message "$BARE"
+message=$MESSAGE
 e2e_check "without PomuranScrData: success message" test "$message" = "$INSTALLED"
 e2e_check "without PomuranScrData: the help text still opens" help_text_opened
 e2e_wait_exit "$LAST_PID" 20 >/dev/null
@@ -360,7 +362,8 @@ e2e_check "without PomuranScrData: program, help text and installer copied, no d
 close_notepad
 rm -f "$E2E_WINDOWS/ぽむらんセーバー.scr"
 mkdir "$E2E_WINDOWS/ぽむらんセーバー.scr"
-install_and_read_message "$UNPACKED"; message=$MESSAGE
+install_and_read_message "$UNPACKED"
+message=$MESSAGE
 e2e_check "a folder in place of the program file: failure message" test "$message" = "$FAILED"
 e2e_check "after a failure the installer ends" e2e_wait_exit "$LAST_PID" 20
 e2e_check "after a failure no help text opens" no_help_text_opened
@@ -374,7 +377,8 @@ rmdir "$E2E_WINDOWS/ぽむらんセーバー.scr"
 # chattr comes with e2fsprogs (scripts/setup.sh installs it); without it this is a failure.
 "$E2E_WINE" reg delete "$UNINSTALL_KEY" /f >/dev/null 2>&1
 if chattr +i "$E2E_WINDOWS" 2>"$E2E_DIR/logs/chattr.log"; then
-  install_and_read_message "$UNPACKED"; message=$MESSAGE
+  install_and_read_message "$UNPACKED"
+  message=$MESSAGE
   chattr -i "$E2E_WINDOWS"
   e2e_check "a Windows folder without write rights: failure message" test "$message" = "$FAILED"
   e2e_check "after that failure the installer ends" e2e_wait_exit "$LAST_PID" 20
@@ -393,7 +397,8 @@ user_files() { (cd "$E2E_HOME/ルルカ工房" && find . -type f -exec md5sum {}
 
 rm -rf "$E2E_WINDOWS/PomuranScrData" "$E2E_WINDOWS/ぽむらんセーバー.scr"
 windows_before=$(windows_listing)
-install_and_read_message "$UNPACKED"; message=$MESSAGE
+install_and_read_message "$UNPACKED"
+message=$MESSAGE
 e2e_check "installation for the uninstall checks: success message" test "$message" = "$INSTALLED"
 help_text_opened >/dev/null 2>&1
 e2e_wait_exit "$LAST_PID" 20 >/dev/null
