@@ -51,8 +51,7 @@ std::u16string KeptInstallerPath(const std::u16string& windowsFolder) {
 
 std::vector<std::u16string> InstalledFiles(const std::u16string& windowsFolder) {
   std::vector<std::u16string> files;
-  for (const CopyStep& step : PlanCopies(u"", windowsFolder, u""))
-    if (step.to.compare(0, windowsFolder.size(), windowsFolder) == 0) files.push_back(step.to);
+  for (const CopyStep& step : PlanCopies(u"", windowsFolder, u"")) files.push_back(step.to);
   files.push_back(KeptInstallerPath(windowsFolder));
   return files;
 }
@@ -75,25 +74,22 @@ std::vector<CopyStep> PlanCopies(const std::u16string& setupFolder, const std::u
       case Target::Windows: folder = windowsFolder; break;
     }
     if (folder.empty()) continue;
-    steps.push_back({setupFolder + row.source, folder + u"\\" + row.name, row.keepExisting});
+    steps.push_back({setupFolder + row.source, folder + u"\\" + row.name, row.keepExisting, row.target == Target::UserData});
   }
   return steps;
 }
 
-InstallOutcome RunInstallation(const std::u16string& setupFolder, const std::u16string& userDataFolder) {
+InstallOutcome InstallForMachine(const std::u16string& setupFolder) {
   // Without a Windows folder every target would land in the root of the current drive.
   const std::u16string windowsFolder = platform::WindowsFolder();
-  if (windowsFolder.empty()) return InstallOutcome::Failed;
+  if (windowsFolder.empty()) return InstallOutcome::NothingCopied;
 
-  // The folder creations and all copies but the last are not judged: a missing data file
+  // The folder creation and all copies but the last are not judged: a missing data file
   // only leaves the screen saver without that sound or picture.
   if (!platform::DirectoryExists(WindowsDataFolder(windowsFolder)))
     platform::CreateDirectories(WindowsDataFolder(windowsFolder));
-  if (!userDataFolder.empty() && !platform::DirectoryExists(userDataFolder))
-    platform::CreateDirectories(userDataFolder);
-
   bool lastCopied = false;
-  for (const CopyStep& step : PlanCopies(setupFolder, windowsFolder, userDataFolder))
+  for (const CopyStep& step : PlanCopies(setupFolder, windowsFolder, u""))
     lastCopied = platform::CopyFileTo(step.from, step.to, step.keepExisting);
   if (!lastCopied) return InstallOutcome::Failed;
 
@@ -102,6 +98,22 @@ InstallOutcome RunInstallation(const std::u16string& setupFolder, const std::u16
   const std::u16string self = platform::ExecutablePath();
   if (SamePath(self, kept) || platform::CopyFileTo(self, kept, false)) RegisterProduct(windowsFolder);
   return InstallOutcome::Installed;
+}
+
+void InstallForUser(const std::u16string& setupFolder, const std::u16string& userDataFolder) {
+  if (userDataFolder.empty()) return;
+  if (!platform::DirectoryExists(userDataFolder)) platform::CreateDirectories(userDataFolder);
+  // Not judged either: without the template the settings dialog makes the file later.
+  for (const CopyStep& step : PlanCopies(setupFolder, u"", userDataFolder))
+    if (step.userFile) platform::CopyFileTo(step.from, step.to, step.keepExisting);
+}
+
+int ExitCodeOf(InstallOutcome outcome) { return static_cast<int>(outcome); }
+
+InstallOutcome InstallOutcomeOf(uint32_t exitCode) {
+  if (exitCode == static_cast<uint32_t>(InstallOutcome::Installed)) return InstallOutcome::Installed;
+  if (exitCode == static_cast<uint32_t>(InstallOutcome::Failed)) return InstallOutcome::Failed;
+  return InstallOutcome::NothingCopied;
 }
 
 }  // namespace installer

@@ -2,6 +2,7 @@
 // Pure decisions over the platform file services, so they run the same on Windows and in
 // the native tests (which point the special folders at temp folders).
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct CopyStep {
   std::u16string from;
   std::u16string to;
   bool keepExisting = false;  // true: an existing target is left alone and no copy is made
+  bool userFile = false;      // goes into the user's data folder (by the user's own process)
 };
 
 // The copies in the order they are made. The last one is the screen saver's program file,
@@ -37,13 +39,26 @@ std::u16string KeptInstallerPath(const std::u16string& windowsFolder);
 // there, and the kept installer), in the order an uninstallation removes them.
 std::vector<std::u16string> InstalledFiles(const std::u16string& windowsFolder);
 
-enum class InstallOutcome { Installed, Failed };
+enum class InstallOutcome {
+  Installed,      // the program file was copied
+  Failed,         // its copy failed; what was copied before stays
+  NothingCopied,  // the system named no Windows folder, or the machine's part never ran
+};
 
-// Creates the two target folders, makes every copy of PlanCopies in order and judges the
-// copy of the program file. Nothing is copied when the system names no Windows folder.
-// After a successful copy the running installer keeps a copy of itself in the data folder
-// and registers the product with the list of installed programs; neither changes the
-// outcome (the screen saver is installed and works without them).
-InstallOutcome RunInstallation(const std::u16string& setupFolder, const std::u16string& userDataFolder);
+// The part on the machine, run with the administrator's rights: creates the data folder in
+// the Windows folder, makes every copy of PlanCopies there in order and judges the copy of
+// the program file. After a successful copy the running installer keeps a copy of itself
+// in the data folder and registers the product with the list of installed programs;
+// neither changes the outcome (the screen saver is installed and works without them).
+InstallOutcome InstallForMachine(const std::u16string& setupFolder);
+// The part on the signed-in user's own files, run in the process the user started: creates
+// the per-user data folder and copies the template into it unless the user has one.
+// Nothing when there is no per-user folder (`userDataFolder` empty).
+void InstallForUser(const std::u16string& setupFolder, const std::u16string& userDataFolder);
+
+// The outcome as the exit code of the elevated copy that runs the machine's part, and back;
+// a code that is none of them (the copy crashed) reads as NothingCopied.
+int ExitCodeOf(InstallOutcome outcome);
+InstallOutcome InstallOutcomeOf(uint32_t exitCode);
 
 }  // namespace installer

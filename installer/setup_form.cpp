@@ -2,6 +2,7 @@
 #include "installer/setup_form.h"
 
 #include "installer/installation.h"
+#include "installer/machine_part.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 
@@ -14,6 +15,8 @@ const char16_t kInstalledMessage[] =
     u"ぽむらんセーバーをインストールしました。\r「コントロールパネル」－「画面」－「スクリーンセーバー」で\r"
     u"「ぽむらんセーバー」 を設定してください。";
 const char16_t kFailedMessage[] = u"ぽむらんセーバーのインストールに失敗しました。";
+const char16_t kInstallRefusedMessage[] =
+    u"ぽむらんセーバーのインストールには管理者の権限が必要です。\r何もインストールしませんでした。";
 const char16_t kInstallCaption[] = u"インストール";
 const char16_t kCancelCaption[] = u"キャンセル";
 
@@ -24,7 +27,18 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::ButtonInstClick() {
-  if (RunInstallation(setupFolder_, userDataFolder_) == InstallOutcome::Installed) {
+  const platform::ElevatedRun machine = RunMachinePart(kMachineInstallSwitch);
+  if (machine.start == platform::ElevatedStart::Refused) {
+    // Nothing is done yet: the user may try again, or cancel.
+    platform::ShowMessageBox(kInstallRefusedMessage);
+    return;
+  }
+  const InstallOutcome outcome = machine.start == platform::ElevatedStart::Ran ? InstallOutcomeOf(machine.exitCode)
+                                                                              : InstallOutcome::NothingCopied;
+  // The template goes in whenever the machine's part got to its copies, as it went in
+  // before the program file's copy was judged.
+  if (outcome != InstallOutcome::NothingCopied) InstallForUser(setupFolder_, userDataFolder_);
+  if (outcome == InstallOutcome::Installed) {
     platform::ShowMessageBox(kInstalledMessage);
     // The help text beside the installer, not the copy just made.
     if (window_) window_->OpenWithShell(setupFolder_ + u"ReadMe.txt");

@@ -16,6 +16,8 @@ extern const char16_t kFormCaption[];
 extern const char16_t kWelcomeText[];
 extern const char16_t kInstalledMessage[];
 extern const char16_t kFailedMessage[];
+// The user did not give the administrator's rights the installation needs: nothing was done.
+extern const char16_t kInstallRefusedMessage[];
 extern const char16_t kInstallCaption[];
 extern const char16_t kCancelCaption[];
 
@@ -55,6 +57,9 @@ class TForm1 {
   // Creation handler: works out both folders and sets the caption of Label1.
   void FormCreate();
   // Installs, tells the user the outcome, opens the help text after a success, and closes.
+  // The machine's part runs in an elevated copy of the installer (machine_part.h), the
+  // template goes into this user's folder from here. When the user does not give the
+  // administrator's rights, nothing is done, the user is told, and the window stays.
   void ButtonInstClick();
   // Closes the window without copying anything.
   void ButtonCancelClick();
@@ -72,8 +77,9 @@ class TForm1 {
 };
 
 // The whole program: application title, then the window and its message loop, or with the
-// single argument "/uninstall" (letter case aside) the uninstallation. Other arguments are
-// ignored, as the installer always did. Returns the exit code.
+// single argument "/uninstall" (letter case aside) the uninstallation, or with one of the
+// private switches of machine_part.h the elevated copy's part. Other arguments are ignored,
+// as the installer always did. Returns the exit code.
 int RunSetupProgram(const std::vector<std::u16string>& arguments);
 
 }  // namespace installer

@@ -1,5 +1,6 @@
 // The installer program: sets the application title (the caption of its message boxes),
 // creates the window and runs the message loop until the window is closed.
+#include "installer/machine_part.h"
 #include "installer/setup_form.h"
 #include "installer/uninstall_program.h"
 #include "platform/application.h"
@@ -8,8 +9,7 @@ namespace installer {
 
 namespace {
 
-bool IsUninstallSwitch(const std::u16string& argument) {
-  const std::u16string expected = u"/uninstall";
+bool IsSwitch(const std::u16string& argument, const std::u16string& expected) {
   if (argument.size() != expected.size()) return false;
   for (size_t i = 0; i < argument.size(); ++i) {
     char16_t c = argument[i];
@@ -23,7 +23,11 @@ bool IsUninstallSwitch(const std::u16string& argument) {
 
 int RunSetupProgram(const std::vector<std::u16string>& arguments) {
   platform::SetApplicationTitle(kApplicationTitle);
-  if (!arguments.empty() && IsUninstallSwitch(arguments[0])) return RunUninstallProgram();
+  if (!arguments.empty()) {
+    if (IsSwitch(arguments[0], u"/uninstall")) return RunUninstallProgram();
+    if (IsSwitch(arguments[0], kMachineInstallSwitch)) return RunMachineInstall();
+    if (IsSwitch(arguments[0], kMachineUninstallSwitch)) return RunMachineUninstall();
+  }
   TForm1 form;
   std::unique_ptr<SetupWindow> window = CreateSetupWindow(form);
   if (!window) return 1;

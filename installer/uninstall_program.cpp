@@ -3,6 +3,7 @@
 #include "installer/uninstall_program.h"
 
 #include "installer/installation.h"
+#include "installer/machine_part.h"
 #include "installer/uninstallation.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -10,7 +11,13 @@
 #include "platform/removal.h"
 
 namespace installer {
+
+const char16_t kUninstallRefusedMessage[] =
+    u"ぽむらんセーバーのアンインストールには管理者の権限が必要です。\r何も削除しませんでした。";
+
 namespace {
+
+const char16_t kHelperName[] = u"PomuranScrUninstall.exe";
 
 std::u16string Lines(const std::vector<std::u16string>& items) {
   std::u16string text;
@@ -44,7 +51,14 @@ std::u16string UninstallQuestion(const std::u16string& userDataFolder) {
 
 std::u16string UninstallHelperPath() {
   const std::u16string temp = platform::TemporaryFolder();
-  return temp.empty() ? std::u16string() : temp + u"\\PomuranScrUninstall.exe";
+  return temp.empty() ? std::u16string() : temp + u"\\" + kHelperName;
+}
+
+bool IsUninstallHelper(const std::u16string& programPath) {
+  const std::u16string name = kHelperName;
+  const size_t slash = programPath.find_last_of(u"\\/");
+  const std::u16string fileName = slash == std::u16string::npos ? programPath : programPath.substr(slash + 1);
+  return SamePath(fileName, name);
 }
 
 int RunUninstallProgram() {
@@ -61,13 +75,30 @@ int RunUninstallProgram() {
 
   const std::u16string userDataFolder = UserDataFolderOf(platform::DocumentsFolder());
   int exitCode = 1;
+  bool machinePartRan = false;
   if (platform::ShowMessageBox(UninstallQuestion(userDataFolder), platform::MessageButtons::YesNo) ==
       platform::MessageResult::Yes) {
-    const UninstallReport report = RunUninstallation(windowsFolder);
-    platform::ShowMessageBox(Report(report, userDataFolder));
-    exitCode = report.notRemoved.empty() ? 0 : 2;
+    // The machine's part, with the administrator's rights; without a Windows folder there
+    // is nothing it could find.
+    const platform::ElevatedRun machine = windowsFolder.empty() ? platform::ElevatedRun{}
+                                                                : RunMachinePart(kMachineUninstallSwitch);
+    machinePartRan = machine.start == platform::ElevatedStart::Ran;
+    if (machine.start == platform::ElevatedStart::Refused) {
+      platform::ShowMessageBox(kUninstallRefusedMessage);
+    } else {
+      const auto sent = machinePartRan ? RemovalsOf(machine.exitCode, MachineItems(windowsFolder).size())
+                                       : std::nullopt;
+      UninstallReport report = ReportOf(windowsFolder, sent ? *sent : StillOnMachine(windowsFolder));
+      // The signed-in user's own choice, in this process: not the administrator's.
+      ClearScreenSaverChoice(windowsFolder, report);
+      platform::ShowMessageBox(Report(report, userDataFolder));
+      exitCode = report.notRemoved.empty() ? 0 : 2;
+    }
   }
-  if (!helper.empty() && SamePath(self, helper)) platform::RemoveAtRestart(self);
+  // The helper copy in the temp folder: the machine's part has it removed at Windows' next
+  // start; otherwise this process asks for that, which only works with the rights for it,
+  // and else the copy stays in the temp folder.
+  if (!machinePartRan && IsUninstallHelper(self)) platform::RemoveAtRestart(self);
   return exitCode;
 }
 

@@ -17,6 +17,8 @@ packages=(
   fonts-ipafont-mincho fonts-ipafont-gothic
   locales zip unzip dpkg-dev
   python3-pil python3-numpy icoutils
+  # chattr, which makes the installer test's Windows folder one without write rights
+  e2fsprogs
 )
 
 missing=()

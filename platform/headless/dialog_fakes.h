@@ -2,7 +2,7 @@
 // dialogs, shell and processes. A test queues the user's answers before it acts; every
 // call is also noted in Recorded().calls ("ShowModal 背景画の選択", "OpenFileDialog 曲の選択",
 // "FolderChooser <prompt>", "FontDialog <name> <height>", "PictureDialog <title>",
-// "ShellOpen <target>", "StartProcess <command line>").
+// "ShellOpen <target>", "StartProcess <command line>", "RunElevated <program> <parameters>").
 #pragma once
 #include <deque>
 #include <functional>
@@ -12,6 +12,7 @@
 
 #include "platform/canvas.h"
 #include "platform/dialog_form.h"
+#include "platform/elevation.h"
 
 namespace platform::headless {
 
@@ -38,6 +39,11 @@ struct DialogFakes {
   // Notepad, or using our dialog meanwhile). The process ends after that.
   bool processStarts = true;
   std::function<void()> whileProcessRuns;
+
+  // What happens when a program asks to run with the administrator's rights: the user's
+  // answer and, when the program runs, what it does and its exit code (a test runs the
+  // program's own entry there, as the administrator would see the machine).
+  std::function<ElevatedRun(const std::u16string& program, const std::u16string& parameters)> elevatedRuns;
 };
 
 DialogFakes& Fakes();

@@ -41,6 +41,7 @@ bool DirectoryExists(const std::u16string& path) {
 }
 
 bool CreateDirectories(const std::u16string& path) {
+  if (headless::InReadOnlyFolder(path)) return DirectoryExists(path);
   std::string p = NativePath(path);
   for (size_t i = 1; i <= p.size(); ++i) {
     if (i == p.size() || p[i] == '/') {
@@ -177,10 +178,12 @@ bool ReplaceFile(const std::string& target, const std::string& bytes, bool failI
 }  // namespace
 
 bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {
+  if (headless::InReadOnlyFolder(path)) return false;
   return ReplaceFile(NativePath(path), bytes, /*failIfExists=*/false);
 }
 
 bool AppendFileBytes(const std::u16string& path, const std::string& bytes) {
+  if (headless::InReadOnlyFolder(path)) return false;
   int fd = open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   struct stat st;
@@ -201,11 +204,13 @@ bool AppendFileBytes(const std::u16string& path, const std::string& bytes) {
 
 bool CopyFileTo(const std::u16string& from, const std::u16string& to, bool failIfExists) {
   std::string bytes;
-  if (!ReadFileBytes(from, bytes, static_cast<size_t>(-1))) return false;
+  if (headless::InReadOnlyFolder(to) || !ReadFileBytes(from, bytes, static_cast<size_t>(-1))) return false;
   return ReplaceFile(NativePath(to), bytes, failIfExists);
 }
 
-bool DeleteFileAt(const std::u16string& path) { return std::remove(NativePath(path).c_str()) == 0; }
+bool DeleteFileAt(const std::u16string& path) {
+  return !headless::InReadOnlyFolder(path) && std::remove(NativePath(path).c_str()) == 0;
+}
 
 std::vector<DirectoryEntry> ListDirectory(const std::u16string& folder) {
   std::vector<DirectoryEntry> entries;

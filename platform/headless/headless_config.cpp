@@ -1,4 +1,4 @@
-// Storage of the headless configuration.
+// Storage of the headless configuration, and the test of its read-only folders.
 #include "platform/headless/headless_config.h"
 
 namespace platform::headless {
@@ -9,5 +9,20 @@ HeadlessConfig& Config() {
 }
 
 void ResetConfig() { Config() = HeadlessConfig(); }
+
+bool InReadOnlyFolder(const std::u16string& path) {
+  const auto slashes = [](std::u16string p) {
+    for (char16_t& c : p)
+      if (c == u'\\') c = u'/';
+    return p;
+  };
+  const std::u16string target = slashes(path);
+  for (const std::u16string& folder : Config().readOnlyFolders) {
+    const std::u16string base = slashes(folder);
+    if (target.compare(0, base.size(), base) == 0 && (target.size() == base.size() || target[base.size()] == u'/'))
+      return true;
+  }
+  return false;
+}
 
 }  // namespace platform::headless

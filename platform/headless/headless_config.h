@@ -35,11 +35,16 @@ struct HeadlessConfig {
   // Free space of the disk for file writes: each byte written takes one, and a write that
   // finds none left fails as on a full disk. Unlimited unless a test sets it.
   uint64_t freeDiskBytes = UINT64_MAX;
+  // Folders this process may read but not change, as a standard account sees the Windows
+  // folder: nothing below them can be made, written, copied over, deleted or removed.
+  std::vector<std::u16string> readOnlyFolders;
 };
 
 // The one configuration of this process; tests change its fields directly.
 HeadlessConfig& Config();
 // Back to the defaults above (tests call this in their set-up).
 void ResetConfig();
+// Whether a path lies in (or is) one of the read-only folders; either slash is a delimiter.
+bool InReadOnlyFolder(const std::u16string& path);
 
 }  // namespace platform::headless

@@ -22,14 +22,14 @@ std::string LinuxPath(const std::u16string& path) {
 }  // namespace
 
 bool RemoveEmptyFolder(const std::u16string& path) {
-  if (rmdir(LinuxPath(path).c_str()) == 0) return true;
+  if (!headless::InReadOnlyFolder(path) && rmdir(LinuxPath(path).c_str()) == 0) return true;
   struct stat st;
   return stat(LinuxPath(path).c_str(), &st) != 0;
 }
 
 bool DeleteFileWhenFree(const std::u16string& path, int) {
   struct stat st;
-  return unlink(LinuxPath(path).c_str()) == 0 || stat(LinuxPath(path).c_str(), &st) != 0;
+  return (!headless::InReadOnlyFolder(path) && unlink(LinuxPath(path).c_str()) == 0) || stat(LinuxPath(path).c_str(), &st) != 0;
 }
 
 std::u16string TemporaryFolder() { return headless::Config().temporaryFolder; }

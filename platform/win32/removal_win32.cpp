@@ -1,6 +1,6 @@
 // Removal on Win32: RemoveDirectory for an empty folder, and MoveFileEx with a delay until
 // the next start for what is still in use (it needs the administrator's rights that the
-// installer runs with).
+// installer's elevated copy runs with).
 #include <windows.h>
 
 #include "platform/removal.h"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The installer end to end under Wine, from the delivery folder the build makes: its
-# window, cancelling, a first installation checked byte for byte, a second one over the
-# user's changed idiom file, the installed screen saver starting from the Windows folder,
-# an installation from a folder without PomuranScrData, a failed program copy, an
-# installation into a Windows folder without write rights, and the uninstall command
-# (its entry in the list of installed programs, what it removes and what it keeps).
+# window, cancelling (button, close box, keyboard, Escape), a move onto a monitor of
+# 144 DPI, a first installation checked byte for byte with the elevated copy it starts for
+# the machine's part, a second one over the user's changed idiom file, the installed screen
+# saver starting from the Windows folder, the elevated copy's part alone, an installation
+# from a folder without PomuranScrData, a failed program copy, an installation into a
+# Windows folder without write rights, and the uninstall command (its entry in the list of
+# installed programs, the elevated copy it starts, what it removes and what it keeps).
 #
 #   tests/e2e/installer.sh        (E2E_ARCH=win32: the i686 delivery; see lib.sh)
 # e2e-arch: win64 win32
@@ -105,9 +107,9 @@ UNPACKED="$E2E_DIR/ダウンロード フォルダ/ぽむらんセーバー"
 mkdir -p "$(dirname "$UNPACKED")"
 cp -r "$SOURCE" "$UNPACKED"
 
-start_installer() { # <folder> -> pid of the running installer
+start_installer() { # <folder> -> pid of the running installer (INSTALLER_WINEDEBUG: its WINEDEBUG)
   local pid
-  pid=$(e2e_wine_bg "$1/PomuranScrSetUp.exe")
+  pid=$(WINEDEBUG=${INSTALLER_WINEDEBUG:-$WINEDEBUG} e2e_wine_bg "$1/PomuranScrSetUp.exe")
   e2e_wait_window "$TITLE" 30 >/dev/null
   echo "$pid"
 }
@@ -194,14 +196,52 @@ xdotool key Return
 e2e_check "keyboard: Tab moves to キャンセル and Enter presses it" e2e_wait_exit "$pid" 20
 e2e_check "cancelling by keyboard copies nothing" nothing_installed
 
+pid=$(start_installer "$UNPACKED")
+sleep 1
+xdotool key Escape
+e2e_check "keyboard: Escape ends the installer" e2e_wait_exit "$pid" 20
+e2e_check "Escape copies nothing" nothing_installed
+
+# ---- moved onto a monitor of 144 DPI (WM_DPICHANGED): laid out again, in the suggested place ----
+
+pid=$(start_installer "$UNPACKED")
+form_line=$(e2e_wininfo wait --title "$TITLE" --visible --timeout 30 | head -n 1)
+IFS=, read -r l t r b <<<"$(e2e_field "$form_line" rect)"
+IFS=x read -r cw ch <<<"$(e2e_field "$form_line" client)"
+# The frame stays as it is; the client area grows to the design at 144 DPI, 479 x 183.
+suggested="$((l + 40)),$((t + 20)),$((l + 40 + r - l - cw + 479)),$((t + 20 + b - t - ch + 183))"
+moved=$(driver dpi --title "$TITLE" --dpi 144 --rect "$suggested" | tr -d '\r')
+e2e_log "suggested $suggested: $moved"
+e2e_check "144 DPI message: the window takes the suggested rectangle" \
+  test "$(e2e_field "$moved" rect)" = "$suggested"
+layout=$(e2e_wine "$E2E_PROGRAMS/dialog_driver.exe" layout "$TITLE" 20 | tr -d '\r')
+e2e_check "144 DPI message: client 479 x 183, both buttons inside it, their captions in 20 px fit" \
+  bash -c '[[ $1 =~ ^client=479x183\ children=2\ outside=0\ clipped=0$ ]]' _ "$layout"
+buttons_scaled() {
+  local list inst cancel
+  list=$(e2e_wininfo list --title "$TITLE" --children)
+  inst=$(printf '%s\n' "$list" | grep 'title="インストール"')
+  cancel=$(printf '%s\n' "$list" | grep 'title="キャンセル"')
+  # 81 x 33 at 48, 72 and 160, 72 in the design: 122 x 50 at 72, 108 and 240, 108.
+  [ "$(e2e_field "$inst" size)" = 122x50 ] && [ "$(e2e_field "$cancel" size)" = 122x50 ] ||
+    { echo "$list"; return 1; }
+  local il cl
+  IFS=, read -r il _ _ _ <<<"$(e2e_field "$inst" rect)"
+  IFS=, read -r cl _ _ _ <<<"$(e2e_field "$cancel" rect)"
+  [ $((cl - il)) = 168 ] || { echo "$list"; return 1; }
+}
+e2e_check "144 DPI message: the buttons are one and a half times larger and further apart" buttons_scaled
+driver click --title "$TITLE" --button "キャンセル" >/dev/null
+e2e_check "after the DPI change キャンセル still ends the installer" e2e_wait_exit "$pid" 20
+
 # ---- a first installation ----
 
-install_and_read_message() { # <folder> -> prints the message box text
-  local pid
-  pid=$(start_installer "$1")
+# Sets MESSAGE to the message box text and LAST_PID to the installer's process. Called
+# directly, not in $(...), so that both reach the script.
+install_and_read_message() { # <folder>
+  LAST_PID=$(start_installer "$1")
   driver click --title "$TITLE" --button "インストール" >/dev/null
-  driver message --title "$APP_TITLE" --timeout 30 | tr -d '\r'
-  LAST_PID=$pid
+  MESSAGE=$(driver message --title "$APP_TITLE" --timeout 30 | tr -d '\r')
 }
 
 close_notepad() {
@@ -234,8 +274,20 @@ installed_byte_for_byte() { # <delivery folder>
   [ ! -e "$E2E_WINDOWS/PomuranScrData/追加問題.txt" ] || { echo "template copied into the Windows folder"; return 1; }
 }
 
-message=$(install_and_read_message "$UNPACKED")
+# The installer runs as the user who started it and, for the Windows folder and the
+# machine's registry, starts a copy of itself through "runas" with the private switch
+# /machine-install and waits for it (Wine has no UAC: the copy simply starts). Wine's
+# process trace of this run shows what it started.
+INSTALLER_WINEDEBUG=+process install_and_read_message "$UNPACKED"
+message=$MESSAGE
 e2e_check "first installation: success message" test "$message" = "$INSTALLED"
+started_machine_part() { # <pid> <program file name> <switch>: started exactly once, by that process tree
+  local started
+  started=$(grep -a 'CreateProcessInternalW' "$E2E_DIR/logs/bg-$1.err" | grep -a -c -F "$2\\\" $3\"")
+  [ "$started" = 1 ] || { grep -a 'CreateProcessInternalW' "$E2E_DIR/logs/bg-$1.err"; return 1; }
+}
+e2e_check "the installer started its elevated copy (PomuranScrSetUp.exe /machine-install) once" \
+  started_machine_part "$LAST_PID" PomuranScrSetUp.exe /machine-install
 e2e_check "the help text beside the installer opens in Notepad" help_text_opened
 e2e_check "the installer ends after its message" e2e_wait_exit "$LAST_PID" 20
 e2e_check "program, sounds, pictures and help text are in the Windows folder, byte for byte" \
@@ -249,7 +301,8 @@ printf '%s\r\n' "my own idioms" >"$E2E_USERDATA/追加問題.txt"
 cp "$E2E_USERDATA/追加問題.txt" "$E2E_DIR/users-idioms.txt"
 echo "damaged" >"$E2E_WINDOWS/PomuranScrData/Seikai.wav"
 echo "damaged" >"$E2E_WINDOWS/ぽむらんセーバー.scr"
-message=$(install_and_read_message "$UNPACKED")
+install_and_read_message "$UNPACKED"
+message=$MESSAGE
 e2e_check "second installation: success message" test "$message" = "$INSTALLED"
 help_text_opened >/dev/null 2>&1
 e2e_wait_exit "$LAST_PID" 20 >/dev/null
@@ -270,13 +323,30 @@ e2e_check "the installed screen saver shows a window covering the display" cover
 e2e_screenshot installed-screen.png
 e2e_kill "$scr"
 
+# ---- the elevated copy's part alone ----
+
+# Run by itself, as the administrator's process: the program, the data files, the kept
+# installer and the product's entry, and nothing in the user's folder; it ends by itself (a
+# window or message box of its own would hold it until the time-out). So the template in
+# the user's folder above came from the process the user started.
+rm -rf "$E2E_WINDOWS/PomuranScrData" "$E2E_HOME/ルルカ工房" "$E2E_WINDOWS/ぽむらんセーバー.scr"
+"$E2E_WINE" reg delete "$UNINSTALL_KEY" /f >/dev/null 2>&1
+e2e_check "the elevated copy's part alone (/machine-install) ends with exit code 0" \
+  e2e_wine "$UNPACKED/PomuranScrSetUp.exe" /machine-install
+e2e_check "it copies the program and the data files into the Windows folder" installed_byte_for_byte "$UNPACKED"
+e2e_check "it keeps the installer and lists the product" \
+  bash -c 'cmp "$1" "$2" && "$3" reg query "$4" >/dev/null 2>&1' _ "$UNPACKED/PomuranScrSetUp.exe" \
+  "$E2E_WINDOWS/PomuranScrData/PomuranScrSetUp.exe" "$E2E_WINE" "$UNINSTALL_KEY"
+e2e_check "it makes nothing in the user's documents folder" test ! -e "$E2E_HOME/ルルカ工房"
+
 # ---- from a folder without PomuranScrData ----
 
 rm -rf "$E2E_WINDOWS/PomuranScrData" "$E2E_HOME/ルルカ工房" "$E2E_WINDOWS/ぽむらんセーバー.scr"
 BARE="$E2E_DIR/データなし/ぽむらんセーバー"
 mkdir -p "$BARE"
 cp "$UNPACKED/PomuranScrSetUp.exe" "$UNPACKED/ぽむらんセーバー.scr" "$UNPACKED/ReadMe.txt" "$BARE/"
-message=$(install_and_read_message "$BARE")
+install_and_read_message "$BARE"
+message=$MESSAGE
 e2e_check "without PomuranScrData: success message" test "$message" = "$INSTALLED"
 e2e_check "without PomuranScrData: the help text still opens" help_text_opened
 e2e_wait_exit "$LAST_PID" 20 >/dev/null
@@ -295,7 +365,8 @@ e2e_check "without PomuranScrData: program, help text and installer copied, no d
 close_notepad
 rm -f "$E2E_WINDOWS/ぽむらんセーバー.scr"
 mkdir "$E2E_WINDOWS/ぽむらんセーバー.scr"
-message=$(install_and_read_message "$UNPACKED")
+install_and_read_message "$UNPACKED"
+message=$MESSAGE
 e2e_check "a folder in place of the program file: failure message" test "$message" = "$FAILED"
 e2e_check "after a failure the installer ends" e2e_wait_exit "$LAST_PID" 20
 e2e_check "after a failure no help text opens" no_help_text_opened
@@ -306,16 +377,19 @@ rmdir "$E2E_WINDOWS/ぽむらんセーバー.scr"
 # ---- no right to write into the Windows folder ----
 
 # Root may write anywhere, so the folder is made immutable instead: no file can be made in it.
+# chattr comes with e2fsprogs (scripts/setup.sh installs it); without it this is a failure.
 "$E2E_WINE" reg delete "$UNINSTALL_KEY" /f >/dev/null 2>&1
-if chattr +i "$E2E_WINDOWS" 2>/dev/null; then
-  message=$(install_and_read_message "$UNPACKED")
+if chattr +i "$E2E_WINDOWS" 2>"$E2E_DIR/logs/chattr.log"; then
+  install_and_read_message "$UNPACKED"
+  message=$MESSAGE
   chattr -i "$E2E_WINDOWS"
   e2e_check "a Windows folder without write rights: failure message" test "$message" = "$FAILED"
   e2e_check "after that failure the installer ends" e2e_wait_exit "$LAST_PID" 20
   e2e_check "and nothing is listed as installed" \
     bash -c '! "$1" reg query "$2" >/dev/null 2>&1' _ "$E2E_WINE" "$UNINSTALL_KEY"
 else
-  e2e_log "chattr +i is not possible here: the read-only Windows folder is not checked"
+  e2e_fail "the Windows folder can be made read-only (chattr +i) for the check without write rights" \
+    "$(cat "$E2E_DIR/logs/chattr.log")"
 fi
 
 # ---- the list of installed programs and the uninstall command ----
@@ -326,7 +400,8 @@ user_files() { (cd "$E2E_HOME/ルルカ工房" && find . -type f -exec md5sum {}
 
 rm -rf "$E2E_WINDOWS/PomuranScrData" "$E2E_WINDOWS/ぽむらんセーバー.scr"
 windows_before=$(windows_listing)
-message=$(install_and_read_message "$UNPACKED")
+install_and_read_message "$UNPACKED"
+message=$MESSAGE
 e2e_check "installation for the uninstall checks: success message" test "$message" = "$INSTALLED"
 help_text_opened >/dev/null 2>&1
 e2e_wait_exit "$LAST_PID" 20 >/dev/null
@@ -366,13 +441,16 @@ e2e_check "answering no ends it" uninstaller_gone
 e2e_check "answering no removes nothing" \
   bash -c '[ -f "$1/ぽむらんセーバー.scr" ] && "$2" reg query "$3" >/dev/null 2>&1' _ "$E2E_WINDOWS" "$E2E_WINE" "$UNINSTALL_KEY"
 
-# Then yes, as the list of installed programs runs the command.
-pid=$(e2e_wine_bg "$E2E_WINDOWS/PomuranScrData/PomuranScrSetUp.exe" /uninstall)
+# Then yes, as the list of installed programs runs the command. The helper in the temp folder
+# asks as the user, and removes from the machine through an elevated copy of itself.
+pid=$(WINEDEBUG=+process e2e_wine_bg "$E2E_WINDOWS/PomuranScrData/PomuranScrSetUp.exe" /uninstall)
 driver message --title "$APP_TITLE" --timeout 30 --answer yes >/dev/null
 report=$(driver message --title "$APP_TITLE" --timeout 30 | tr -d '\r')
 e2e_log "report: $report"
 e2e_check "the uninstall reports success" bash -c 'grep -q "^ぽむらんセーバーをアンインストールしました。" <<<"$1"' _ "$report"
 e2e_check "the uninstall ends after its report" uninstaller_gone
+e2e_check "the helper started its elevated copy (PomuranScrUninstall.exe /machine-uninstall) once" \
+  started_machine_part "$pid" PomuranScrUninstall.exe /machine-uninstall
 windows_unchanged() {
   local now
   now=$(windows_listing)

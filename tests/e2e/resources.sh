@@ -24,9 +24,10 @@ for dir in "$POMU_WIN64_BUILD" "$POMU_WIN32_BUILD"; do
   e2e_check "$label screen saver: icon, version, string 1 and manifest (asInvoker)" \
     /usr/bin/python3 "$check" "$dir/ぽむらんセーバー.scr" --version "$version" \
       --description "ぽむらんセーバー" --string1 "ぽむらんセーバー" --level asInvoker
-  e2e_check "$label installer: icon, version and manifest (requireAdministrator)" \
+  # The installer runs as the user who starts it and elevates a copy of itself for the machine.
+  e2e_check "$label installer: icon, version and manifest (asInvoker)" \
     /usr/bin/python3 "$check" "$dir/PomuranScrSetUp.exe" --version "$version" \
-      --description "ぽむらんセーバーのインストール" --level requireAdministrator
+      --description "ぽむらんセーバーのインストール" --level asInvoker
 done
 
 # A test driver program carries no resources: the checker must say so.

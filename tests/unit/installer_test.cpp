@@ -1,18 +1,26 @@
 // The installer: its folders, the copies it makes in order, what it keeps, and the
 // message, help text and close that follow. Runs on real temp folders through the
-// headless backend, with Japanese and blanks in every path.
+// headless backend, with Japanese and blanks in every path. The installer runs as a
+// standard user, who cannot change the Windows folder or the machine's registry; its
+// elevated copy runs as an administrator with a documents folder and user registry of
+// their own, so each step shows by where it lands whose process did it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "installer/installation.h"
+#include "installer/machine_part.h"
 #include "installer/registration.h"
 #include "installer/setup_form.h"
 #include "installer/uninstall_program.h"
+#include "installer/uninstallation.h"
 #include "platform/files.h"
+#include "platform/headless/dialog_fakes.h"
 #include "platform/headless/headless_config.h"
 #include "platform/headless/recorder.h"
 #include "platform/headless/registry_fake.h"
@@ -25,6 +33,24 @@ using platform::FromUtf8;
 using platform::ToUtf8;
 namespace hl = platform::headless;
 
+// While it lives, the test's own set-up may change the machine, which the installer's
+// process may not.
+class MachineUnlocked {
+ public:
+  MachineUnlocked() {
+    hl::Config().readOnlyFolders.clear();
+    hl::Registry().readOnly.clear();
+  }
+  ~MachineUnlocked() {
+    hl::Config().readOnlyFolders = folders_;
+    hl::Registry().readOnly = keys_;
+  }
+
+ private:
+  std::vector<std::u16string> folders_ = hl::Config().readOnlyFolders;
+  std::set<platform::RegistryRoot> keys_ = hl::Registry().readOnly;
+};
+
 const std::u16string kDataFiles[] = {u"Seikai.wav", u"Shometu2.wav", u"Shutugen.wav", u"Haikei.bmp", u"Haikei1.jpg"};
 
 class InstallerTest : public ::testing::Test {
@@ -36,16 +62,25 @@ class InstallerTest : public ::testing::Test {
     delivery_ = root_ + u"/配布 フォルダ";
     windows_ = root_ + u"/ウィンドウズ";
     documents_ = root_ + u"/マイ ドキュメント";
+    adminDocuments_ = root_ + u"/管理者 ドキュメント";
     hl::ResetConfig();
     hl::ResetRecorder();
     hl::ResetRegistry();
+    hl::ResetDialogFakes();
     hl::Config().executablePath = delivery_ + u"\\PomuranScrSetUp.exe";
     hl::Config().windowsFolder = windows_;
     hl::Config().documentsFolder = documents_;
     hl::Config().temporaryFolder = root_ + u"/temp";
     ASSERT_TRUE(platform::CreateDirectories(windows_));
     ASSERT_TRUE(platform::CreateDirectories(documents_));
+    ASSERT_TRUE(platform::CreateDirectories(adminDocuments_));
     ASSERT_TRUE(platform::CreateDirectories(hl::Config().temporaryFolder));
+    // A standard user's view of the machine.
+    hl::Config().readOnlyFolders = {windows_};
+    hl::Registry().readOnly.insert(platform::RegistryRoot::LocalMachine);
+    hl::Fakes().elevatedRuns = [this](const std::u16string& program, const std::u16string& parameters) {
+      return RunAsAdministrator(program, parameters);
+    };
   }
   void TearDown() override { std::system(("rm -rf '" + ToUtf8(root_) + "'").c_str()); }
 
@@ -60,6 +95,7 @@ class InstallerTest : public ::testing::Test {
     Write(delivery_ + u"\\PomuranScrData\\追加問題.txt", "template");
   }
   static void Write(const std::u16string& path, const std::string& bytes) {
+    MachineUnlocked setUp;
     ASSERT_TRUE(platform::WriteFileBytes(path, bytes)) << ToUtf8(path);
   }
   static std::string Read(const std::u16string& path) {
@@ -79,8 +115,53 @@ class InstallerTest : public ::testing::Test {
 
   std::u16string userFolder() const { return documents_ + u"\\ルルカ工房\\PomuRanScrData"; }
   std::u16string windowsData() const { return windows_ + u"\\PomuranScrData"; }
+  std::u16string elevatedCall(const char16_t* machineSwitch) const {
+    return u"RunElevated " + hl::Config().executablePath + u" " + machineSwitch;
+  }
 
-  std::u16string root_, delivery_, windows_, documents_;
+  // What the system does when the installer asks for the administrator's rights: the user
+  // agrees (unless `elevation` says otherwise) and the program runs as the administrator,
+  // with the administrator's documents folder, temp folder and user registry, and with
+  // write rights on the machine (but for what adminReadOnly names).
+  platform::ElevatedRun RunAsAdministrator(const std::u16string& program, const std::u16string& parameters) {
+    if (elevation != platform::ElevatedStart::Ran) return {elevation, 0};
+    EXPECT_EQ(program, hl::Config().executablePath) << "a copy of the running installer";
+    const hl::HeadlessConfig userConfig = hl::Config();
+    const auto userReadOnlyKeys = hl::Registry().readOnly;
+    const size_t boxesBefore = hl::Recorded().messageBoxes.size();
+    SwapUserRegistry();
+    hl::Config().documentsFolder = adminDocuments_;
+    hl::Config().temporaryFolder = root_ + u"/管理者 temp";
+    hl::Config().readOnlyFolders = adminReadOnlyFolders;
+    hl::Registry().readOnly = adminReadOnlyKeys;
+    const int code = installer::RunSetupProgram({parameters});
+    hl::Config() = userConfig;
+    hl::Registry().readOnly = userReadOnlyKeys;
+    SwapUserRegistry();
+    EXPECT_EQ(hl::Recorded().messageBoxes.size(), boxesBefore) << "the elevated copy shows nothing";
+    return {platform::ElevatedStart::Ran, static_cast<uint32_t>(code)};
+  }
+  // Exchanges the HKEY_CURRENT_USER keys in the registry with the administrator's.
+  void SwapUserRegistry() {
+    auto& keys = hl::Registry().keys;
+    decltype(adminUserKeys_) userKeys;
+    for (auto it = keys.begin(); it != keys.end();) {
+      if (it->first.first == platform::RegistryRoot::CurrentUser) {
+        userKeys.insert(*it);
+        it = keys.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    keys.insert(adminUserKeys_.begin(), adminUserKeys_.end());
+    adminUserKeys_ = std::move(userKeys);
+  }
+
+  std::u16string root_, delivery_, windows_, documents_, adminDocuments_;
+  platform::ElevatedStart elevation = platform::ElevatedStart::Ran;
+  std::vector<std::u16string> adminReadOnlyFolders;
+  std::set<platform::RegistryRoot> adminReadOnlyKeys;
+  std::map<std::pair<platform::RegistryRoot, std::u16string>, std::map<std::u16string, hl::RegistryData>> adminUserKeys_;
 };
 
 TEST(InstallerFolders, SetupAndUserDataFolders) {
@@ -147,10 +228,14 @@ TEST_F(InstallerTest, FirstInstallCopiesEverythingThenTellsOpensHelpAndCloses) {
   EXPECT_EQ(rec.messageBoxes[0],
             u"ぽむらんセーバーをインストールしました。\r「コントロールパネル」－「画面」－「スクリーンセーバー」で\r"
             u"「ぽむらんセーバー」 を設定してください。");
-  // The help text beside the installer opens after the message, then the window closes.
-  std::vector<std::u16string> expectedCalls = {u"ShellExecute open " + delivery_ + u"\\ReadMe.txt",
+  // The machine's part runs elevated first; the help text beside the installer opens after
+  // the message, then the window closes.
+  std::vector<std::u16string> expectedCalls = {elevatedCall(installer::kMachineInstallSwitch),
+                                               u"ShellExecute open " + delivery_ + u"\\ReadMe.txt",
                                                u"SetupWindow Close"};
   EXPECT_EQ(rec.calls, expectedCalls);
+  // The template is this user's, not the administrator's who gave the rights.
+  EXPECT_TRUE(platform::ListDirectory(adminDocuments_).empty());
 }
 
 TEST_F(InstallerTest, SecondInstallOverwritesShippedFilesButKeepsTheUsersIdioms) {
@@ -184,7 +269,7 @@ TEST_F(InstallerTest, WithoutDataFolderStillSucceedsWithNoDataFiles) {
   EXPECT_FALSE(platform::FileExists(userFolder() + u"\\追加問題.txt"));
   ASSERT_EQ(hl::Recorded().messageBoxes.size(), 1u);
   EXPECT_EQ(hl::Recorded().messageBoxes[0].substr(0, 20), u"ぽむらんセーバーをインストールしました。");
-  EXPECT_EQ(hl::Recorded().calls.front(), u"ShellExecute open " + delivery_ + u"\\ReadMe.txt");
+  EXPECT_EQ(hl::Recorded().calls.at(1), u"ShellExecute open " + delivery_ + u"\\ReadMe.txt");
 }
 
 TEST_F(InstallerTest, FailedProgramCopyShowsFailureAndKeepsWhatWasCopied) {
@@ -202,6 +287,7 @@ TEST_F(InstallerTest, FailedProgramCopyShowsFailureAndKeepsWhatWasCopied) {
       ASSERT_TRUE(platform::DeleteFileAt(delivery_ + u"\\ぽむらんセーバー.scr"));
     }
     if (c.blockTarget) {
+      MachineUnlocked setUp;
       ASSERT_TRUE(platform::CreateDirectories(windows_ + u"\\ぽむらんセーバー.scr"));
     }
 
@@ -209,10 +295,13 @@ TEST_F(InstallerTest, FailedProgramCopyShowsFailureAndKeepsWhatWasCopied) {
 
     std::vector<std::u16string> messages = {u"ぽむらんセーバーのインストールに失敗しました。"};
     EXPECT_EQ(hl::Recorded().messageBoxes, messages);
-    std::vector<std::u16string> calls = {u"SetupWindow Close"};  // no help text after a failure
+    // No help text after a failure.
+    std::vector<std::u16string> calls = {elevatedCall(installer::kMachineInstallSwitch), u"SetupWindow Close"};
     EXPECT_EQ(hl::Recorded().calls, calls);
     EXPECT_EQ(Read(windowsData() + u"\\Seikai.wav"), "data Seikai.wav");
     EXPECT_FALSE(platform::FileExists(windows_ + u"\\ぽむらんセーバー.scr"));
+    // The template went in before the program's copy was judged, as it always did.
+    EXPECT_EQ(Read(userFolder() + u"\\追加問題.txt"), "template");
   }
 }
 
@@ -234,17 +323,63 @@ TEST_F(InstallerTest, MissingSystemFoldersNeverTurnIntoDriveRootPaths) {
   MakeDelivery();
   // No documents folder: the program is installed, no per-user folder is made anywhere.
   hl::Config().documentsFolder.clear();
-  EXPECT_EQ(installer::RunInstallation(delivery_ + u"\\", installer::UserDataFolderOf(u"")),
-            installer::InstallOutcome::Installed);
+  ClickInstall();
   EXPECT_TRUE(platform::FileExists(windows_ + u"\\ぽむらんセーバー.scr"));
   EXPECT_FALSE(platform::DirectoryExists(u"\\ルルカ工房"));
+  EXPECT_EQ(hl::Recorded().messageBoxes.at(0).substr(0, 20), u"ぽむらんセーバーをインストールしました。");
 
-  // No Windows folder: nothing is copied and the installation fails.
+  // No Windows folder: nothing is copied, the user's folder is not made either, and the
+  // installation fails.
+  hl::ResetRecorder();
+  hl::Config().documentsFolder = documents_;
   hl::Config().windowsFolder.clear();
-  EXPECT_EQ(installer::RunInstallation(delivery_ + u"\\", userFolder()), installer::InstallOutcome::Failed);
+  ClickInstall();
   EXPECT_FALSE(platform::DirectoryExists(u"\\PomuranScrData"));
   EXPECT_FALSE(platform::FileExists(u"\\ぽむらんセーバー.scr"));
   EXPECT_FALSE(platform::DirectoryExists(userFolder()));
+  EXPECT_EQ(hl::Recorded().messageBoxes, std::vector<std::u16string>{installer::kFailedMessage});
+}
+
+TEST_F(InstallerTest, WithoutTheAdministratorsRightsNothingIsDoneAndTheUserIsTold) {
+  MakeDelivery();
+  struct Case {
+    const char* what;
+    platform::ElevatedStart start;
+    uint32_t exitCode;
+    const char16_t* message;
+    bool windowCloses;
+  } cases[] = {
+      // The user says no, or knows no administrator's password: the window stays for
+      // another try or キャンセル.
+      {"refused", platform::ElevatedStart::Refused, 0, installer::kInstallRefusedMessage, false},
+      {"not started", platform::ElevatedStart::Failed, 0, installer::kFailedMessage, true},
+      {"crashed", platform::ElevatedStart::Ran, 0xC0000005, installer::kFailedMessage, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hl::ResetRecorder();
+    hl::Fakes().elevatedRuns = [&c](const std::u16string&, const std::u16string&) {
+      return platform::ElevatedRun{c.start, c.exitCode};
+    };
+    ClickInstall();
+    EXPECT_EQ(hl::Recorded().messageBoxes, std::vector<std::u16string>{c.message});
+    std::vector<std::u16string> calls = {elevatedCall(installer::kMachineInstallSwitch)};
+    if (c.windowCloses) calls.push_back(u"SetupWindow Close");
+    EXPECT_EQ(hl::Recorded().calls, calls);
+    EXPECT_TRUE(platform::ListDirectory(windows_).empty());
+    EXPECT_TRUE(platform::ListDirectory(documents_).empty());
+  }
+  EXPECT_EQ(std::u16string(installer::kInstallRefusedMessage),
+            u"ぽむらんセーバーのインストールには管理者の権限が必要です。\r何もインストールしませんでした。");
+
+  // Agreeing on the second try installs as usual.
+  hl::ResetRecorder();
+  hl::Fakes().elevatedRuns = [this](const std::u16string& program, const std::u16string& parameters) {
+    return RunAsAdministrator(program, parameters);
+  };
+  ClickInstall();
+  EXPECT_EQ(hl::Recorded().messageBoxes, std::vector<std::u16string>{installer::kInstalledMessage});
+  EXPECT_EQ(Read(userFolder() + u"\\追加問題.txt"), "template");
 }
 
 // ---- the product's registration and the uninstallation ----
@@ -323,8 +458,12 @@ TEST_F(UninstallTest, RemovesExactlyWhatWasInstalledAndKeepsTheUsersFolder) {
   Write(userFolder() + u"\\追加問題.txt", "my own idioms");
   Write(userFolder() + u"\\Settei.ini", "[Settei]\r\n");
   const auto userBefore = FilesBelow(documents_);
-  ASSERT_TRUE(platform::WriteRegistryString(RegistryRoot::CurrentUser, installer::kDesktopKey, u"SCRNSAVE.EXE",
-                                            ourScreenSaver()));
+  // The user and the administrator who gives the rights both chose this screen saver.
+  for (int account = 0; account < 2; ++account) {
+    ASSERT_TRUE(platform::WriteRegistryString(RegistryRoot::CurrentUser, installer::kDesktopKey, u"SCRNSAVE.EXE",
+                                              ourScreenSaver()));
+    SwapUserRegistry();
+  }
 
   EXPECT_EQ(Uninstall(), 0);
 
@@ -332,7 +471,11 @@ TEST_F(UninstallTest, RemovesExactlyWhatWasInstalledAndKeepsTheUsersFolder) {
   EXPECT_EQ(FilesBelow(documents_), userBefore);
   EXPECT_EQ(Read(userFolder() + u"\\追加問題.txt"), "my own idioms");
   EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, installer::kUninstallKey));
+  // The user's own choice is cleared, not the administrator's.
   EXPECT_EQ(RegistryText(RegistryRoot::CurrentUser, installer::kDesktopKey, u"SCRNSAVE.EXE"), u"(missing)");
+  SwapUserRegistry();
+  EXPECT_EQ(RegistryText(RegistryRoot::CurrentUser, installer::kDesktopKey, u"SCRNSAVE.EXE"), ourScreenSaver());
+  SwapUserRegistry();
   // The question and the report both say the user's own folder stays, and name it.
   ASSERT_EQ(hl::Recorded().messageBoxes.size(), 2u);
   EXPECT_EQ(hl::Recorded().messageBoxes[0], installer::UninstallQuestion(userFolder()));
@@ -377,14 +520,17 @@ TEST_F(UninstallTest, ClearsTheScreenSaverChoiceOnlyWhenItNamesThisOne) {
 
 TEST_F(UninstallTest, APartialInstallationIsRemovedAndWhatStaysIsReported) {
   // Only the program and one sound made it; the user put a picture of their own into the
-  // data folder, and the machine's keys cannot be changed.
-  ASSERT_TRUE(platform::CreateDirectories(windowsData()));
+  // data folder, and the machine's keys cannot be changed, not even by the administrator.
+  {
+    MachineUnlocked setUp;
+    ASSERT_TRUE(platform::CreateDirectories(windowsData()));
+    ASSERT_TRUE(platform::WriteRegistryString(RegistryRoot::LocalMachine, installer::kUninstallKey, u"DisplayName",
+                                              u"ぽむらんセーバー"));
+  }
   Write(ourScreenSaver(), "MZ program");
   Write(windowsData() + u"\\Seikai.wav", "sound");
   Write(windowsData() + u"\\mine.jpg", "the user's picture");
-  ASSERT_TRUE(platform::WriteRegistryString(RegistryRoot::LocalMachine, installer::kUninstallKey, u"DisplayName",
-                                            u"ぽむらんセーバー"));
-  hl::Registry().readOnly.insert(RegistryRoot::LocalMachine);
+  adminReadOnlyKeys.insert(RegistryRoot::LocalMachine);
 
   EXPECT_EQ(Uninstall(), 2);
 
@@ -413,12 +559,72 @@ TEST_F(UninstallTest, TheKeptInstallerHandsTheWorkToACopyThatCanRemoveIt) {
   EXPECT_TRUE(hl::Recorded().messageBoxes.empty());
   EXPECT_EQ(FilesBelow(windows_), installed);
 
-  // The helper asks, removes the kept copy with the rest, and leaves itself to the restart.
+  // The helper asks; its elevated copy removes the kept copy with the rest and leaves the
+  // helper to the restart.
   hl::Config().executablePath = helper;
   EXPECT_EQ(Uninstall(), 0);
   EXPECT_TRUE(FilesBelow(windows_).empty());
-  EXPECT_EQ(hl::Recorded().calls, std::vector<std::u16string>{u"RemoveAtRestart " + helper});
+  EXPECT_EQ(hl::Recorded().calls,
+            (std::vector<std::u16string>{u"RunElevated " + helper + u" /machine-uninstall", u"RemoveAtRestart " + helper}));
   EXPECT_EQ(report().find(u"次回起動時"), std::u16string::npos) << "nothing of the Windows folder waits";
+}
+
+TEST_F(UninstallTest, WithoutTheMachinesPartNothingIsClaimedOrCleared) {
+  MakeDelivery();
+  ClickInstall();
+  const auto installed = FilesBelow(windows_);
+  struct Case {
+    const char* what;
+    platform::ElevatedStart start;
+    uint32_t exitCode;
+    int expectedExit;
+  } cases[] = {
+      {"refused", platform::ElevatedStart::Refused, 0, 1},
+      {"not started", platform::ElevatedStart::Failed, 0, 2},
+      {"crashed", platform::ElevatedStart::Ran, 0xC0000005, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(platform::WriteRegistryString(RegistryRoot::CurrentUser, installer::kDesktopKey, u"SCRNSAVE.EXE",
+                                              ourScreenSaver()));
+    hl::Fakes().elevatedRuns = [&c](const std::u16string&, const std::u16string&) {
+      return platform::ElevatedRun{c.start, c.exitCode};
+    };
+    EXPECT_EQ(Uninstall(), c.expectedExit);
+    EXPECT_EQ(FilesBelow(windows_), installed);
+    EXPECT_TRUE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, installer::kUninstallKey));
+    // The screen saver is still installed, so the user's choice of it stays.
+    EXPECT_EQ(RegistryText(RegistryRoot::CurrentUser, installer::kDesktopKey, u"SCRNSAVE.EXE"), ourScreenSaver());
+    if (c.start == platform::ElevatedStart::Refused) {
+      EXPECT_EQ(report(), installer::kUninstallRefusedMessage);
+    } else {
+      // What is still there, as this process finds it.
+      EXPECT_EQ(report().find(u"ぽむらんセーバーのアンインストールで、次のものを削除できませんでした。"), 0u)
+          << ToUtf8(report());
+      EXPECT_NE(report().find(u"\r" + ourScreenSaver() + u"\r"), std::u16string::npos);
+      EXPECT_NE(report().find(std::u16string(u"HKEY_LOCAL_MACHINE\\") + installer::kUninstallKey),
+                std::u16string::npos);
+    }
+  }
+}
+
+TEST(UninstallExitCode, CarriesEachRemovalAndRejectsOtherCodes) {
+  using installer::Removal;
+  const std::vector<std::vector<Removal>> results = {
+      std::vector<Removal>(10, Removal::Removed),
+      std::vector<Removal>(10, Removal::NotRemoved),
+      {Removal::Removed, Removal::NotRemoved, Removal::AtRestart, Removal::Removed, Removal::Removed,
+       Removal::Removed, Removal::Removed, Removal::AtRestart, Removal::AtRestart, Removal::NotRemoved},
+  };
+  for (const auto& removals : results) {
+    const auto back = installer::RemovalsOf(installer::ExitCodeOf(removals), removals.size());
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, removals);
+  }
+  // Plain exit codes, a crash, and a code with more items than asked for carry no result.
+  for (uint32_t code : {0u, 1u, 2u, 0xC0000005u, 0xFFFFFFFFu}) EXPECT_FALSE(installer::RemovalsOf(code, 10)) << code;
+  EXPECT_FALSE(installer::RemovalsOf(installer::ExitCodeOf(std::vector<Removal>(11, Removal::NotRemoved)), 10));
+  EXPECT_EQ(installer::MachineItems(u"C:\\WINDOWS").size(), 10u);
 }
 
 TEST_F(UninstallTest, OnlyTheExactSwitchUninstalls) {

@@ -8,6 +8,11 @@
 //       waits for a visible message box titled T, prints its text on one line ("\r" and "\n"
 //       written as those two characters) and, unless --keep, presses its OK button (or the
 //       button --answer names)
+//   installer_driver dpi --title T --dpi N --rect L,T,R,B
+//       sends the visible window titled T what Windows sends when it is moved onto a monitor
+//       of N DPI (WM_DPICHANGED with the suggested window rectangle), the rectangle placed
+//       in the window's own process, where the message's pointer must point; prints the
+//       window's rectangle afterwards
 //
 // Exit code 0 on success, 1 when nothing matched within the timeout, 2 on bad usage.
 #include "driver_common.h"
@@ -20,7 +25,8 @@ namespace {
 using e2e::PrintLine;
 
 struct Options {
-  std::wstring command, title, button, answer;
+  std::wstring command, title, button, answer, rect;
+  int dpi = 0;
   double timeoutSeconds = 30;
   bool keep = false;
 };
@@ -28,7 +34,7 @@ struct Options {
 int Usage(const std::wstring& problem) {
   PrintLine(L"installer_driver: " + problem);
   PrintLine(L"usage: installer_driver click --title T --button CAPTION [--timeout S] | "
-            L"message --title T [--timeout S] [--keep | --answer yes|no]");
+            L"message --title T [--timeout S] [--keep | --answer yes|no] | dpi --title T --dpi N --rect L,T,R,B");
   return 2;
 }
 
@@ -114,6 +120,38 @@ int Message(const Options& options) {
   return 0;
 }
 
+int ChangeDpi(const Options& options) {
+  RECT suggested;
+  if (swscanf(options.rect.c_str(), L"%ld,%ld,%ld,%ld", &suggested.left, &suggested.top, &suggested.right,
+              &suggested.bottom) != 4 || options.dpi <= 0)
+    return Usage(L"dpi needs --dpi N and --rect L,T,R,B");
+  HWND window = WaitFor(options.timeoutSeconds, [&] { return VisibleTopLevel(options.title, L""); });
+  if (!window) {
+    PrintLine(L"installer_driver: no window \"" + options.title + L"\" within the timeout");
+    return 1;
+  }
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, pid);
+  void* remote = process ? VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE) : nullptr;
+  if (!remote || !WriteProcessMemory(process, remote, &suggested, sizeof(RECT), nullptr)) {
+    PrintLine(L"installer_driver: cannot place the rectangle in process " + e2e::Num(pid));
+    return 1;
+  }
+  DWORD_PTR result = 0;
+  const WPARAM dpi = MAKEWPARAM(options.dpi, options.dpi);
+  const bool sent = SendMessageTimeoutW(window, 0x02E0 /* WM_DPICHANGED */, dpi, reinterpret_cast<LPARAM>(remote),
+                                        SMTO_ABORTIFHUNG, 10000, &result) != 0;
+  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  if (!sent) {
+    PrintLine(L"installer_driver: WM_DPICHANGED not delivered, error " + e2e::Num(GetLastError()));
+    return 1;
+  }
+  PrintLine(e2e::Format(e2e::Describe(window)));
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -129,10 +167,13 @@ int wmain(int argc, wchar_t** argv) {
     else if (a == L"--timeout" && hasValue) options.timeoutSeconds = _wtof(args[++i].c_str());
     else if (a == L"--keep") options.keep = true;
     else if (a == L"--answer" && hasValue) options.answer = args[++i];
+    else if (a == L"--dpi" && hasValue) options.dpi = _wtoi(args[++i].c_str());
+    else if (a == L"--rect" && hasValue) options.rect = args[++i];
     else return Usage(L"bad argument " + a);
   }
   if (options.title.empty()) return Usage(L"--title is needed");
   if (options.command == L"click") return options.button.empty() ? Usage(L"--button is needed") : Click(options);
   if (options.command == L"message") return Message(options);
+  if (options.command == L"dpi") return ChangeDpi(options);
   return Usage(L"unknown command " + options.command);
 }
