@@ -231,7 +231,8 @@ std::string ProgramFolderShowing(const std::string& folder, const std::string& n
 
 struct Run {
   bool ok = false;
-  double seconds = 0;
+  double seconds = 0;     // wall clock, start to end
+  double cpuSeconds = 0;  // user and system time: what the run costs on an idle machine
   double megabytes = 0;
 };
 
@@ -269,13 +270,15 @@ Run RunSimulator(const std::string& sim, const std::string& exeDir, const Option
   if (wait4(child, &status, 0, &usage) != child) return run;
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.megabytes = usage.ru_maxrss / 1024.0;
+  run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   const size_t event = output.find("\"event\":\"background\"");
   const std::string line = event == std::string::npos ? std::string() : output.substr(event, output.find('\n', event) - event);
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && line.find("\"loaded\":true") != std::string::npos;
   return run;
 }
 
-// The best time and the lowest peak of `runs` runs; not ok when any run failed.
+// The best times and the lowest peak of `runs` runs; not ok when any run failed.
 Run BestOf(const std::string& sim, const std::string& exeDir, const Options& o) {
   Run best;
   best.ok = true;
@@ -283,6 +286,7 @@ Run BestOf(const std::string& sim, const std::string& exeDir, const Options& o) 
     const Run run = RunSimulator(sim, exeDir, o);
     best.ok = best.ok && run.ok;
     best.seconds = i == 0 ? run.seconds : std::min(best.seconds, run.seconds);
+    best.cpuSeconds = i == 0 ? run.cpuSeconds : std::min(best.cpuSeconds, run.cpuSeconds);
     best.megabytes = i == 0 ? run.megabytes : std::min(best.megabytes, run.megabytes);
   }
   return best;
@@ -404,16 +408,17 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < baselines.size(); ++i) measure(baselines[i], "shipped" + std::to_string(i));
   for (size_t i = 0; i < photos.size(); ++i) measure(photos[i], "photo" + std::to_string(i));
 
-  std::printf("\nThe screen at %dx%d with one background, best of %d simulator runs (a child each: start to end,\n"
-              "peak memory ru_maxrss). Target for each photo: at most +%.2f s and +%.0f MB beside the shipped\n"
-              "picture of its kind.\n\n",
+  std::printf("\nThe screen at %dx%d with one background, best of %d simulator runs (a child each: wall time from\n"
+              "start to end, processor time (user and system), peak memory ru_maxrss). Target for each photo: at\n"
+              "most +%.2f s and +%.0f MB beside the shipped picture of its kind, on the wall time.\n\n",
               o.width, o.height, o.runs, kMoreSeconds, kMoreMegabytes);
-  std::printf("%-26s %9s %12s %12s %9s %10s %10s %10s  %s\n", "picture", "file MB", "decoded at", "at 3840x2160",
-              "time s", "peak MB", "+time s", "+peak MB", "target");
+  std::printf("%-24s %7s %11s %12s %7s %7s %8s %8s %8s %9s  %s\n", "picture", "file MB", "decoded at", "at 3840x2160",
+              "time s", "cpu s", "peak MB", "+time s", "+cpu s", "+peak MB", "target");
   auto print = [&](const Case& c, const Case* baseline) {
-    std::printf("%-26s %9.1f %12s %12s %9.3f %10.1f", c.name.c_str(), FileBytes(c.path) / 1e6,
+    std::printf("%-24s %7.1f %11s %12s %7.3f %7.3f %8.1f", c.name.c_str(), FileBytes(c.path) / 1e6,
                 DecodedSize(c.path, platform::Size{o.width, o.height}).c_str(),
-                DecodedSize(c.path, platform::Size{3840, 2160}).c_str(), c.run.seconds, c.run.megabytes);
+                DecodedSize(c.path, platform::Size{3840, 2160}).c_str(), c.run.seconds, c.run.cpuSeconds,
+                c.run.megabytes);
     if (!c.run.ok) {
       std::printf("  NOT SHOWN\n");
       return;
@@ -424,7 +429,8 @@ int main(int argc, char** argv) {
     }
     const double moreSeconds = c.run.seconds - baseline->run.seconds, moreMegabytes = c.run.megabytes - baseline->run.megabytes;
     const bool met = moreSeconds <= kMoreSeconds && moreMegabytes <= kMoreMegabytes;
-    std::printf(" %+10.3f %+10.1f  %s\n", moreSeconds, moreMegabytes, met ? "met" : "MISSED");
+    std::printf(" %+8.3f %+8.3f %+9.1f  %s\n", moreSeconds, c.run.cpuSeconds - baseline->run.cpuSeconds, moreMegabytes,
+                met ? "met" : "MISSED");
   };
   for (const Case& c : baselines) print(c, nullptr);
   for (const Case& c : photos) print(c, &baselines[c.jpeg ? 0 : 1]);
