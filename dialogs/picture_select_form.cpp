@@ -63,12 +63,19 @@ void TPictureSelectForm::FormShow() {
 namespace {
 
 // A file that is there but holds no picture this program can show: the screen could never
-// draw it, so it has no place in the list.
-bool UnreadablePicture(const std::u16string& path, Bitmap& picture) {
-  return FileExists(path) && !LoadPictureFile(path, picture);
+// draw it, so it has no place in the list. The picture is decoded for `fit`: a photo is
+// read through as the screen reads it, but only a preview's worth of it is kept.
+bool UnreadablePicture(const std::u16string& path, Bitmap& picture, Size fit) {
+  return FileExists(path) && !LoadPictureFile(path, picture, PixelLayout::kFourBytes, fit);
 }
 
 }  // namespace
+
+// The preview box's size at the dialog's DPI: the preview is drawn within it.
+Size TPictureSelectForm::PreviewFit() const {
+  const Rect box = Form.ScaledBounds(*Image1);
+  return Size{box.width, box.height};
+}
 
 void TPictureSelectForm::BtnSanshoClick() {
   std::vector<std::u16string> paths;
@@ -76,7 +83,7 @@ void TPictureSelectForm::BtnSanshoClick() {
   std::u16string refused;
   for (const std::u16string& path : paths) {
     Bitmap picture;
-    if (UnreadablePicture(path, picture)) {
+    if (UnreadablePicture(path, picture, PreviewFit())) {
       refused += (refused.empty() ? u"" : u"\r\n") + path;
       continue;
     }
@@ -91,7 +98,7 @@ void TPictureSelectForm::ListBox1Click() {
   if (index < 0) return;
   const std::u16string& path = ListBox1->Items()[index];
   auto picture = std::make_shared<Bitmap>();
-  if (UnreadablePicture(path, *picture)) {
+  if (UnreadablePicture(path, *picture, PreviewFit())) {
     const std::u16string message = path + u" は画像として読み込めないため、一覧から外しました";
     BtnDelClick();
     throw HandlerError(message);

@@ -30,5 +30,7 @@ class TPictureSelectForm {
   void FormClose();
 
  private:
+  platform::Size PreviewFit() const;
+
   TSetteiForm& setteiForm_;  // whose UserDataFolder the list is saved in
 };

@@ -4,11 +4,13 @@
 // core header and the Windows headers of every version. Anything else is refused.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/picture.h"
+#include "platform/picture_reduce.h"
 
 namespace platform {
 namespace {
@@ -130,9 +132,12 @@ bool ReadBmpLayout(std::string_view b, uint64_t fileSize, BmpLayout& layout) {
   }
   bool topDown = height < 0;
   if (topDown) height = -height;
-  if (width <= 0 || height <= 0 || static_cast<uint64_t>(width * height) > kMaxPicturePixels) return false;
+  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) return false;
 
   const bool rle = compression == kRle8 || compression == kRle4;
+  // A run-length file is decoded whole (its deltas skip about the picture), and its few
+  // bytes can declare any size: it keeps the limit of a whole decoded picture.
+  if (rle && static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxPicturePixels) return false;
   const bool bitFields = compression == kBitFields || compression == kAlphaBitFields;
   const bool valid = (compression == kRgb && (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
                      (compression == kRle8 && bits == 8 && !topDown) || (compression == kRle4 && bits == 4 && !topDown) ||
@@ -164,6 +169,8 @@ bool ReadBmpLayout(std::string_view b, uint64_t fileSize, BmpLayout& layout) {
   }
   if (dataOffset > fileSize) return false;
   const uint64_t rowBytes = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
+  // The rows of an uncompressed file must all be there: a damaged header cannot make the
+  // reader work through more rows than the file holds.
   if (!rle && rowBytes * height > fileSize - dataOffset) return false;
 
   layout.width = width;
@@ -179,25 +186,36 @@ bool ReadBmpLayout(std::string_view b, uint64_t fileSize, BmpLayout& layout) {
 }
 
 // Converts the rows of an uncompressed file, in the file's order from `firstFileRow` on,
-// into their places in `bitmap` (a bottom-up file stores its last row first).
+// into their places in `bitmap` (a bottom-up file stores its last row first). With a
+// factor above 1 the rows are reduced into `bitmap`, which then has the reduced size.
 class BmpRowConverter {
  public:
-  BmpRowConverter(const BmpLayout& layout, Bitmap& bitmap)
+  BmpRowConverter(const BmpLayout& layout, Bitmap& bitmap, int factor)
       : l_(layout),
         bitmap_(bitmap),
         plainMasks_(layout.masks.red == 0xFF0000 && layout.masks.green == 0x00FF00 && layout.masks.blue == 0x0000FF),
         red_(layout.masks.red),
         green_(layout.masks.green),
-        blue_(layout.masks.blue) {}
+        blue_(layout.masks.blue) {
+    if (factor > 1)
+      reducer_.emplace(static_cast<int>(layout.width), static_cast<int>(layout.height), factor, layout.bits == 24 ? 3 : 4,
+                       bitmap);
+  }
 
-  // A three-byte bitmap takes a 24-bit file's rows as they are stored (blue, green, red);
-  // other formats go through a row of Colors.
+  // A three-byte bitmap takes a 24-bit file's rows as they are stored (blue, green, red),
+  // and so does the reducer; other formats go through a row of Colors.
   void Convert(const unsigned char* rows, int64_t firstFileRow, int64_t count) {
     for (int64_t i = 0; i < count; ++i) {
       const int64_t fileRow = firstFileRow + i;
       const int y = static_cast<int>(l_.topDown ? fileRow : l_.height - 1 - fileRow);
       const unsigned char* row = rows + l_.rowBytes * i;
-      if (bitmap_.layout() == PixelLayout::kFourBytes) {
+      if (reducer_ && l_.bits == 24) {
+        reducer_->AddRow(y, row);
+      } else if (reducer_) {
+        rowColors_.resize(static_cast<size_t>(l_.width));
+        ConvertRow(row, rowColors_.data());
+        reducer_->AddRow(y, rowColors_.data());
+      } else if (bitmap_.layout() == PixelLayout::kFourBytes) {
         ConvertRow(row, bitmap_.data() + static_cast<size_t>(y) * static_cast<size_t>(l_.width));
       } else if (l_.bits == 24) {
         std::memcpy(bitmap_.ThreeByteRow(y), row, static_cast<size_t>(l_.width) * 3);
@@ -254,6 +272,7 @@ class BmpRowConverter {
   std::vector<Color> rowColors_;
   const bool plainMasks_;
   const MaskChannel red_, green_, blue_;
+  std::optional<PictureReducer> reducer_;
 };
 
 // The file's first bytes read for its headers and palette: the largest palette after the
@@ -262,25 +281,40 @@ constexpr size_t kBmpHeadBytes = 4096;
 // Rows of an uncompressed file are read in pieces of about this size.
 constexpr size_t kBmpPieceBytes = 64 * 1024;
 
+// The whole factor the picture is reduced by for `fit`.
+int FactorFor(const BmpLayout& layout, Size fit) {
+  return ReductionFactor(layout.width, layout.height, fit, static_cast<int>(kMaxPictureSide));
+}
+// Whether the picture reduced by `factor` is small enough to be decoded.
+bool WithinDecodedLimit(const BmpLayout& layout, int factor) {
+  return static_cast<uint64_t>(ReducedLength(layout.width, factor)) *
+             static_cast<uint64_t>(ReducedLength(layout.height, factor)) <=
+         kMaxPicturePixels;
+}
+
 }  // namespace
 
-bool DecodeBmp(std::string_view b, Bitmap& out) {
+bool DecodeBmp(std::string_view b, Bitmap& out, Size fit) {
   BmpLayout layout;
   if (!ReadBmpLayout(b, b.size(), layout)) return false;
   if (layout.rle) {
     Bitmap bitmap(static_cast<int>(layout.width), static_cast<int>(layout.height), clBlack);
     DecodeRle(b, layout.dataOffset, layout.bits, layout.palette, bitmap);
-    out = std::move(bitmap);
+    const int factor = FactorFor(layout, fit);
+    out = factor > 1 ? ReducedPicture(bitmap, factor, PixelLayout::kFourBytes) : std::move(bitmap);
     return true;
   }
-  Bitmap bitmap(static_cast<int>(layout.width), static_cast<int>(layout.height), UninitializedPixels{});  // every row is written
-  BmpRowConverter(layout, bitmap)
+  const int factor = FactorFor(layout, fit);
+  if (!WithinDecodedLimit(layout, factor)) return false;
+  // Every row is written.
+  Bitmap bitmap(ReducedLength(layout.width, factor), ReducedLength(layout.height, factor), UninitializedPixels{});
+  BmpRowConverter(layout, bitmap, factor)
       .Convert(reinterpret_cast<const unsigned char*>(b.data()) + layout.dataOffset, 0, layout.height);
   out = std::move(bitmap);
   return true;
 }
 
-BmpFileResult DecodeBmpFile(FileReader& file, Bitmap& out, PixelLayout pixelLayout) {
+BmpFileResult DecodeBmpFile(FileReader& file, Bitmap& out, PixelLayout pixelLayout, Size fit) {
   std::string head(static_cast<size_t>(std::min<uint64_t>(file.Size(), kBmpHeadBytes)), '\0');
   if (!file.ReadAt(0, head.data(), head.size())) return BmpFileResult::kRefused;
   BmpLayout layout;
@@ -291,8 +325,11 @@ BmpFileResult DecodeBmpFile(FileReader& file, Bitmap& out, PixelLayout pixelLayo
                                                                                  : BmpFileResult::kNeedsWholeFile;
   }
   if (layout.rle) return BmpFileResult::kNeedsWholeFile;
-  Bitmap bitmap(static_cast<int>(layout.width), static_cast<int>(layout.height), UninitializedPixels{}, pixelLayout);
-  BmpRowConverter converter(layout, bitmap);
+  const int factor = FactorFor(layout, fit);
+  if (!WithinDecodedLimit(layout, factor)) return BmpFileResult::kRefused;
+  Bitmap bitmap(ReducedLength(layout.width, factor), ReducedLength(layout.height, factor), UninitializedPixels{},
+                pixelLayout);
+  BmpRowConverter converter(layout, bitmap, factor);
   const int64_t rowsPerPiece = std::max<int64_t>(1, static_cast<int64_t>(kBmpPieceBytes / layout.rowBytes));
   std::vector<unsigned char> piece(static_cast<size_t>(std::min<int64_t>(rowsPerPiece, layout.height) * layout.rowBytes));
   for (int64_t row = 0; row < layout.height; row += rowsPerPiece) {

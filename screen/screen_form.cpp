@@ -3,6 +3,8 @@
 // first ball.
 #include "screen/screen_form.h"
 
+#include <algorithm>
+
 #include "platform/embedded_assets.h"
 #include "platform/monitors.h"
 #include "platform/picture.h"
@@ -35,6 +37,18 @@ std::shared_ptr<const Bitmap> FormPicture(const char* name, int width, int heigh
   Bitmap picture;
   if (!platform::DecodePicture(platform::EmbeddedAsset(name), picture)) picture = Bitmap(width, height, fallback);
   return std::make_shared<const Bitmap>(std::move(picture));
+}
+
+// The size the background is decoded for: it is drawn stretched over the primary screen
+// and over every other monitor, so a picture that covers the largest of them in each
+// direction shows as sharp as the full-size picture would, on every monitor.
+platform::Size BackgroundFit(const platform::Size& primary, const std::vector<platform::MonitorInfo>& monitors) {
+  platform::Size fit = primary;
+  for (const platform::MonitorInfo& monitor : monitors) {
+    fit.width = std::max(fit.width, monitor.bounds.width);
+    fit.height = std::max(fit.height, monitor.bounds.height);
+  }
+  return fit;
 }
 
 const Font kLetterFont{u"ＭＳ Ｐ明朝", 28, platform::kBold, platform::clYellow};
@@ -127,7 +141,9 @@ void TPomuranScrForm::FormCreate() {
   sound_effects_ = sound::CreateComponentScreenSound(*this, exeFolder_, options_.withoutSoundDevice);
 
   const std::vector<platform::MonitorInfo> monitors = platform::ListMonitors();
-  LayOutScreen(platform::PrimaryScreenSize(), monitors.front().dpi);
+  const platform::Size screen = platform::PrimaryScreenSize();
+  LayOutScreen(screen, monitors.front().dpi);
+  backgroundFit_ = BackgroundFit(screen, monitors);
   covers_ = std::make_unique<MonitorCovers>(
       monitors, MonitorCovers::Input{[this](int x, int y) { FormMouseMove(x, y); }, [this] { EndScreen(); }});
 
@@ -272,9 +288,11 @@ void TPomuranScrForm::SeedFromClock() {
 
 bool TPomuranScrForm::LoadBackground(int index) {
   if (index < 0 || index >= static_cast<int>(pictureList_.size())) return false;
-  // The background is only ever drawn, never drawn on: three bytes a pixel are enough.
+  // The background is only ever drawn, never drawn on: three bytes a pixel are enough. A
+  // photo many times the screen's size is reduced as it is read, never held whole.
   Bitmap picture;
-  if (!platform::LoadPictureFile(pictureList_[index], picture, platform::PixelLayout::kThreeBytes)) return false;
+  if (!platform::LoadPictureFile(pictureList_[index], picture, platform::PixelLayout::kThreeBytes, backgroundFit_))
+    return false;
   ImgHaikei->SetPicture(std::make_shared<const Bitmap>(std::move(picture)));
   covers_->ShowPicture(ImgHaikei->Picture());
   return true;

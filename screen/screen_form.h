@@ -115,6 +115,7 @@ class TPomuranScrForm : public platform::Form {
   PlayControls controls_;
   std::array<std::shared_ptr<const platform::Bitmap>, 4> ballPictures_;
   std::vector<std::u16string> pictureList_;
+  platform::Size backgroundFit_;  // the size backgrounds are decoded for (BackgroundFit)
   std::u16string exeFolder_, userDataFolder_;
   bool imiHyoji_ = false, sound_ = true, noShow_ = false;
   int mouseX0_ = -1, mouseY0_ = -1;

@@ -138,7 +138,11 @@ UINT_PTR CALLBACK PreviewHook(HWND child, UINT message, WPARAM, LPARAM lParam) {
       if (selected == state->shownPath) return 0;
       state->shownPath = selected;
       state->picture = Bitmap();
-      if (FileExists(selected)) LoadPictureFile(selected, state->picture);
+      // Decoded for the preview box: a photo many times its size is reduced as it is read.
+      RECT box{};
+      GetClientRect(GetDlgItem(child, kPreviewBox), &box);
+      const Size fit{static_cast<int>(box.right - box.left), static_cast<int>(box.bottom - box.top)};
+      if (FileExists(selected)) LoadPictureFile(selected, state->picture, PixelLayout::kFourBytes, fit);
       InvalidateRect(GetDlgItem(child, kPreviewBox), nullptr, FALSE);
       return 0;
     }

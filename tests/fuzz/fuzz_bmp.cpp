@@ -1,12 +1,16 @@
-// The BMP reader on any bytes.
+// The BMP reader on any bytes, at full size and reduced.
 #include <string_view>
 
 #include "picture_check.h"
 #include "platform/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  platform::Bitmap picture;
-  if (platform::DecodeBmp(std::string_view(reinterpret_cast<const char*>(data), size), picture))
-    fuzzing::CheckDecodedPicture(picture);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  platform::Bitmap picture, reduced;
+  const bool decoded = platform::DecodeBmp(bytes, picture);
+  if (decoded) fuzzing::CheckDecodedPicture(picture);
+  const platform::Size fit = fuzzing::FitFrom(data, size);
+  const bool reducedDecoded = platform::DecodeBmp(bytes, reduced, fit);
+  fuzzing::CheckReducedPicture(decoded, picture, reducedDecoded, reduced, fit, false);
   return 0;
 }

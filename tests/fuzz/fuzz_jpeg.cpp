@@ -5,8 +5,12 @@
 #include "platform/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  platform::Bitmap picture;
-  if (platform::DecodeJpeg(std::string_view(reinterpret_cast<const char*>(data), size), picture))
-    fuzzing::CheckDecodedPicture(picture);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  platform::Bitmap picture, reduced;
+  const bool decoded = platform::DecodeJpeg(bytes, picture);
+  if (decoded) fuzzing::CheckDecodedPicture(picture);
+  const platform::Size fit = fuzzing::FitFrom(data, size);
+  const bool reducedDecoded = platform::DecodeJpeg(bytes, reduced, platform::PixelLayout::kFourBytes, fit);
+  fuzzing::CheckReducedPicture(decoded, picture, reducedDecoded, reduced, fit, true);
   return 0;
 }

@@ -1,8 +1,13 @@
 // What the picture fuzz programs check on a decoded picture: a sane size, and pixels that
-// are all there (each is read) and hold no bits above red, green and blue.
+// are all there (each is read) and hold no bits above red, green and blue. Each input is
+// also decoded for a small fit taken from its own bytes, so the reducing decoders run on
+// it too, and checked against the full-size picture.
 #pragma once
+#include <algorithm>
+
 #include "fuzz_support.h"
 #include "platform/bitmap.h"
+#include "platform/picture_reduce.h"
 
 namespace fuzzing {
 
@@ -13,6 +18,43 @@ inline void CheckDecodedPicture(const platform::Bitmap& picture) {
   uint32_t high = 0;
   for (size_t i = 0; i < pixels; ++i) high |= picture.data()[i] & 0xFF000000u;
   FUZZ_CHECK(high == 0);
+}
+
+// A fit of 1 to 16 pixels a side from the input's bytes.
+inline platform::Size FitFrom(const uint8_t* data, size_t size) {
+  if (size == 0) return platform::Size{1, 1};
+  return platform::Size{1 + data[size / 2] % 16, 1 + data[size - 1] % 16};
+}
+
+// The input decoded for `fit` beside its full-size picture. A picture that decodes whole
+// also decodes reduced (the reverse need not hold: a reduced picture may declare more
+// pixels), each side divided by the factor the fit allows and rounded up: for JPEG the
+// largest of 1, 2, 4 and 8, for BMP and PNG any whole factor, and then each pixel is the
+// average of its block of the full picture.
+inline void CheckReducedPicture(bool fullDecoded, const platform::Bitmap& full, bool reducedDecoded,
+                                const platform::Bitmap& reduced, platform::Size fit, bool jpeg) {
+  if (reducedDecoded) CheckDecodedPicture(reduced);
+  if (!fullDecoded) return;
+  FUZZ_CHECK(reducedDecoded);
+  int factor = platform::ReductionFactor(full.width(), full.height(), fit, jpeg ? 8 : 1 << 15);
+  if (jpeg) factor = factor >= 8 ? 8 : factor >= 4 ? 4 : factor >= 2 ? 2 : 1;
+  FUZZ_CHECK(reduced.width() == platform::ReducedLength(full.width(), factor));
+  FUZZ_CHECK(reduced.height() == platform::ReducedLength(full.height(), factor));
+  if (jpeg) return;
+  for (int by = 0; by < reduced.height(); ++by) {
+    for (int bx = 0; bx < reduced.width(); ++bx) {
+      uint64_t sums[3] = {0, 0, 0}, count = 0;
+      for (int y = by * factor; y < std::min(full.height(), (by + 1) * factor); ++y) {
+        for (int x = bx * factor; x < std::min(full.width(), (bx + 1) * factor); ++x, ++count) {
+          const platform::Color c = full.At(x, y);
+          for (int channel = 0; channel < 3; ++channel) sums[channel] += (c >> (8 * channel)) & 0xFF;
+        }
+      }
+      const platform::Color got = reduced.At(bx, by);
+      for (int channel = 0; channel < 3; ++channel)
+        FUZZ_CHECK(((got >> (8 * channel)) & 0xFF) == (sums[channel] + count / 2) / count);
+    }
+  }
 }
 
 }  // namespace fuzzing

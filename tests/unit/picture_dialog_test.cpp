@@ -4,6 +4,7 @@
 
 #include "dialog_test_support.h"
 #include "dialogs/settings_mode.h"
+#include "jpeg_test_files.h"
 
 using dialogtest::DialogTest;
 
@@ -164,6 +165,26 @@ TEST_F(PictureDialogTest, ASaveOnAFullDiskKeepsTheWholeStoredList) {
   std::string after;
   ASSERT_TRUE(platform::ReadFileBytes(SetteiPath(), after));
   EXPECT_EQ(after, before) << "neither the count nor any path was stored";
+}
+
+// A phone photo beyond the 64 million pixels a whole decoded picture may hold is added and
+// previewed: the dialog decodes pictures for its preview box, here a 108-megapixel photo
+// scaled by 8 (the most JPEG is reduced by).
+TEST_F(PictureDialogTest, PhotosAsLargeAsCamerasMakeAreAddedAndPreviewed) {
+  const std::u16string photo = root_ + u"\\photo.jpg";
+  MakeFile(photo, picture_test::GreyPhotoJpeg(12000, 9000));
+  OpenModal([&] {
+    Fakes().pictureAnswers.push_back(std::vector<std::u16string>{photo});
+    P().BtnSansho->UserClick();
+    ASSERT_EQ(P().ListBox1->Count(), 1);
+    P().ListBox1->UserSelect(0);
+    ASSERT_TRUE(P().Image1->HasPicture());
+    EXPECT_EQ(P().Image1->Source()->width(), 1500);
+    EXPECT_EQ(P().Image1->ShownBounds(), (platform::Rect{273, 222, 89, 67}));
+    EXPECT_EQ(P().Image1->Shown().At(40, 30), platform::Rgb(128, 128, 128));
+  });
+  EXPECT_TRUE(Recorded().errorBoxes.empty());
+  EXPECT_EQ(Ini(u"Picture", u"2"), photo);
 }
 
 }  // namespace

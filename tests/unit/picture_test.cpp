@@ -16,13 +16,17 @@
 #include "platform/colors.h"
 #include "platform/files.h"
 #include "platform/picture.h"
+#include "platform/picture_reduce.h"
 #include "platform/text.h"
+#include "jpeg_test_files.h"
 
 namespace {
 
 using platform::Bitmap;
 using platform::Color;
 using platform::Rgb;
+using picture_test::EncodeJpeg;
+using picture_test::GreyPhotoJpeg;
 
 void Put16(std::string& s, size_t at, unsigned v) {
   s[at] = static_cast<char>(v & 0xFF);
@@ -199,33 +203,13 @@ TEST(PictureFile, BmpFilesReadPieceByPieceMatchTheirWholeBytes) {
 
 // A JPEG made with libjpeg itself: four 8 x 8 blocks of red, green, blue and white.
 std::string MakeJpeg() {
-  jpeg_compress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = 32;
-  info.image_height = 8;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 100, TRUE);
-  jpeg_start_compress(&info, TRUE);
   const unsigned char blocks[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-  std::vector<unsigned char> row(32 * 3);
-  for (int x = 0; x < 32; ++x)
-    for (int c = 0; c < 3; ++c) row[x * 3 + c] = blocks[x / 8][c];
-  while (info.next_scanline < info.image_height) {
-    unsigned char* rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::string out(reinterpret_cast<char*>(buffer), size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return out;
+  return EncodeJpeg(
+      32, 8, 3, JCS_RGB, [](jpeg_compress_struct& info) { jpeg_set_quality(&info, 100, TRUE); },
+      [&](unsigned, unsigned char* row) {
+        for (int x = 0; x < 32; ++x)
+          for (int c = 0; c < 3; ++c) row[x * 3 + c] = blocks[x / 8][c];
+      });
 }
 
 TEST(PictureJpeg, ColoursComeOutInTheirChannelsAndBrokenFilesAreRefused) {
@@ -386,35 +370,16 @@ struct JpegRecipe {
   std::vector<std::vector<unsigned char>> blocks;
 };
 std::string MakeJpegOf(const JpegRecipe& r) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = 32;
-  info.image_height = 8;
-  info.input_components = r.components;
-  info.in_color_space = r.inSpace;
-  jpeg_set_defaults(&info);
-  jpeg_set_colorspace(&info, r.fileSpace);
-  info.write_Adobe_marker = r.adobe ? TRUE : FALSE;
-  jpeg_set_quality(&info, 100, TRUE);
-  if (r.progressive) jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(32 * r.components);
-  for (int x = 0; x < 32; ++x)
-    for (int c = 0; c < r.components; ++c) row[x * r.components + c] = r.blocks[x / 8][c];
-  while (info.next_scanline < info.image_height) {
-    unsigned char* rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::string out(reinterpret_cast<char*>(buffer), size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return out;
+  const auto configure = [&](jpeg_compress_struct& info) {
+    jpeg_set_colorspace(&info, r.fileSpace);
+    info.write_Adobe_marker = r.adobe ? TRUE : FALSE;
+    jpeg_set_quality(&info, 100, TRUE);
+    if (r.progressive) jpeg_simple_progression(&info);
+  };
+  return EncodeJpeg(32, 8, r.components, r.inSpace, configure, [&](unsigned, unsigned char* row) {
+    for (int x = 0; x < 32; ++x)
+      for (int c = 0; c < r.components; ++c) row[x * r.components + c] = r.blocks[x / 8][c];
+  });
 }
 
 void ExpectBlocks(const Bitmap& out, const Color (&expected)[4]) {
@@ -518,7 +483,8 @@ TEST(PictureJpeg, DamagedProgressiveFilesDecodeWithinTheirSizeAndHugeOnesAreRefu
   ASSERT_TRUE(platform::DecodePicture(WithDeclaredSize(file, 64, 40), out));
   EXPECT_EQ(out.width(), 64);
   EXPECT_EQ(out.height(), 40);
-  // Far beyond the pixel limit (257 million pixels): refused, and the output untouched.
+  // Far beyond its data (257 million pixels from a few hundred bytes): refused, and the
+  // output untouched.
   EXPECT_FALSE(platform::DecodePicture(WithDeclaredSize(file, 23320, 11024), out));
   EXPECT_EQ(out.width(), 64);
 }
@@ -707,3 +673,230 @@ TEST(PictureFormats, OnlyKnownSignaturesAreDecoded) {
 }
 
 }  // namespace
+
+// Reduced decoding: a picture much larger than the size it is drawn at ("fit") is divided
+// by the largest whole factor that still leaves it covering the fit in both directions.
+
+TEST(PictureReduce, FactorIsTheLargestThatStillCoversTheFit) {
+  struct Case {
+    int64_t width, height;
+    platform::Size fit;
+    int limit, factor;
+  } cases[] = {
+      {8064, 6048, {0, 0}, 8, 1},            // no fit: full size
+      {1920, 1080, {1920, 1080}, 8, 1},      // the shipped pictures on a full-HD screen
+      {3838, 2160, {1920, 1080}, 8, 1},      // not twice the screen across: 1919 would not cover it
+      {3839, 2160, {1920, 1080}, 8, 2},      // halves round up: 1920 covers it
+      {8064, 6048, {1920, 1080}, 8, 4},      // a 48-megapixel photo
+      {8064, 6048, {3840, 2160}, 8, 2},      // the same at 3840 x 2160
+      {8064, 6048, {1080, 1920}, 8, 3},      // a portrait screen: the height decides
+      {12000, 9000, {1920, 1080}, 8, 6},     // 108 megapixels (JPEG takes 4 of it)
+      {16000, 12000, {1920, 1080}, 32768, 8},
+      {32768, 32768, {1, 1}, 32768, 32768},  // down to one pixel, never below the fit
+      {100, 100, {300, 300}, 8, 1},          // smaller than the fit: kept
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " for " << c.fit.width << "x" << c.fit.height);
+    EXPECT_EQ(platform::ReductionFactor(c.width, c.height, c.fit, c.limit), c.factor);
+  }
+}
+
+// The block averages of a full-size picture, worked out pixel by pixel.
+Bitmap BlockAverages(const Bitmap& full, int factor) {
+  const int w = (full.width() + factor - 1) / factor, h = (full.height() + factor - 1) / factor;
+  Bitmap out(w, h);
+  for (int by = 0; by < h; ++by) {
+    for (int bx = 0; bx < w; ++bx) {
+      unsigned sums[3] = {0, 0, 0}, count = 0;
+      for (int y = by * factor; y < std::min(full.height(), (by + 1) * factor); ++y) {
+        for (int x = bx * factor; x < std::min(full.width(), (bx + 1) * factor); ++x, ++count) {
+          sums[0] += platform::RedOf(full.At(x, y));
+          sums[1] += platform::GreenOf(full.At(x, y));
+          sums[2] += platform::BlueOf(full.At(x, y));
+        }
+      }
+      auto average = [&](unsigned sum) { return static_cast<uint8_t>((sum + count / 2) / count); };
+      out.Set(bx, by, Rgb(average(sums[0]), average(sums[1]), average(sums[2])));
+    }
+  }
+  return out;
+}
+
+// BMP and PNG files are reduced as their rows are read (interlaced PNG and run-length BMP
+// after a whole decode): each pixel is the average of its block, the blocks at the right
+// and bottom edges cut short, from bytes and from files, in both layouts.
+TEST(PictureReduce, BmpAndPngPixelsAreTheAveragesOfTheirBlocks) {
+  auto value = [](int x, int y) { return (static_cast<unsigned>(x) * 37u + static_cast<unsigned>(y) * 91u) * 2654435761u & 0xFFFFFFu; };
+  const std::vector<Color> palette = {Rgb(0, 0, 0), Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(90, 90, 90)};
+  std::string rle8 = MakeBmp(8, 4, 8, false, palette, [](int, int) { return 0u; });
+  Put32(rle8, 30, 1);  // RLE8: rows of 3 red and 5 blue, then 8 grey, then the end (two rows black)
+  rle8.resize(14 + 40 + palette.size() * 4);
+  rle8 += std::string("\x03\x01\x05\x03\x00\x00\x08\x04\x00\x01", 10);
+  PngRecipe withAlpha;
+  withAlpha.width = 9;
+  withAlpha.height = 7;
+  withAlpha.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+  for (int y = 0; y < withAlpha.height; ++y) {
+    std::vector<png_byte> row;
+    for (int x = 0; x < withAlpha.width; ++x) {
+      const unsigned v = value(x, y);
+      row.insert(row.end(), {static_cast<png_byte>(v), static_cast<png_byte>(v >> 8), static_cast<png_byte>(v >> 16),
+                             static_cast<png_byte>(x * 30)});
+    }
+    withAlpha.rows.push_back(row);
+  }
+  PngRecipe interlaced = withAlpha;
+  interlaced.interlaced = true;
+  struct Case {
+    const char* name;
+    std::string file;
+    platform::Size fit;
+    int factor;
+  } cases[] = {
+      {"24-bit bottom-up", MakeBmp(37, 23, 24, false, {}, value), {9, 5}, 4},
+      {"24-bit top-down, blocks across the pieces read", MakeBmp(700, 100, 24, true, {}, value), {233, 33}, 3},
+      {"32-bit", MakeBmp(30, 20, 32, false, {}, value), {10, 7}, 3},
+      {"8-bit palette", MakeBmp(25, 25, 8, false, palette, [](int x, int y) { return unsigned(x * y % 5); }), {5, 5}, 6},
+      {"run-length encoded", rle8, {4, 2}, 2},
+      {"PNG with alpha", MakePng(withAlpha), {3, 3}, 3},
+      {"interlaced PNG", MakePng(interlaced), {3, 2}, 4},
+  };
+  char tmpl[] = "/tmp/picture_test.XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::u16string path = platform::FromUtf8(tmpl) + u"\\picture";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap full;
+    ASSERT_TRUE(platform::DecodePicture(c.file, full));
+    const Bitmap expected = BlockAverages(full, c.factor);
+    ASSERT_TRUE(platform::WriteFileBytes(path, c.file));
+    for (auto layout : {platform::PixelLayout::kFourBytes, platform::PixelLayout::kThreeBytes}) {
+      Bitmap fromBytes, fromFile;
+      ASSERT_TRUE(platform::DecodePicture(c.file, fromBytes, layout, c.fit));
+      ASSERT_TRUE(platform::LoadPictureFile(path, fromFile, layout, c.fit));
+      EXPECT_EQ(fromFile.layout(), layout);
+      ExpectPixels(fromBytes, expected.width(), expected.height(), [&](int x, int y) { return expected.At(x, y); });
+      ExpectPixels(fromFile, expected.width(), expected.height(), [&](int x, int y) { return expected.At(x, y); });
+    }
+  }
+  std::system(("rm -rf " + std::string(tmpl)).c_str());
+}
+
+// A 256 x 192 JPEG of 64-pixel squares in four colours.
+std::string MakeSquaresJpeg() {
+  const unsigned char colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+  return EncodeJpeg(
+      256, 192, 3, JCS_RGB, [](jpeg_compress_struct& info) { jpeg_set_quality(&info, 95, TRUE); },
+      [&](unsigned y, unsigned char* row) {
+        for (unsigned x = 0; x < 256; ++x)
+          for (int c = 0; c < 3; ++c) row[x * 3 + c] = colours[(x / 64 + y / 64) % 4][c];
+      });
+}
+
+// JPEG is decoded scaled by 2, 4 or 8, the most that still covers the fit; the squares keep
+// their colours and places, and a file read piece by piece gives the pixels of its bytes,
+// whole or cut off.
+TEST(PictureReduce, JpegIsDecodedScaledToCoverTheFit) {
+  const std::string file = MakeSquaresJpeg();
+  struct Case {
+    platform::Size fit;
+    int width, height;
+  } cases[] = {{{0, 0}, 256, 192},  {{128, 96}, 128, 96}, {{129, 96}, 256, 192},
+               {{64, 47}, 64, 48}, {{40, 24}, 64, 48},   {{1, 1}, 32, 24}};
+  char tmpl[] = "/tmp/picture_test.XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::u16string path = platform::FromUtf8(tmpl) + u"\\photo.jpg";
+  const Color colours[4] = {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(255, 255, 255)};
+  for (const std::string& bytes : {file, file.substr(0, file.size() * 2 / 3)}) {
+    ASSERT_TRUE(platform::WriteFileBytes(path, bytes));
+    const bool whole = bytes.size() == file.size();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << (whole ? "whole" : "cut off") << ", fit " << c.fit.width << "x" << c.fit.height);
+      Bitmap four, three, fromFile;
+      ASSERT_TRUE(platform::DecodePicture(bytes, four, platform::PixelLayout::kFourBytes, c.fit));
+      ASSERT_TRUE(platform::DecodePicture(bytes, three, platform::PixelLayout::kThreeBytes, c.fit));
+      ASSERT_TRUE(platform::LoadPictureFile(path, fromFile, platform::PixelLayout::kThreeBytes, c.fit));
+      ASSERT_EQ(four.width(), c.width);
+      ASSERT_EQ(four.height(), c.height);
+      ExpectPixels(three, c.width, c.height, [&](int x, int y) { return four.At(x, y); });
+      ExpectPixels(fromFile, c.width, c.height, [&](int x, int y) { return four.At(x, y); });
+      if (!whole) continue;
+      const int square = c.width / 4;
+      for (int sy = 0; sy < 3; ++sy) {
+        for (int sx = 0; sx < 4; ++sx) {
+          const Color got = four.At(sx * square + square / 2, sy * square + square / 2), want = colours[(sx + sy) % 4];
+          for (int shift = 0; shift <= 16; shift += 8)
+            EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF), 12)
+                << "square " << sx << "," << sy;
+        }
+      }
+    }
+  }
+  std::system(("rm -rf " + std::string(tmpl)).c_str());
+}
+
+// Phones make photos beyond the 64 million pixels a whole decoded picture may have: a
+// 108-megapixel photo is shown for its fit, read piece by piece from its file. A file too
+// short for the size it declares (fewer bits than blocks) is refused at once, as is a side
+// beyond 32768 pixels, and without a fit the photo is too large to decode whole.
+TEST(PictureReduce, PhotosBeyondTheWholePictureLimitAreDecodedForTheirFit) {
+  const uint64_t blocks = 1500 * 1125;  // 12000 x 9000 in 8 x 8 blocks
+  const std::string photo = GreyPhotoJpeg(12000, 9000, blocks);
+  char tmpl[] = "/tmp/picture_test.XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::u16string path = platform::FromUtf8(tmpl) + u"\\photo.jpg";
+  ASSERT_TRUE(platform::WriteFileBytes(path, photo));
+  Bitmap out;
+  ASSERT_TRUE(platform::LoadPictureFile(path, out, platform::PixelLayout::kThreeBytes, platform::Size{1400, 1000}));
+  ASSERT_EQ(out.width(), 1500);
+  ASSERT_EQ(out.height(), 1125);
+  for (const auto& [x, y] : {std::pair{0, 0}, {749, 562}, {1499, 1124}}) EXPECT_EQ(out.At(x, y), Rgb(128, 128, 128));
+  EXPECT_FALSE(platform::LoadPictureFile(path, out));  // whole: 108 million pixels
+
+  const std::pair<const char*, std::string> refused[] = {
+      {"cut to a tenth of a bit a block", GreyPhotoJpeg(12000, 9000, blocks / 80)},
+      {"declaring 32768 x 32768 over 108 million pixels' data", GreyPhotoJpeg(32768, 32768, blocks)},
+      {"a side beyond 32768", GreyPhotoJpeg(32769, 8)},
+  };
+  for (const auto& [name, file] : refused) {
+    Bitmap none;
+    EXPECT_FALSE(platform::DecodePicture(file, none, platform::PixelLayout::kThreeBytes, platform::Size{1920, 1080}))
+        << name;
+  }
+  std::system(("rm -rf " + std::string(tmpl)).c_str());
+}
+
+// Every kind takes sides up to 32768 pixels and refuses longer ones.
+TEST(PictureReduce, SidesUpTo32768PixelsAreAccepted) {
+  PngRecipe wide;
+  wide.colorType = PNG_COLOR_TYPE_GRAY;
+  wide.bitDepth = 1;
+  wide.height = 1;
+  wide.width = 32768;
+  wide.rows = {std::vector<png_byte>(4096, 0xF0)};
+  PngRecipe wider = wide;
+  wider.width = 32769;
+  wider.rows = {std::vector<png_byte>(4097, 0xF0)};
+  const std::vector<Color> blackWhite = {Rgb(0, 0, 0), Rgb(255, 255, 255)};
+  auto stripes = [](int x, int) { return static_cast<unsigned>(x / 4 % 2 == 0); };
+  const Color white = Rgb(255, 255, 255), grey = Rgb(128, 128, 128);
+  const struct {
+    const char* name;
+    std::string file;
+    bool accepted;
+    Color first;
+  } cases[] = {
+      {"BMP 32768 wide", MakeBmp(32768, 1, 1, false, blackWhite, stripes), true, white},
+      {"BMP 32769 wide", MakeBmp(32769, 1, 1, false, blackWhite, stripes), false, white},
+      {"PNG 32768 wide", MakePng(wide), true, white},
+      {"PNG 32769 wide", MakePng(wider), false, white},
+      {"JPEG 32768 wide", GreyPhotoJpeg(32768, 8), true, grey},
+  };
+  for (const auto& c : cases) {
+    Bitmap out;
+    EXPECT_EQ(platform::DecodePicture(c.file, out), c.accepted) << c.name;
+    if (!c.accepted) continue;
+    EXPECT_EQ(out.width(), 32768) << c.name;
+    EXPECT_EQ(out.At(0, 0), c.first) << c.name;
+  }
+}

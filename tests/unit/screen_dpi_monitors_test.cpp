@@ -195,3 +195,38 @@ TEST_F(ScreenMonitors, CoversAreSeeThroughWithoutBackgroundAndFollowItsChanges) 
 }
 
 }  // namespace
+
+namespace {
+
+using namespace screen_test;
+
+class ScreenBackgroundFit : public ScreenFixture {};
+
+// A photo more than twice the screen's size is decoded reduced, three bytes a pixel, but
+// never smaller than any monitor it is stretched over: 2400 x 1000 is divided by 3 for an
+// 800 x 300 screen alone, and only by 2 beside a monitor 1000 pixels wide.
+TEST_F(ScreenBackgroundFit, BackgroundIsReducedButCoversEveryMonitor) {
+  const struct {
+    std::vector<MonitorInfo> others;
+    int width, height;
+  } cases[] = {{{}, 800, 334}, {{MonitorInfo{Rect{800, 0, 1000, 400}, 96, false}}, 1200, 500}};
+  WriteBmp(dataDir_ + "/Haikei.bmp", kPicture0, 2400, 1000);
+  WriteBmp(dataDir_ + "/Haikei1.jpg", kPicture0, 2400, 1000);
+  SetScreenSize(800, 300);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.others.size());
+    screen_.reset();
+    platform::headless::ResetClock();
+    platform::headless::Config().otherMonitors = c.others;
+    TPomuranScrForm& s = Start(9);
+    s.Show();
+    const auto& picture = s.ImgHaikei->Picture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), c.width);
+    EXPECT_EQ(picture->height(), c.height);
+    EXPECT_EQ(picture->layout(), platform::PixelLayout::kThreeBytes);
+    EXPECT_EQ(platform::headless::FrameOf(s).At(799, 299), kPicture0);
+  }
+}
+
+}  // namespace
