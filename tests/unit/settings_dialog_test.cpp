@@ -500,7 +500,9 @@ TEST_F(SettingsDialogTest, ExportQuestionAtClose) {
               u"「まるぽこセーバー」へも四文字言葉を追加しますか？\r「まるぽこセーバー」へ以前に追加された言葉は破棄されます。");
     std::string exported;
     EXPECT_EQ(platform::ReadFileBytes(exeFolder_ + u"MarupokoData\\jukugo.txt", exported), c.exported);
-    if (c.exported) EXPECT_EQ(platform::FromAnsi(exported).substr(0, 5), u"一石二鳥\r");
+    if (c.exported) {
+      EXPECT_EQ(platform::FromAnsi(exported).substr(0, 5), u"一石二鳥\r");
+    }
     EXPECT_EQ(Ini(u"TuikaJukugo", u"Marupoko"), c.marupoko);
   }
 }
