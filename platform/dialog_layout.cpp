@@ -14,6 +14,17 @@ constexpr int kGrownMargin = 8;
 
 bool HasLineBreak(const std::u16string& text) { return text.find_first_of(u"\r\n") != std::u16string::npos; }
 
+// How much taller each item of a radio group must be for the tallest caption to fit it.
+int RadioItemGrowth(const DialogForm& form, const RadioGroup& group) {
+  const Font font = form.ScaledFont(group);
+  int growth = 0;
+  for (size_t i = 0; i < group.Items().size(); ++i) {
+    const int height = ScaleRect(group.ItemBounds(int(i)), form.Dpi()).height;
+    growth = std::max(growth, CheckBoxNeeds(font, group.Items()[i], form.Dpi()).height - height);
+  }
+  return growth;
+}
+
 }  // namespace
 
 Rect DialogForm::ScaledBounds(const WindowControl& control) const {
@@ -26,13 +37,14 @@ Rect DialogForm::ScaledBounds(const WindowControl& control) const {
     case ControlKind::CheckBox:
       return GrownRightwards(scaled, CheckBoxNeeds(font, caption, dpi_));
     case ControlKind::RadioGroup: {
-      // Its caption sits 10 pixels in; its items 8 pixels in, 2 short of the right edge.
+      // Its caption sits 10 pixels in; its items 8 pixels in, 2 short of the right edge, and
+      // share its height.
       const auto& group = static_cast<const RadioGroup&>(control);
       Size needs = MeasureText(font, caption);
       needs.width += Scaled(10 + kButtonTextMargin);
-      needs.height = 0;
       for (const std::u16string& item : group.Items())
         needs.width = std::max(needs.width, CheckBoxNeeds(font, item, dpi_).width + Scaled(10));
+      needs.height = scaled.height + static_cast<int>(group.Items().size()) * RadioItemGrowth(*this, group);
       return GrownRightwards(scaled, needs);
     }
     case ControlKind::Label: {
@@ -52,9 +64,13 @@ Rect DialogForm::ScaledBounds(const WindowControl& control) const {
 }
 
 Rect DialogForm::ScaledItemBounds(const RadioGroup& group, int index) const {
-  // The items keep their scaled places and take the group's extra width.
+  // The items keep their scaled places and take the group's extra width, and each the
+  // extra height its caption needs (moving those below it down).
   Rect item = ScaleRect(group.ItemBounds(index), dpi_);
   item.width += ScaledBounds(group).width - ScaleRect(group.Bounds(), dpi_).width;
+  const int growth = RadioItemGrowth(*this, group);
+  item.top += index * growth;
+  item.height += growth;
   return item;
 }
 

@@ -185,7 +185,12 @@ void ExpectCaptionsFit(const platform::DialogForm& form) {
         for (size_t i = 0; i < group.Items().size(); ++i) {
           const Rect item = form.ScaledItemBounds(group, int(i));
           EXPECT_TRUE(platform::Encloses(box, item)) << what;
-          EXPECT_GE(item.width, platform::CheckBoxNeeds(font, group.Items()[i], dpi).width) << what << " item " << i;
+          const Size itemNeeds = platform::CheckBoxNeeds(font, group.Items()[i], dpi);
+          EXPECT_GE(item.width, itemNeeds.width) << what << " item " << i;
+          EXPECT_GE(item.height, itemNeeds.height) << what << " item " << i;
+          if (i > 0) {
+            EXPECT_GE(item.top, form.ScaledItemBounds(group, int(i - 1)).bottom()) << what << " item " << i;
+          }
         }
         break;
       }
