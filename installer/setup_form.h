@@ -7,6 +7,7 @@
 
 #include "installer/setup_window.h"
 #include "platform/colors.h"
+#include "platform/geometry.h"
 
 namespace installer {
 
@@ -47,6 +48,25 @@ struct FormDesign {
 // The design laid out at `dpi`: every place, the client size and every font height scaled
 // from 96 DPI as the dialogs are (unchanged at 96).
 FormDesign ScaledDesign(const FormDesign& design, int dpi);
+
+// The room the captions need at the DPI they are shown at, in their fonts there.
+struct CaptionNeeds {
+  platform::Size label1;        // the label's text, every line
+  platform::Size buttonInst;    // a button's caption with a push button's margins
+  platform::Size buttonCancel;
+};
+
+// A scaled design grown where its captions need more room (setup_layout.cpp). The designed
+// places are the least: Label1 takes its text's size; a button too small for its caption
+// grows, and then both take the larger size so the pair stays alike; the window widens for
+// the label (with its left margin on the right too) and for the row of buttons, which keeps
+// its order, its gap and its place about the window's centre; buttons pushed down by a
+// taller label take the window's bottom edge down with them. Nothing moves when everything
+// fits.
+FormDesign FittedDesign(const FormDesign& scaled, const CaptionNeeds& needs);
+
+// The design at `dpi` fitted to its captions as measured in their fonts there.
+FormDesign LaidOutDesign(const FormDesign& design, const std::u16string& label1Caption, int dpi);
 
 class TForm1 {
  public:

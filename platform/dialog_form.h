@@ -61,9 +61,13 @@ class DialogForm {
   // the monitor it is moved to (the backend calls SetDpi and lays the window out again).
   int Dpi() const { return dpi_; }
   void SetDpi(int dpi) { dpi_ = dpi > 0 ? dpi : kDesignDpi; }
-  Size ScaledClientSize() const { return ScaleSize(Size{style_.clientWidth, style_.clientHeight}, dpi_); }
-  Rect ScaledBounds(const WindowControl& control) const { return ScaleRect(control.Bounds(), dpi_); }
-  Rect ScaledItemBounds(const RadioGroup& group, int index) const { return ScaleRect(group.ItemBounds(index), dpi_); }
+  // The laid-out places (dialog_layout.cpp): the design scaled, and a control whose caption
+  // does not fit it in its scaled font grown to the right and downwards until it does (an
+  // auto-sized label takes its caption's size in that font). The client area is the scaled
+  // design's, grown so that every grown control keeps a margin inside it.
+  Size ScaledClientSize() const;
+  Rect ScaledBounds(const WindowControl& control) const;
+  Rect ScaledItemBounds(const RadioGroup& group, int index) const;
   Font ScaledFont(const WindowControl& control) const { return ScaleFont(control.GetFont(), dpi_); }
   int Scaled(int length) const { return ScaleLength(length, dpi_); }
   int Unscaled(int length) const { return UnscaleLength(length, dpi_); }

@@ -10,7 +10,9 @@
 #include "platform/application.h"
 #include "platform/dpi_scale.h"
 #include "platform/win32/message_filter.h"
+#include "platform/win32/painted_text_report.h"
 #include "platform/win32/win32_helpers.h"
+#include "platform/win32/window_frame.h"
 
 namespace installer {
 namespace {
@@ -24,6 +26,8 @@ const wchar_t kFormClass[] = L"PomuranSetupForm";
 
 const int kButtonInstId = 101;
 const int kButtonCancelId = 102;
+// A single fixed border with the system menu and the minimise box.
+const DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
 HWND g_form = nullptr;  // for the message filter; one installer window per process
 
@@ -44,7 +48,7 @@ bool DialogKeys(void* msg) { return g_form && IsDialogMessageW(g_form, static_ca
 class Win32SetupWindow : public SetupWindow {
  public:
   explicit Win32SetupWindow(TForm1& form)
-      : form_(form), design_(ScaledDesign(form.Design(), platform::PrimaryMonitorDpi())) {}
+      : form_(form), dpi_(platform::PrimaryMonitorDpi()), design_(ScaledDesign(form.Design(), dpi_)) {}
   ~Win32SetupWindow() override {
     if (form_window_) DestroyWindow(form_window_);
     if (app_window_) DestroyWindow(app_window_);
@@ -68,11 +72,15 @@ class Win32SetupWindow : public SetupWindow {
   void PaintLabel(HDC dc);
   void MakeFonts();
   void ChangeDpi(int dpi, const RECT& suggested);
+  void LayOut();
+  void FitFrame(bool centre);
+  void ReportPaintedText(HWND asker);
   void DrawButton(const DRAWITEMSTRUCT& item);
   HWND AddButton(const char16_t* caption, const ControlPlace& place, int id);
 
   TForm1& form_;
-  FormDesign design_;  // the form's design at the DPI of the window's monitor
+  int dpi_;            // of the window's monitor
+  FormDesign design_;  // the form's design at that DPI, fitted to the captions once shown
   HWND app_window_ = nullptr;
   HWND form_window_ = nullptr;
   HWND button_inst_ = nullptr;
@@ -116,14 +124,12 @@ bool Win32SetupWindow::Create() {
                                 screenH / 2, 0, 0, nullptr, nullptr, instance, this);
   if (!app_window_) return false;
 
-  // A single fixed border with the system menu and the minimise box; the client area has
-  // the design's size and the window is centred on the desktop.
-  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  RECT r = {0, 0, design.clientWidth, design.clientHeight};
-  AdjustWindowRectEx(&r, style, FALSE, 0);
+  // The client area has the design's size and the window is centred on the desktop (and
+  // laid out again for its captions when it shows).
+  const RECT r = platform::FrameForClient(design.clientWidth, design.clientHeight, kFormStyle, 0, dpi_);
   const int width = r.right - r.left, height = r.bottom - r.top;
-  form_window_ = CreateWindowExW(0, kFormClass, Wide(kFormCaption), style, (screenW - width) / 2, (screenH - height) / 2,
-                                 width, height, app_window_, nullptr, instance, this);
+  form_window_ = CreateWindowExW(0, kFormClass, Wide(kFormCaption), kFormStyle, (screenW - width) / 2,
+                                 (screenH - height) / 2, width, height, app_window_, nullptr, instance, this);
   if (!form_window_) return false;
   SendMessageW(form_window_, WM_SETFONT, reinterpret_cast<WPARAM>(form_font_), FALSE);
   button_inst_ = AddButton(kInstallCaption, design.buttonInst, kButtonInstId);
@@ -146,21 +152,53 @@ void Win32SetupWindow::MakeFonts() {
   button_font_ = MakeFont(design_.buttonFont);
 }
 
+// The design at the window's DPI fitted to the captions as measured in the fonts there, and
+// the buttons moved to their places.
+void Win32SetupWindow::LayOut() {
+  design_ = LaidOutDesign(form_.Design(), form_.Label1Caption(), dpi_);
+  const std::pair<HWND, const ControlPlace*> buttons[] = {{button_inst_, &design_.buttonInst},
+                                                          {button_cancel_, &design_.buttonCancel}};
+  for (const auto& [button, place] : buttons)
+    MoveWindow(button, place->left, place->top, place->width, place->height, TRUE);
+}
+
+// The window to the laid-out client size: centred on the desktop, or keeping its corner.
+void Win32SetupWindow::FitFrame(bool centre) {
+  const RECT r = platform::FrameForClient(design_.clientWidth, design_.clientHeight, kFormStyle, 0, dpi_);
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  RECT place;
+  GetWindowRect(form_window_, &place);
+  if (centre) {
+    place.left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    place.top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  }
+  SetWindowPos(form_window_, nullptr, place.left, place.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(form_window_, nullptr, TRUE);
+}
+
 // Moved to a monitor of another DPI: the buttons and fonts are laid out again at the new
-// DPI, and the window takes the rectangle the system suggests.
+// DPI, and the window takes the place the system suggests, at the laid-out size.
 void Win32SetupWindow::ChangeDpi(int dpi, const RECT& suggested) {
+  dpi_ = dpi;
   design_ = ScaledDesign(form_.Design(), dpi);
   MakeFonts();
   SendMessageW(form_window_, WM_SETFONT, reinterpret_cast<WPARAM>(form_font_), FALSE);
-  const std::pair<HWND, const ControlPlace*> buttons[] = {{button_inst_, &design_.buttonInst},
-                                                          {button_cancel_, &design_.buttonCancel}};
-  for (const auto& [button, place] : buttons) {
+  for (HWND button : {button_inst_, button_cancel_})
     SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(button_font_), FALSE);
-    MoveWindow(button, place->left, place->top, place->width, place->height, TRUE);
-  }
+  LayOut();
   SetWindowPos(form_window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  InvalidateRect(form_window_, nullptr, TRUE);
+  FitFrame(false);
+}
+
+// The painted label for a program that reads the window's layout from outside.
+void Win32SetupWindow::ReportPaintedText(HWND asker) {
+  const ControlPlace& place = design_.label1;
+  platform::PaintedText label;
+  label.box = RECT{place.left, place.top, place.left + place.width, place.top + place.height};
+  label.font = platform::LogFontOf(label_font_);
+  label.text.assign(Wide(form_.Label1Caption()));
+  platform::SendPaintedTexts(form_window_, asker, {label});
 }
 
 HWND Win32SetupWindow::AddButton(const char16_t* caption, const ControlPlace& place, int id) {
@@ -172,6 +210,8 @@ HWND Win32SetupWindow::AddButton(const char16_t* caption, const ControlPlace& pl
 }
 
 void Win32SetupWindow::Show() {
+  LayOut();
+  FitFrame(true);
   ShowWindow(app_window_, SW_SHOWNA);
   ShowWindow(form_window_, SW_SHOWNORMAL);
   UpdateWindow(form_window_);
@@ -315,6 +355,12 @@ LRESULT Win32SetupWindow::HandleForm(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:  // the system menu's close does what "キャンセル" does
       form_.ButtonCancelClick();
       return 0;
+    default:
+      if (msg == platform::PaintedTextQueryMessage()) {
+        ReportPaintedText(reinterpret_cast<HWND>(wp));
+        return 1;
+      }
+      break;
   }
   return DefWindowProcW(form_window_, msg, wp, lp);
 }

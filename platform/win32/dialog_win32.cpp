@@ -19,7 +19,9 @@
 #include "platform/win32/dib_info.h"
 #include "platform/win32/coloured_check_box.h"
 #include "platform/win32/late_bound.h"
+#include "platform/win32/painted_text_report.h"
 #include "platform/win32/win32_helpers.h"
+#include "platform/win32/window_frame.h"
 
 namespace platform {
 namespace {
@@ -30,6 +32,7 @@ namespace {
 
 const wchar_t kDialogClass[] = L"PomuranDialog";
 const int kFirstControlId = 100;  // below are IDOK and IDCANCEL, which the dialog keys send
+const DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
 RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right(), r.bottom()}; }
 
@@ -82,17 +85,15 @@ class Win32DialogPeer : public DialogPeer {
  public:
   Win32DialogPeer(DialogForm& form, const DialogStyle& style) : form_(form), style_(style) {
     RegisterOnce();
-    const DWORD windowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | (style.taskbarButton ? WS_EX_APPWINDOW : 0);
+    exStyle_ = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | (style.taskbarButton ? WS_EX_APPWINDOW : 0);
     const Size client = form.ScaledClientSize();
-    RECT frame = {0, 0, client.width, client.height};
-    AdjustWindowRectEx(&frame, windowStyle, FALSE, exStyle);
+    const RECT frame = FrameForClient(client.width, client.height, kWindowStyle, exStyle_, form.Dpi());
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
     const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
     HWND owner = nullptr;
     if (style.owner) owner = static_cast<Win32DialogPeer&>(style.owner->Peer()).window_;
     formBrush_ = Brush(style.color);
-    window_ = CreateWindowExW(exStyle, kDialogClass, Wide(style.caption), windowStyle, x, y, width, height, owner,
+    window_ = CreateWindowExW(exStyle_, kDialogClass, Wide(style.caption), kWindowStyle, x, y, width, height, owner,
                               nullptr, GetModuleHandleW(nullptr), this);
     if (window_) DialogWindows().insert(window_);
   }
@@ -161,12 +162,17 @@ class Win32DialogPeer : public DialogPeer {
   }
 
   void ControlChanged(WindowControl& control, ControlChange what) override {
-    if (natives_.count(&control)) Apply(control, what);
+    if (!natives_.count(&control)) return;
+    Apply(control, what);
+    // A caption or font that needs more room than it has grows its control, and the window.
+    if (what == ControlChange::Caption || what == ControlChange::Font) LayOut(false);
   }
 
   void SetVisible(bool visible) override {
     if (!window_) return;
     if (visible) {
+      LayOut(!shown_);  // centred on the desktop when it first shows
+      shown_ = true;
       ShowWindow(window_, SW_SHOW);
       SetForegroundWindow(window_);
       UpdateWindow(window_);
@@ -347,6 +353,8 @@ class Win32DialogPeer : public DialogPeer {
   HBRUSH FormBrush() const { return style_.systemButtonFace ? GetSysColorBrush(COLOR_BTNFACE) : formBrush_; }
 
   void Paint(HDC dc, const RECT& area);
+  void LayOut(bool centre);
+  std::vector<PaintedText> PaintedTexts();
   void ChangeDpi(int dpi, const RECT& suggested);
   void DrawButton(const DRAWITEMSTRUCT& item);
   void OnActivate(bool active);
@@ -354,6 +362,8 @@ class Win32DialogPeer : public DialogPeer {
   DialogForm& form_;
   DialogStyle style_;
   HWND window_ = nullptr;
+  DWORD exStyle_ = 0;
+  bool shown_ = false;
   HWND lastFocus_ = nullptr;
   HBRUSH formBrush_ = nullptr;
   int nextId_ = kFirstControlId;
@@ -439,8 +449,53 @@ void Win32DialogPeer::Paint(HDC target, const RECT& area) {
   DeleteDC(dc);
 }
 
+// Every child window to its laid-out place, and the window to the laid-out client size: its
+// top-left corner stays, or the window is centred on the desktop.
+void Win32DialogPeer::LayOut(bool centre) {
+  for (const auto& owned : form_.Controls())
+    if (natives_.count(owned.get()) && !owned->IsGraphic()) Apply(*owned, ControlChange::Bounds);
+  const Size client = form_.ScaledClientSize();
+  RECT now;
+  GetClientRect(window_, &now);
+  if (!centre && now.right == client.width && now.bottom == client.height) return;
+  const RECT frame = FrameForClient(client.width, client.height, kWindowStyle, exStyle_, form_.Dpi());
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  RECT place;
+  GetWindowRect(window_, &place);
+  if (centre) {
+    place.left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    place.top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  }
+  SetWindowPos(window_, nullptr, place.left, place.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(window_, nullptr, FALSE);
+}
+
+// The labels' text and the radio groups' captions, each with the box it is drawn to fit.
+std::vector<PaintedText> Win32DialogPeer::PaintedTexts() {
+  std::vector<PaintedText> texts;
+  for (const auto& owned : form_.Controls()) {
+    WindowControl& control = *owned;
+    if (!control.Visible() || !natives_.count(&control)) continue;
+    const Rect box = form_.ScaledBounds(control);
+    PaintedText text;
+    text.font = LogFontOf(natives_[&control].font);
+    text.text.assign(Wide(control.Caption()));
+    if (control.Kind() == ControlKind::Label) {
+      text.box = ToRect(box);
+      text.wordWrap = static_cast<Label&>(control).WordWrap();
+    } else if (control.Kind() == ControlKind::RadioGroup) {
+      text.box = RECT{box.left + form_.Scaled(10), box.top, box.right() - form_.Scaled(8), box.bottom()};
+    } else {
+      continue;
+    }
+    texts.push_back(std::move(text));
+  }
+  return texts;
+}
+
 // Moved to a monitor of another DPI: every control is placed and its font made again at
-// the new DPI, and the window takes the rectangle the system suggests.
+// the new DPI, and the window takes the rectangle the system suggests (then grows where a
+// caption needs more room at that DPI).
 void Win32DialogPeer::ChangeDpi(int dpi, const RECT& suggested) {
   if (dpi == form_.Dpi()) return;
   form_.SetDpi(dpi);
@@ -453,6 +508,7 @@ void Win32DialogPeer::ChangeDpi(int dpi, const RECT& suggested) {
   }
   SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  LayOut(false);
   InvalidateRect(window_, nullptr, FALSE);
 }
 
@@ -621,6 +677,10 @@ LRESULT Win32DialogPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       form_.UserClose();
       return 0;
     default:
+      if (message == PaintedTextQueryMessage()) {
+        SendPaintedTexts(window_, reinterpret_cast<HWND>(wParam), PaintedTexts());
+        return 1;
+      }
       break;
   }
   return DefWindowProcW(window_, message, wParam, lParam);

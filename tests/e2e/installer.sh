@@ -5,8 +5,11 @@
 # the machine's part, a second one over the user's changed idiom file, the installed screen
 # saver starting from the Windows folder, the elevated copy's part alone, an installation
 # from a folder without PomuranScrData, a failed program copy, an installation into a
-# Windows folder without write rights, and the uninstall command (its entry in the list of
-# installed programs, the elevated copy it starts, what it removes and what it keeps).
+# Windows folder without write rights, the uninstall command (its entry in the list of
+# installed programs, the elevated copy it starts, what it removes and what it keeps), and
+# the window at 144 and 192 DPI: at every DPI each text lies inside its button or the
+# window, clear of the edges (read back through the driver, and the label's white text found
+# in the screenshots installer-window.png, installer-144.png and installer-192.png).
 #
 #   tests/e2e/installer.sh        (E2E_ARCH=win32: the i686 delivery; see lib.sh)
 # e2e-arch: win64 win32
@@ -126,7 +129,8 @@ window_looks_right() {
   local style client pos size
   client=$(e2e_field "$form_line" client)
   style=$(( $(e2e_field "$form_line" style) ))
-  [ "$client" = 319x122 ] || { echo "client $client"; return 1; }
+  # The design's 319 x 122 is the least; it grows only where a caption needs more room.
+  [ "${client%x*}" -ge 319 ] && [ "${client#*x}" -ge 122 ] || { echo "client $client"; return 1; }
   # A single fixed border: caption, system menu and minimise box; no sizing frame, no maximise.
   (( style & 0x00C00000 )) && (( style & 0x00080000 )) && (( style & 0x00020000 )) || { echo "style $style"; return 1; }
   (( style & 0x00040000 )) && { echo "sizable"; return 1; }
@@ -137,27 +141,63 @@ window_looks_right() {
   IFS=, read -r l t r b <<<"$rect"
   [ $(( (l + r) / 2 - 512 )) -ge -1 ] && [ $(( (l + r) / 2 - 512 )) -le 1 ] || { echo "not centred: $rect"; return 1; }
   [ $(( (t + b) / 2 - 384 )) -ge -1 ] && [ $(( (t + b) / 2 - 384 )) -le 1 ] || { echo "not centred: $rect"; return 1; }
-  # The buttons with their captions, places and sizes (relative to the client area).
-  local inst cancel
+  # The buttons with their captions, alike in size (81 x 33 or more), in order on one row with
+  # the design's gap of 31 pixels.
+  local inst cancel size
   inst=$(printf '%s\n' "$form" | grep 'title="インストール"') || { echo "no インストール"; return 1; }
   cancel=$(printf '%s\n' "$form" | grep 'title="キャンセル"') || { echo "no キャンセル"; return 1; }
-  [ "$(e2e_field "$inst" size)" = 81x33 ] && [ "$(e2e_field "$cancel" size)" = 81x33 ] || { echo "button sizes"; return 1; }
+  size=$(e2e_field "$inst" size)
+  [ "$(e2e_field "$cancel" size)" = "$size" ] && [ "${size%x*}" -ge 81 ] && [ "${size#*x}" -ge 33 ] ||
+    { echo "button sizes $size $(e2e_field "$cancel" size)"; return 1; }
   local cl ct
   IFS=, read -r cl ct _ _ <<<"$(e2e_field "$inst" rect)"
   local il=$cl it=$ct
   IFS=, read -r cl ct _ _ <<<"$(e2e_field "$cancel" rect)"
-  [ $((cl - il)) = 112 ] && [ $((ct - it)) = 0 ] || { echo "button places"; return 1; }
+  [ $((cl - il)) = $(( ${size%x*} + 31 )) ] && [ $((ct - it)) = 0 ] || { echo "button places"; return 1; }
 }
-e2e_check "window: caption, 319 x 122 client area, fixed border, centred, two buttons" window_looks_right
+e2e_check "window: caption, 319 x 122 client area or more, fixed border, centred, two buttons" window_looks_right
+
+# client_origin <window line>: the client area's top-left on the screen (a fixed border is as
+# wide on every side, and the caption bar is above the client area).
+client_origin() {
+  local l t r b client border
+  IFS=, read -r l t r b <<<"$(e2e_field "$1" rect)"
+  client=$(e2e_field "$1" client)
+  border=$(( (r - l - ${client%x*}) / 2 ))
+  echo "$((l + border)) $((b - border - ${client#*x}))"
+}
+
+# fits <dpi> <button caption height> <screenshot> <window listing>: through the driver, both
+# buttons and the painted label inside the client area, clear of its edges, their captions
+# with margins; in the screenshot, the label's white text clear of the window's edges.
+fits() {
+  local dpi=$1 height=$2 shot=$3 listing=$4 layout cx cy client inst top ink
+  layout=$(e2e_wine "$E2E_PROGRAMS/dialog_driver.exe" layout "$TITLE" "$height" | tr -d '\r')
+  echo "$layout"
+  [[ $layout =~ ^client=[0-9]+x[0-9]+\ children=2\ painted=1\ outside=0\ clipped=0$ ]] || return 1
+  read -r cx cy <<<"$(client_origin "$(printf '%s\n' "$listing" | head -n 1)")"
+  client=$(e2e_field "$(printf '%s\n' "$listing" | head -n 1)" client)
+  inst=$(printf '%s\n' "$listing" | grep 'title="インストール"')
+  IFS=, read -r _ top _ _ <<<"$(e2e_field "$inst" rect)"
+  # The white ink above the buttons, as WxH+X+Y inside the client area.
+  ink=$(convert "$E2E_DIR/$shot" -crop "${client%x*}x$((top - cy))+$cx+$cy" +repage -fill black +opaque white \
+    -format '%@' info: 2>/dev/null)
+  echo "label ink $ink in ${client}"
+  local w h x y margin=$(( 2 * dpi / 96 ))
+  IFS='x+' read -r w h x y <<<"$ink"
+  [ -n "$y" ] && [ "$w" -gt $((100 * dpi / 96)) ] || { echo "no label text found"; return 1; }
+  [ "$x" -ge "$margin" ] && [ $((x + w)) -le $(( ${client%x*} - margin )) ] && [ "$y" -ge "$margin" ]
+}
 e2e_check "the application window titled \"$APP_TITLE\" carries the taskbar button" \
   bash -c "printf '%s\n' \"\$1\" | grep -q 'taskbar=1'" _ "$(e2e_wininfo list --title "$APP_TITLE")"
 
 window_colours() {
-  local l t
+  local l t w h
   IFS=, read -r l t _ _ <<<"$(e2e_field "$(printf '%s\n' "$form" | grep 'title="インストール"')" rect)"
   [ -n "$l" ] && [ -n "$t" ] || { echo "no インストール button in the listing"; return 1; }
-  # Client origin = button origin - (48, 72).
-  local cx=$((l - 48)) cy=$((t - 72))
+  IFS=x read -r w h <<<"$(e2e_field "$(printf '%s\n' "$form" | grep 'title="インストール"')" size)"
+  local cx cy
+  read -r cx cy <<<"$(client_origin "$form_line")"
   local background white green i
   # The first paint may still be on its way: look again for a few seconds.
   for i in $(seq 10); do
@@ -170,12 +210,14 @@ window_colours() {
   # Label1 is white text, the button captions green: look for such pixels in their boxes.
   white=$(convert "$E2E_DIR/installer-window.png" -crop "300x40+$((cx + 8))+$((cy + 16))" +repage \
     -fill black +opaque white -format '%[fx:mean]' info:)
-  green=$(convert "$E2E_DIR/installer-window.png" -crop "71x23+$((cx + 53))+$((cy + 77))" +repage \
+  green=$(convert "$E2E_DIR/installer-window.png" -crop "$((w - 10))x$((h - 10))+$((l + 5))+$((t + 5))" +repage \
     -fill black +opaque '#008000' -format '%[fx:mean]' info:)
   python3 -c "import sys; sys.exit(0 if float('$white') > 0.02 and float('$green') > 0.005 else 1)" ||
     { echo "white share $white, green share $green"; return 1; }
 }
 e2e_check "window: blue client area, white label text, green button captions" window_colours
+e2e_check "96 DPI: every text inside its button or the window, clear of the edges" \
+  fits 96 13 installer-window.png "$form"
 
 driver click --title "$TITLE" --button "キャンセル" >/dev/null
 e2e_check "キャンセル ends the installer" e2e_wait_exit "$pid" 20
@@ -479,18 +521,27 @@ e2e_check "after a partial installation: the program is removed, the user's pict
   bash -c '[ ! -e "$1/ぽむらんセーバー.scr" ] && [ -f "$1/PomuranScrData/mine.bmp" ]' _ "$E2E_WINDOWS"
 e2e_wait_exit "$pid" 20 >/dev/null
 
-# ---- at 150 % (LogPixels 144): the window and its buttons one and a half times larger ----
+# ---- at 150 % and 200 %: the window and its buttons 1.5 and 2 times larger, or more ----
 
-e2e_set_dpi 144 || e2e_fail "LogPixels 144 set"
-pid=$(start_installer "$UNPACKED")
-sleep 1
-e2e_screenshot installer-144.png
-# The buttons' captions are bold Gothic of 13 pixels at 96 DPI, so 20 at 144.
-layout=$(e2e_wine "$E2E_PROGRAMS/dialog_driver.exe" layout "$TITLE" 20 | tr -d '\r')
-e2e_log "$layout"
-e2e_check "144 DPI: client 479 x 183, both buttons inside it, their captions fit" \
-  bash -c '[[ $1 =~ ^client=479x183\ children=2\ outside=0\ clipped=0$ ]]' _ "$layout"
-driver click --title "$TITLE" --button "キャンセル" >/dev/null
-e2e_check "144 DPI: キャンセル ends the installer" e2e_wait_exit "$pid" 20
+# scaled_window <dpi> <button caption height> <least client WxH>
+scaled_window() {
+  local dpi=$1 height=$2 least=$3 listing client
+  e2e_set_dpi "$dpi" || e2e_fail "LogPixels $dpi set"
+  pid=$(start_installer "$UNPACKED")
+  listing=$(e2e_wininfo wait --title "$TITLE" --visible --children --timeout 30)
+  sleep 1
+  e2e_screenshot "installer-$dpi.png"
+  client=$(e2e_field "$(printf '%s\n' "$listing" | head -n 1)" client)
+  e2e_log "$dpi DPI: client $client"
+  e2e_check "$dpi DPI: client area at least $least" \
+    bash -c '[ "${1%x*}" -ge "${2%x*}" ] && [ "${1#*x}" -ge "${2#*x}" ]' _ "$client" "$least"
+  e2e_check "$dpi DPI: every text inside its button or the window, clear of the edges" \
+    fits "$dpi" "$height" "installer-$dpi.png" "$listing"
+  driver click --title "$TITLE" --button "キャンセル" >/dev/null
+  e2e_check "$dpi DPI: キャンセル ends the installer" e2e_wait_exit "$pid" 20
+}
+# The buttons' captions are bold Gothic of 13 pixels at 96 DPI: 20 at 144, 26 at 192.
+scaled_window 144 20 479x183
+scaled_window 192 26 638x244
 
 e2e_end

@@ -37,7 +37,10 @@ struct DpiCase {
   int dpi;
   Rect settingsButton;   // "四文字言葉の追加", designed at {257, 133, 148, 38}
   int settingsFont;      // its font, designed 16
-  platform::Size settingsClient;  // designed 498 x 437
+  // Designed 498 x 437. The headless backend's text is 5/4 of the font's height tall, more
+  // than the 13 pixels the web address label was given for its 13-pixel font: the label
+  // grows and the client area with it, keeping the design's 8 pixels (scaled) below it.
+  platform::Size settingsClient;
   Rect pictureButton;    // "参照", designed at {15, 74, 52, 30}
   platform::Size pictureClient;   // designed 476 x 296
   Rect installButton;    // designed at {48, 72, 81, 33}
@@ -46,10 +49,13 @@ struct DpiCase {
 };
 
 const DpiCase kDpiCases[] = {
-    {96, {257, 133, 148, 38}, 16, {498, 437}, {15, 74, 52, 30}, {476, 296}, {48, 72, 81, 33}, 13, {319, 122}},
-    {120, {321, 166, 185, 48}, 20, {623, 546}, {19, 93, 65, 37}, {595, 370}, {60, 90, 101, 41}, 16, {399, 153}},
-    {144, {386, 200, 222, 57}, 24, {747, 656}, {23, 111, 78, 45}, {714, 444}, {72, 108, 122, 50}, 20, {479, 183}},
-    {192, {514, 266, 296, 76}, 32, {996, 874}, {30, 148, 104, 60}, {952, 592}, {96, 144, 162, 66}, 26, {638, 244}},
+    {96, {257, 133, 148, 38}, 16, {498, 416 + 16 + 8}, {15, 74, 52, 30}, {476, 296}, {48, 72, 81, 33}, 13, {319, 122}},
+    {120, {321, 166, 185, 48}, 20, {623, 520 + 20 + 10}, {19, 93, 65, 37}, {595, 370}, {60, 90, 101, 41}, 16,
+     {399, 153}},
+    {144, {386, 200, 222, 57}, 24, {747, 624 + 25 + 12}, {23, 111, 78, 45}, {714, 444}, {72, 108, 122, 50}, 20,
+     {479, 183}},
+    {192, {514, 266, 296, 76}, 32, {996, 832 + 32 + 16}, {30, 148, 104, 60}, {952, 592}, {96, 144, 162, 66}, 26,
+     {638, 244}},
 };
 
 void ExpectRect(const Rect& actual, const Rect& expected, const char* what, int dpi) {

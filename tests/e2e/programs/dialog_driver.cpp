@@ -26,12 +26,17 @@
 //                                                             value, exit 1 when the key is missing
 //   dialog_driver layout  <dialog title> <height> [caption=height ...]
 //                                                             prints "client=WxH children=N
-//                                                             outside=O clipped=C", then a line for
-//                                                             each child that leaves the client area
-//                                                             and each button, check box or radio
-//                                                             button whose caption, measured in bold
-//                                                             "ＭＳ Ｐゴシック" of that pixel height,
-//                                                             does not fit its window
+//                                                             painted=P outside=O clipped=C", then a
+//                                                             line for each child window or painted
+//                                                             text box that leaves the client area
+//                                                             or touches its edge, each button, check
+//                                                             box or radio button whose caption,
+//                                                             measured in bold "ＭＳ Ｐゴシック" of that
+//                                                             pixel height, does not fit its window
+//                                                             with a margin, and each painted text
+//                                                             (labels, a group's caption; asked of
+//                                                             the window, with their fonts) that
+//                                                             does not fit its box
 //
 // Exit codes: 0 done, 1 not found / time-out / missing key, 2 usage.
 #include <windows.h>
@@ -41,6 +46,7 @@
 #include <vector>
 
 #include "driver_common.h"
+#include "platform/win32/painted_text_report.h"
 
 namespace {
 
@@ -90,11 +96,19 @@ HWND ChildByClass(HWND dialog, const std::wstring& cls) {
   return nullptr;
 }
 
-// Whether a button's caption fits its window: the text measured in bold "ＭＳ Ｐゴシック" of
-// the given pixel height (the face the dialogs use for them; a font handle of another
-// process cannot be selected here, so the test names the height), plus the check mark and
-// its gap (13 + 4 pixels at 96 DPI, scaled by the screen's DPI, as the dialogs draw them)
-// for check boxes and radio buttons.
+int ScreenDpi() {
+  HDC dc = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+  ReleaseDC(nullptr, dc);
+  return dpi;
+}
+
+// Whether a button's caption fits its window with a margin: the text measured in bold
+// "ＭＳ Ｐゴシック" of the given pixel height (the face the dialogs use for them; a font handle
+// of another process cannot be selected here, so the test names the height), clear of a push
+// button's focus rectangle (4 pixels in at 96 DPI) on both sides; after the check mark and
+// its gap (13 + 4 pixels at 96 DPI, as the dialogs draw them) and with 2 pixels to spare for
+// check boxes and radio buttons. Pixels at 96 DPI are scaled by the screen's DPI.
 bool CaptionFits(HWND control, const RECT& box, int height, SIZE& text) {
   const std::wstring caption = Text(control);
   text = SIZE{0, 0};
@@ -102,7 +116,7 @@ bool CaptionFits(HWND control, const RECT& box, int height, SIZE& text) {
   HFONT font = CreateFontW(-height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"ＭＳ Ｐゴシック");
   HDC dc = CreateCompatibleDC(nullptr);
-  const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+  const int dpi = ScreenDpi();
   HGDIOBJ old = SelectObject(dc, font);
   GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
   SelectObject(dc, old);
@@ -111,8 +125,59 @@ bool CaptionFits(HWND control, const RECT& box, int height, SIZE& text) {
   const LONG type = GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK;
   const bool marked = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON ||
                       type == BS_RADIOBUTTON;
-  const int mark = marked ? MulDiv(13 + 4, dpi, 96) : 0;
-  return text.cx + mark <= box.right - box.left && text.cy <= box.bottom - box.top;
+  const int room = marked ? MulDiv(13 + 4 + 2, dpi, 96) : 2 * MulDiv(4, dpi, 96);
+  return text.cx + room <= box.right - box.left && text.cy <= box.bottom - box.top;
+}
+
+// The painted texts of a window, asked of it (see painted_text_report.h): it answers with
+// WM_COPYDATA to a message-only window of ours while we wait in SendMessage.
+std::vector<platform::PaintedText>* g_painted = nullptr;
+
+LRESULT CALLBACK PaintedTextReceiver(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COPYDATA && g_painted) {
+    *g_painted = platform::ReadPaintedTexts(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    return TRUE;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+std::vector<platform::PaintedText> PaintedTexts(HWND dialog) {
+  std::vector<platform::PaintedText> texts;
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = PaintedTextReceiver;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"DialogDriverPaintedTexts";
+  RegisterClassW(&wc);
+  HWND receiver =
+      CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+  if (!receiver) return texts;
+  g_painted = &texts;
+  DWORD_PTR answered = 0;
+  SendMessageTimeoutW(dialog, platform::PaintedTextQueryMessage(), reinterpret_cast<WPARAM>(receiver), 0,
+                      SMTO_ABORTIFHUNG, 5000, &answered);
+  g_painted = nullptr;
+  DestroyWindow(receiver);
+  return texts;
+}
+
+// The extent of a painted text in its own font: each line as it is, or wrapped at the
+// box's width for a wrapping text, as DrawText lays it out.
+SIZE PaintedExtent(const platform::PaintedText& painted) {
+  HFONT font = CreateFontIndirectW(&painted.font);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  std::wstring text;  // lone "\r" breaks a line too, as the windows draw it
+  for (size_t i = 0; i < painted.text.size(); ++i) {
+    text += painted.text[i];
+    if (painted.text[i] == L'\r' && (i + 1 == painted.text.size() || painted.text[i + 1] != L'\n')) text += L'\n';
+  }
+  RECT r = {0, 0, painted.wordWrap ? painted.box.right - painted.box.left : 0, 0};
+  const UINT flags = DT_CALCRECT | DT_NOPREFIX | (painted.wordWrap ? DT_WORDBREAK | DT_EDITCONTROL : 0);
+  if (!text.empty()) DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, flags);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(font);
+  return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
 // The dialog's child windows against its client area, and their captions against their size.
@@ -145,8 +210,30 @@ int Layout(HWND dialog, int height, const std::vector<std::wstring>& heights) {
                          L" box=" + where);
     }
   }
+  // Painted text: its box inside the client area, not on its edge, and the text inside its box.
+  const int edge = MulDiv(2, ScreenDpi(), 96);
+  const std::vector<platform::PaintedText> painted = PaintedTexts(dialog);
+  for (const platform::PaintedText& text : painted) {
+    const RECT& box = text.box;
+    const std::wstring where = e2e::Num(box.left) + L"," + e2e::Num(box.top) + L"," + e2e::Num(box.right) + L"," +
+                               e2e::Num(box.bottom);
+    std::wstring shown = text.text;
+    for (auto& c : shown)
+      if (c == L'\r' || c == L'\n') c = L'|';
+    if (box.left < edge || box.top < 0 || box.right > client.right - edge || box.bottom > client.bottom - edge) {
+      ++outside;
+      problems.push_back(L"outside painted \"" + shown + L"\" " + where);
+    }
+    const SIZE extent = PaintedExtent(text);
+    if (extent.cx > box.right - box.left || extent.cy > box.bottom - box.top) {
+      ++clipped;
+      problems.push_back(L"clipped painted \"" + shown + L"\" text=" + e2e::Num(extent.cx) + L"x" +
+                         e2e::Num(extent.cy) + L" box=" + where);
+    }
+  }
   PrintLine(L"client=" + e2e::Num(client.right) + L"x" + e2e::Num(client.bottom) + L" children=" +
-            e2e::Num(children) + L" outside=" + e2e::Num(outside) + L" clipped=" + e2e::Num(clipped));
+            e2e::Num(children) + L" painted=" + e2e::Num(static_cast<long long>(painted.size())) + L" outside=" +
+            e2e::Num(outside) + L" clipped=" + e2e::Num(clipped));
   for (const std::wstring& line : problems) PrintLine(line);
   return 0;
 }

@@ -1,0 +1,18 @@
+#include "platform/win32/window_frame.h"
+
+#include "platform/win32/late_bound.h"
+
+namespace platform {
+
+RECT FrameForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, int dpi) {
+  using AdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = LateBound<AdjustForDpi>(L"user32.dll", "AdjustWindowRectExForDpi");
+  RECT frame = {0, 0, clientWidth, clientHeight};
+  if (!adjustForDpi || !adjustForDpi(&frame, style, FALSE, exStyle, static_cast<UINT>(dpi))) {
+    frame = RECT{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  }
+  return frame;
+}
+
+}  // namespace platform

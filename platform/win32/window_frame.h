@@ -1,0 +1,13 @@
+// The outer size of a top-level window whose client area is to have a given size, at the
+// DPI the window is shown at: the frame's borders and caption bar are larger at a higher
+// DPI on systems that scale them per monitor.
+#pragma once
+#include <windows.h>
+
+namespace platform {
+
+// The window rectangle for `client` (left/top 0) with this style: AdjustWindowRectExForDpi
+// where the system has it (Windows 10 1607 and later), AdjustWindowRectEx before that.
+RECT FrameForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, int dpi);
+
+}  // namespace platform
