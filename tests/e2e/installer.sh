@@ -250,27 +250,41 @@ pid=$(start_installer "$UNPACKED")
 form_line=$(e2e_wininfo wait --title "$TITLE" --visible --timeout 30 | head -n 1)
 IFS=, read -r l t r b <<<"$(e2e_field "$form_line" rect)"
 IFS=x read -r cw ch <<<"$(e2e_field "$form_line" client)"
-# The frame stays as it is; the client area grows to the design at 144 DPI, 479 x 183.
+# The frame stays as it is; the client area grows to the design at 144 DPI, 479 x 183. The
+# design is the least: where a caption in the real font needs more room, the window grows
+# beyond the suggested rectangle, to the right and down from its suggested corner.
 suggested="$((l + 40)),$((t + 20)),$((l + 40 + r - l - cw + 479)),$((t + 20 + b - t - ch + 183))"
 moved=$(driver dpi --title "$TITLE" --dpi 144 --rect "$suggested" | tr -d '\r')
 e2e_log "suggested $suggested: $moved"
-e2e_check "144 DPI message: the window takes the suggested rectangle" \
-  test "$(e2e_field "$moved" rect)" = "$suggested"
+takes_suggested_rect() {
+  local sl st sr sb ml mt mr mb
+  IFS=, read -r sl st sr sb <<<"$suggested"
+  IFS=, read -r ml mt mr mb <<<"$(e2e_field "$moved" rect)"
+  [ "$ml,$mt" = "$sl,$st" ] && [ "$mr" -ge "$sr" ] && [ "$mb" -ge "$sb" ] ||
+    { echo "suggested $suggested, took $ml,$mt,$mr,$mb"; return 1; }
+}
+e2e_check "144 DPI message: the window takes the suggested place, at least the suggested size" \
+  takes_suggested_rect
 layout=$(e2e_wine "$E2E_PROGRAMS/dialog_driver.exe" layout "$TITLE" 20 | tr -d '\r')
-e2e_check "144 DPI message: client 479 x 183, both buttons inside it, their captions in 20 px fit" \
-  bash -c '[[ $1 =~ ^client=479x183\ children=2\ outside=0\ clipped=0$ ]]' _ "$layout"
+client_at_least() { # <layout line> <W> <H>
+  [[ $1 =~ ^client=([0-9]+)x([0-9]+)\ children=2\ .*outside=0\ clipped=0$ ]] &&
+    [ "${BASH_REMATCH[1]}" -ge "$2" ] && [ "${BASH_REMATCH[2]}" -ge "$3" ] || { echo "$1"; return 1; }
+}
+e2e_check "144 DPI message: client 479 x 183 or more, both buttons inside it, their captions in 20 px fit" \
+  client_at_least "$layout" 479 183
 buttons_scaled() {
-  local list inst cancel
+  local list inst cancel size
   list=$(e2e_wininfo list --title "$TITLE" --children)
   inst=$(printf '%s\n' "$list" | grep 'title="インストール"')
   cancel=$(printf '%s\n' "$list" | grep 'title="キャンセル"')
-  # 81 x 33 at 48, 72 and 160, 72 in the design: 122 x 50 at 72, 108 and 240, 108.
-  [ "$(e2e_field "$inst" size)" = 122x50 ] && [ "$(e2e_field "$cancel" size)" = 122x50 ] ||
+  # 81 x 33, 31 apart in the design: at 144 DPI 122 x 50 or more, alike, 46 apart.
+  size=$(e2e_field "$inst" size)
+  [ "$(e2e_field "$cancel" size)" = "$size" ] && [ "${size%x*}" -ge 122 ] && [ "${size#*x}" -ge 50 ] ||
     { echo "$list"; return 1; }
   local il cl
   IFS=, read -r il _ _ _ <<<"$(e2e_field "$inst" rect)"
   IFS=, read -r cl _ _ _ <<<"$(e2e_field "$cancel" rect)"
-  [ $((cl - il)) = 168 ] || { echo "$list"; return 1; }
+  [ $((cl - il - ${size%x*})) = 46 ] || { echo "$list"; return 1; }
 }
 e2e_check "144 DPI message: the buttons are one and a half times larger and further apart" buttons_scaled
 driver click --title "$TITLE" --button "キャンセル" >/dev/null
