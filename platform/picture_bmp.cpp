@@ -130,7 +130,7 @@ bool ReadBmpLayout(std::string_view b, uint64_t fileSize, BmpLayout& layout) {
   }
   bool topDown = height < 0;
   if (topDown) height = -height;
-  if (width <= 0 || height <= 0 || static_cast<uint64_t>(width * height) > kMaxPicturePixels) return false;
+  if (width <= 0 || height <= 0 || static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxPicturePixels) return false;
 
   const bool rle = compression == kRle8 || compression == kRle4;
   const bool bitFields = compression == kBitFields || compression == kAlphaBitFields;
