@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/form.h"
+#include "platform/form_pictures.h"
 
 class TPrvForm : public platform::Form {
  public:
@@ -18,5 +19,6 @@ class TPrvForm : public platform::Form {
   void ParentWatchTimer();
 
   uintptr_t previewParent_;
+  platform::FormPicturePair still_;  // the still at its design size and at twice it
   platform::Timer* parentWatch_ = nullptr;
 };

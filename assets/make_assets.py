@@ -81,9 +81,12 @@ def build(preview_dir=None):
         save_png(b, os.path.join(FORMS, "ball%d_2x.png" % i))
     banner = forms.banner()
     save_png(banner, os.path.join(FORMS, "banner.png"))
+    banner2 = forms.banner(scale=2)
+    save_png(banner2, os.path.join(FORMS, "banner_2x.png"))
     preview = forms.preview(dawn, well, balls)
     save_jpg(preview, os.path.join(FORMS, "preview.jpg"), 90)
     out.update({"well.png": well, "banner.png": banner, "preview.png": preview})
+    out["banner_2x.png"] = banner2
     out.update({"ball%d.png" % i: b for i, b in enumerate(balls)})
     out["well_2x.png"] = well2
     out.update({"ball%d_2x.png" % i: b for i, b in enumerate(balls2)})
@@ -160,8 +163,9 @@ def check():
     expect(g[1] > 150 and g[0] < 130 and g[2] < 130, "ball2.png is not green: %s" % g)
     expect(v[2] > 150 and v[0] > 100 and v[1] < 110, "ball3.png is not purple: %s" % v)
 
-    picture(os.path.join(FORMS, "banner.png"), "PNG", (300, 37))
-    picture(os.path.join(FORMS, "preview.jpg"), "JPEG", (370, 277))
+    for suffix, s in [("", 1), ("_2x", 2)]:
+        picture(os.path.join(FORMS, "banner%s.png" % suffix), "PNG", (forms.BANNER_W * s, forms.BANNER_H * s))
+        picture(os.path.join(FORMS, "preview%s.jpg" % suffix), "JPEG", (370 * s, 277 * s))
 
     with open(ICON, "rb") as f:
         frames = icon.read_ico_sizes(f.read())

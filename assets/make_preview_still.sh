@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes the preview window's still picture (assets/forms/preview.jpg, 370 x 277) from a
+# Makes the preview window's still picture (assets/forms/preview.jpg, 370 x 277, and its
+# double-size twin preview_2x.jpg, 740 x 554, from the same view) from a
 # real view of the running screen: starts the built screen saver under Wine at 1024 x 768
 # with the fastest fall and meanings shown, waits until several rows have filled, takes a
 # screenshot and scales it down. Needs the win64 build (build/win64) and the test harness.
@@ -21,5 +22,6 @@ e2e_screenshot still-full.png
 e2e_kill "$pid" || true
 
 convert "$E2E_DIR/still-full.png" -resize '370x277!' -quality 92 "$here/assets/forms/preview.jpg"
-e2e_log "wrote assets/forms/preview.jpg from $E2E_DIR/still-full.png"
+convert "$E2E_DIR/still-full.png" -resize '740x554!' -quality 92 "$here/assets/forms/preview_2x.jpg"
+e2e_log "wrote assets/forms/preview.jpg and preview_2x.jpg from $E2E_DIR/still-full.png"
 e2e_end

@@ -10,8 +10,8 @@
 #include "dialogs/settei_support.h"
 #include "platform/application.h"
 #include "platform/common_dialogs.h"
-#include "platform/embedded_assets.h"
 #include "platform/files.h"
+#include "platform/form_pictures.h"
 #include "platform/message_box.h"
 #include "platform/picture.h"
 #include "platform/process.h"
@@ -103,8 +103,9 @@ TSetteiForm::TSetteiForm() : Form(SetteiStyle()) {
   Label3 = Styled(Form.AddLabel({199, 370, 0, 0}, u"遅い"), 13, kBold, clRed, clWhite, true);
   Label3->SetAutoSize(true);
   Image1 = Form.AddPicture({239, 373, 251, 37}, Picture::Mode::Stretch);
-  auto banner = std::make_shared<Bitmap>();
-  if (DecodePicture(EmbeddedAsset("banner.png"), *banner)) Image1->SetPicture(banner);
+  // The banner is made at the box's size and at twice it, so it is drawn sharp at any DPI.
+  const FormPicturePair banner = LoadFormPicturePair("banner.png");
+  if (banner.picture) Image1->SetPicture(banner.picture, banner.doubleSize);
   LblURL = Styled(Form.AddLabel({239, 416, 252, 13}, WebPage() + u" "), 13, kBold | kItalic, clGreen, clWhite, true);
 
   FontDialog1 = MakeFont(kGothic, 13, 0, clBlack);

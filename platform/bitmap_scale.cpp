@@ -1,4 +1,4 @@
-// Area-average resizing with an exact transparent key colour.
+// Area-average resizing, with or without an exact transparent key colour.
 #include "platform/bitmap_scale.h"
 
 #include <algorithm>
@@ -37,9 +37,8 @@ Color OffKey(Color colour, Color key) {
   return Rgb(RedOf(key), GreenOf(key), blue < 255 ? blue + 1 : blue - 1);
 }
 
-}  // namespace
-
-Bitmap ScaleKeyedPicture(const Bitmap& source, int width, int height, Color key) {
+// Area-average resizing; with a `key`, key-coloured pixels are kept out of the averages.
+Bitmap AreaAverage(const Bitmap& source, int width, int height, const Color* key) {
   if (width <= 0 || height <= 0 || source.empty()) return Bitmap();
   if (width == source.width() && height == source.height()) return source;
   const auto columns = Taps(source.width(), width);
@@ -52,7 +51,7 @@ Bitmap ScaleKeyedPicture(const Bitmap& source, int width, int height, Color key)
         for (const Tap& column : columns[static_cast<size_t>(x)]) {
           const int64_t w = row.weight * column.weight;
           const Color c = source.At(column.index, row.index);
-          if (c == key) {
+          if (key && c == *key) {
             keyWeight += w;
             continue;
           }
@@ -62,18 +61,35 @@ Bitmap ScaleKeyedPicture(const Bitmap& source, int width, int height, Color key)
           blue += w * BlueOf(c);
         }
       }
-      if (keyWeight >= colourWeight) {
-        out.Set(x, y, key);
+      if (key && keyWeight >= colourWeight) {
+        out.Set(x, y, *key);
         continue;
       }
       const int64_t half = colourWeight / 2;
       const Color average = Rgb(static_cast<uint8_t>((red + half) / colourWeight),
                                 static_cast<uint8_t>((green + half) / colourWeight),
                                 static_cast<uint8_t>((blue + half) / colourWeight));
-      out.Set(x, y, OffKey(average, key));
+      out.Set(x, y, key ? OffKey(average, *key) : average);
     }
   }
   return out;
+}
+
+}  // namespace
+
+Bitmap ScaleKeyedPicture(const Bitmap& source, int width, int height, Color key) {
+  return AreaAverage(source, width, height, &key);
+}
+
+Bitmap ScalePicture(const Bitmap& source, int width, int height) { return AreaAverage(source, width, height, nullptr); }
+
+std::shared_ptr<const Bitmap> PictureAtSize(const std::shared_ptr<const Bitmap>& picture,
+                                            const std::shared_ptr<const Bitmap>& doubleSize, int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  if (picture && picture->width() == width && picture->height() == height) return picture;
+  const std::shared_ptr<const Bitmap>& largest = doubleSize && !doubleSize->empty() ? doubleSize : picture;
+  if (!largest || largest->empty()) return nullptr;
+  return std::make_shared<const Bitmap>(ScalePicture(*largest, width, height));
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/bitmap_scale.h"
 #include "platform/dialog_form.h"
 
 namespace platform {
@@ -170,29 +171,39 @@ void Label::Fit() {
   SetBounds(Rect{Bounds().left, Bounds().top, size.width, size.height});
 }
 
-void Picture::SetPicture(std::shared_ptr<const Bitmap> picture) {
+void Picture::SetPicture(std::shared_ptr<const Bitmap> picture, std::shared_ptr<const Bitmap> doubleSize) {
   picture_ = std::move(picture);
-  shown_ = Bitmap();
-  if (HasPicture()) {
-    const Rect& box = Bounds();
-    if (mode_ == Mode::Stretch) {
-      shown_ = picture_->Scaled(box.width, box.height);
-    } else {
-      // Fit: the largest size with the picture's proportions that the box holds.
-      const int64_t pw = picture_->width(), ph = picture_->height();
-      int w = box.width, h = static_cast<int>(ph * box.width / pw);
-      if (h > box.height) {
-        h = box.height;
-        w = static_cast<int>(pw * box.height / ph);
-      }
-      shown_ = picture_->Scaled(std::max(w, 1), std::max(h, 1));
-    }
-  }
+  doubleSize_ = std::move(doubleSize);
+  shown_ = nullptr;
   Changed(ControlChange::Picture);
 }
 
 Rect Picture::ShownBounds() const {
-  return Rect{Bounds().left, Bounds().top, shown_.width(), shown_.height()};
+  const Rect& box = Bounds();
+  if (!HasPicture()) return Rect{box.left, box.top, 0, 0};
+  if (mode_ == Mode::Stretch) return box;
+  // Fit: the largest size with the picture's proportions that the box holds.
+  const int64_t pw = picture_->width(), ph = picture_->height();
+  int w = box.width, h = static_cast<int>(ph * box.width / pw);
+  if (h > box.height) {
+    h = box.height;
+    w = static_cast<int>(pw * box.height / ph);
+  }
+  return Rect{box.left, box.top, std::max(w, 1), std::max(h, 1)};
+}
+
+const Bitmap& Picture::Shown() const {
+  static const Bitmap kNone;
+  if (!HasPicture()) return kNone;
+  const Rect scaled = ScaleRect(ShownBounds(), Owner().Dpi());
+  if (!shown_ || shownSize_.width != scaled.width || shownSize_.height != scaled.height) {
+    shown_ = PictureAtSize(picture_, doubleSize_, scaled.width, scaled.height);
+    // The backends copy four-byte pixels; a picture used at its own size may be kept in three.
+    if (shown_ && shown_->layout() != PixelLayout::kFourBytes)
+      shown_ = std::make_shared<const Bitmap>(WithLayout(*shown_, PixelLayout::kFourBytes));
+    shownSize_ = Size{scaled.width, scaled.height};
+  }
+  return shown_ ? *shown_ : kNone;
 }
 
 }  // namespace platform

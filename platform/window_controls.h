@@ -187,18 +187,25 @@ class Picture : public WindowControl {
   enum class Mode { Stretch, Fit };  // fill the box, or fit it keeping the proportions
   Picture(DialogForm& owner, const Rect& bounds, Mode mode)
       : WindowControl(owner, ControlKind::Picture, bounds, std::u16string()), mode_(mode) {}
-  void SetPicture(std::shared_ptr<const Bitmap> picture);
+  // `doubleSize`, when given, is the same picture made at twice its size: wherever the
+  // picture is not drawn at its own size (above 96 DPI, or in a box of another size), that
+  // one is scaled to the box, so a banner's text stays sharp at 150 % and 200 %.
+  void SetPicture(std::shared_ptr<const Bitmap> picture, std::shared_ptr<const Bitmap> doubleSize = nullptr);
   void ClearPicture() { SetPicture(nullptr); }
   bool HasPicture() const { return picture_ != nullptr && !picture_->empty(); }
   const std::shared_ptr<const Bitmap>& Source() const { return picture_; }
-  // The picture as it is drawn and where (top-left of the box); empty when there is none.
-  const Bitmap& Shown() const { return shown_; }
+  // Where the picture is drawn, in design pixels (top-left of the box); empty when there is none.
   Rect ShownBounds() const;
+  // The picture as it is drawn at the dialog's DPI: ShownBounds at that DPI, area-averaged
+  // from the largest picture given, so the backend copies it pixel for pixel and never
+  // stretches it. Empty when there is none.
+  const Bitmap& Shown() const;
 
  private:
   Mode mode_;
-  std::shared_ptr<const Bitmap> picture_;
-  Bitmap shown_;
+  std::shared_ptr<const Bitmap> picture_, doubleSize_;
+  mutable std::shared_ptr<const Bitmap> shown_;  // made for the size in shownSize_
+  mutable Size shownSize_;
 };
 
 }  // namespace platform

@@ -22,6 +22,3 @@ std::shared_ptr<const platform::Bitmap> ScaledFormPicture(const std::string& nam
 // copy would be 3.5 MB of fresh memory, faulted in before the first frame.
 std::shared_ptr<const platform::Bitmap> StretchedFormPicture(const std::string& name, int width, int height,
                                                              platform::Color key, platform::Color fallback);
-
-// "ball0.png" -> "ball0_2x.png".
-std::string DoubleSizeName(const std::string& name);

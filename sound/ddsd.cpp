@@ -141,6 +141,7 @@ void TDDSD::ReportMessage(const std::u16string& text) {
 
 platform::SoundResult TDDSD::CheckResult(platform::SoundResult code, const std::u16string& text) {
   if (code == 0) return 0;
+  failedResults_++;
   char suffix[40];
   std::snprintf(suffix, sizeof suffix, "(Error Code(%X))", static_cast<unsigned>(code));
   ReportMessage(text + Ascii(suffix));

@@ -106,6 +106,10 @@ class TDDSD {
   // and then ends the process when the halt switch is on. It answers the code.
   void ReportMessage(const std::u16string& text);
   platform::SoundResult CheckResult(platform::SoundResult code, const std::u16string& text);
+  // How many device results CheckResult has taken as failures on this component, whatever
+  // the switches did with them: with every switch off the steps run on, and an owner that
+  // must not go on with a failed device (the screen's effects) learns of it here.
+  int FailedResults() const { return failedResults_; }
 
   bool Available() const { return available_; }
   platform::SoundHandle DirectSound() const { return directSound_; }
@@ -129,6 +133,7 @@ class TDDSD {
   TDDSDDebugOptions debugOption_;
   bool started_ = false;
   bool shutDown_ = false;
+  int failedResults_ = 0;
 };
 
 // The debug log's path: the running program's folder followed by "DDSD_DebugLog.txt".

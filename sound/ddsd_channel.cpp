@@ -77,11 +77,12 @@ void TDDSDChannel::setWaveData(TDDSDGenWave* waveData) {
   waveData_ = waveData;
 }
 
-void TDDSDChannel::Play() {
-  if (!buffer_) return;
+bool TDDSDChannel::Play() {
+  if (!buffer_) return true;
   platform::DirectSoundApi& api = owner_.Api();
-  api.SetCurrentPosition(buffer_, 0);
-  api.Play(buffer_, 0, 0, 0);
+  const bool rewound = api.SetCurrentPosition(buffer_, 0) == 0;
+  const bool playing = api.Play(buffer_, 0, 0, 0) == 0;
+  return rewound && playing;
 }
 
 }  // namespace sound

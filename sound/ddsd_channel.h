@@ -50,8 +50,10 @@ class TDDSDChannel {
   // reported then) leaves the channel empty without a further report, so a missing or
   // broken effect file costs only that effect.
   void setWaveData(TDDSDGenWave* waveData);
-  // Plays the bound sound once from its start; a sound still running is restarted.
-  void Play();
+  // Plays the bound sound once from its start; a sound still running is restarted. The
+  // device's results are not reported; the answer is false when it refused either call
+  // (a device that has gone away), true otherwise, an empty channel included.
+  bool Play();
 
   platform::SoundHandle Buffer() const { return buffer_; }
   platform::SoundHandle Buffer3D() const { return buffer3D_; }

@@ -35,18 +35,22 @@ EffectDevice::~EffectDevice() {
 
 void EffectDevice::OpenDevice() {
   DDSD1 = std::make_unique<TDDSD>([this] { return form_.NativeHandle(); });
-  DDSD1->SetDebugOption({dsoHaltOnError});
+  // No switch: a failed step is neither logged, raised nor fatal; it is counted by the
+  // component and answered below.
+  DDSD1->SetDebugOption({});
   DDSD1->InitDevice();
-  if (!DDSD1->Available()) {
-    unavailable_ = true;
-    Release();
-  }
+  if (!DDSD1->Available() || DDSD1->FailedResults() != 0) Silence();
+}
+
+void EffectDevice::Silence() {
+  silenced_ = true;
+  Release();
 }
 
 // Each effect is loaded and bound when it is first asked for on this opening: the sound
 // asked for waits for its own file only.
 void EffectDevice::LoadEffect(int channel) {
-  if (channel < 0 || channel > 2 || loaded_[channel]) return;
+  if (loaded_[channel]) return;
   loaded_[channel] = true;
   effects_[channel] =
       std::make_unique<TDDSDWaveData>(*DDSD1, exeFolder_ + u"PomuranScrData\\" + kEffectFiles[channel], false);
@@ -54,13 +58,13 @@ void EffectDevice::LoadEffect(int channel) {
 }
 
 void EffectDevice::Play(int channel) {
-  if (unavailable_) return;
+  if (silenced_ || channel < 0 || channel > 2) return;
   if (!DDSD1) OpenDevice();
   if (!DDSD1) return;
   LoadEffect(channel);
+  if (DDSD1->FailedResults() != 0) return Silence();
   TDDSDChannel* c = DDSD1->Channel(channel);
-  if (!c) return;
-  c->Play();
+  if (!c->Play()) return Silence();
   const uint64_t now = platform::ClockMilliseconds();
   const uint64_t length = c->Buffer() ? EffectLengthMs(channel) : 0;
   quietAt_ = std::max(quietAt_, now + length + kQuietMs);
@@ -85,7 +89,10 @@ void EffectDevice::Release() {
   for (auto& effect : effects_) effect.reset();
   for (bool& loaded : loaded_) loaded = false;
   std::unique_ptr<TDDSD> device = std::move(DDSD1);
-  if (device) device->Shutdown();
+  if (!device) return;
+  device->Shutdown();
+  // A release that leaves references behind may leave the device running: no more openings.
+  if (device->FailedResults() != 0) silenced_ = true;
 }
 
 uint64_t EffectDevice::EffectLengthMs(int channel) const {

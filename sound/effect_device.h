@@ -6,10 +6,13 @@
 // when it is first asked for, and everything is released once the last effect has ended
 // and a short quiet spell has passed. A screen that never asks for an effect ("Sound" off) never opens a device.
 //
-// Each opening goes through the component's own start-up and loading, so its checks and
-// reports are those of a device opened once. A device found unusable (no sound card) is not
-// asked for again in this run: the screen stays silent, as it would with the device opened
-// at the start.
+// Each opening goes through the component's own start-up and loading, so its steps are
+// those of a device opened once. But every opening happens during play, where a device can
+// fail or vanish at any moment (a headset that disconnects, a speaker pulled out), and a
+// sound must never end the screen: the component runs here with its halt switch off (and
+// no log or exception), and a device step it finds failed, like a device found unusable
+// (no sound card), releases everything and leaves the rest of the run silent. A missing or
+// broken effect file is no device failure: it costs only that effect.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -51,12 +54,15 @@ class EffectDevice {
   void Release();
 
   bool Open() const { return DDSD1 != nullptr; }
-  // The device could not be opened (no usable sound card); effects are no longer tried.
-  bool Unavailable() const { return unavailable_; }
+  // The device could not be opened (no usable sound card) or failed a step; effects are
+  // no longer tried in this run.
+  bool Silenced() const { return silenced_; }
 
  private:
   void OpenDevice();
   void LoadEffect(int channel);
+  // Everything is released and no effect is tried again.
+  void Silence();
   void ReleaseWhenQuiet();
   uint64_t EffectLengthMs(int channel) const;
 
@@ -67,7 +73,7 @@ class EffectDevice {
   std::unique_ptr<TDDSDWaveData> effects_[3];
   bool loaded_[3] = {false, false, false};  // tried on this opening (a failed load stays empty)
   uint64_t quietAt_ = 0;  // clock time after which no effect is heard any more
-  bool unavailable_ = false;
+  bool silenced_ = false;
 };
 
 }  // namespace sound

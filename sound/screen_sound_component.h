@@ -1,6 +1,6 @@
-// The screen's sounds made by the sound component: `DDSD1` (a TDDSD with the debug option
-// [dsoHaltOnError]) with the three effects bound to channels 0, 1 and 2, and the
-// background music player. The screen asks for them by moment through ScreenSound; how
+// The screen's sounds made by the sound component: `DDSD1` (a TDDSD opened only while an
+// effect plays, which a failing device silences instead of ending the screen) with the three
+// effects bound to channels 0, 1 and 2, and the background music player. The screen asks for them by moment through ScreenSound; how
 // they are made is the sound component's business. The screen depends on this header,
 // never the other way round.
 #pragma once

@@ -212,9 +212,16 @@ def ball(index, size=BALL_SIZE):
 
 # --------------------------------------------------------------------------- banner
 
-def banner(seed=41):
+BANNER_W, BANNER_H = 251, 37  # the settings dialog's picture box, at 96 DPI
+
+
+def banner(seed=41, scale=1):
+    """The settings dialog's banner at the size of its box, or at `scale` times it for
+    screens above 96 DPI: the same random draws laid out at the larger size, the title
+    set in a font of the larger size (so the double-size banner is no blown-up copy)."""
     rng = rng_for(seed)
-    w, h = 300, 37
+    s = scale
+    w, h = BANNER_W * s, BANNER_H * s
     x = np.linspace(0, 1, w, dtype=np.float32)[None, :]
     y = np.linspace(0, 1, h, dtype=np.float32)[:, None]
     left, right = colour("2a2f6b"), colour("5b2f78")
@@ -225,36 +232,36 @@ def banner(seed=41):
     # Soft out-of-focus discs in the colours of the balls drift along the right.
     yy, xx = np.mgrid[0:h, 0:w].astype(np.float32)
     for k in range(7):
-        cx, cy = rng.uniform(205, 296), rng.uniform(2, 35)
-        rad = rng.uniform(5, 13)
-        disc = smoothstep(rad, rad - 1.5, np.sqrt((xx - cx) ** 2 + (yy - cy) ** 2))
+        cx, cy = rng.uniform(172, 248) * s, rng.uniform(2, 35) * s
+        rad = rng.uniform(5, 13) * s
+        disc = smoothstep(rad, rad - 1.5 * s, np.sqrt((xx - cx) ** 2 + (yy - cy) ** 2))
         bg = mix(bg, BALL_COLOURS[k % 4][None, None, :], disc * rng.uniform(0.10, 0.22))
     img = to_image(bg, rng, dither=0.6)
 
     # Four small balls on the left, the colours of the game.
     for i in range(4):
-        b = ball(i, 14)
+        b = ball(i, 14 * s)
         mask = Image.fromarray((np.asarray(b).max(axis=-1) > 0).astype(np.uint8) * 255)
-        bx = 9 + (i % 2) * 13
-        by = 4 + (i // 2) * 15
+        bx = (9 + (i % 2) * 13) * s
+        by = (4 + (i // 2) * 15) * s
         img.paste(b, (bx, by), mask)
 
     d = ImageDraw.Draw(img)
     title = "ぽむらんセーバー"
-    font = ImageFont.truetype(GOTHIC, 24)
-    box = d.textbbox((0, 0), title, font=font, stroke_width=1)
-    tx = 46
+    font = ImageFont.truetype(GOTHIC, 24 * s)
+    box = d.textbbox((0, 0), title, font=font, stroke_width=s)
+    tx = 46 * s
     ty = (h - (box[3] - box[1])) // 2 - box[1]
     shadow = Image.new("L", (w, h), 0)
-    ImageDraw.Draw(shadow).text((tx + 2, ty + 2), title, font=font, fill=200, stroke_width=1, stroke_fill=200)
-    sh = blur(np.asarray(shadow, np.float32) / 255.0, 1.2)
+    ImageDraw.Draw(shadow).text((tx + 2 * s, ty + 2 * s), title, font=font, fill=200, stroke_width=s, stroke_fill=200)
+    sh = blur(np.asarray(shadow, np.float32) / 255.0, 1.2 * s)
     arr = np.asarray(img, np.float32) * (1.0 - 0.6 * sh[..., None])
     img = Image.fromarray(np.clip(np.rint(arr), 0, 255).astype(np.uint8), "RGB")
     d = ImageDraw.Draw(img)
-    d.text((tx, ty), title, font=font, fill=(255, 246, 214), stroke_width=1, stroke_fill=(255, 246, 214))
+    d.text((tx, ty), title, font=font, fill=(255, 246, 214), stroke_width=s, stroke_fill=(255, 246, 214))
     # A thin gold rule under the title.
     tw = box[2] - box[0]
-    d.line([(tx, h - 4), (tx + tw, h - 4)], fill=(214, 178, 92), width=1)
+    d.line([(tx, h - 4 * s), (tx + tw, h - 4 * s)], fill=(214, 178, 92), width=s)
     return avoid_colour_key(img)
 
 

@@ -162,6 +162,12 @@ uint32_t FakeDirectSound::Release(SoundHandle handle) {
     badReleases++;
   else
     refs = --it->second.refs;
+  // An injected failure is answered in place of the count; the reference goes all the same.
+  auto failure = failures.find("Release");
+  if (failure != failures.end() && failure->second != 0) {
+    calls.push_back("Release " + std::to_string(handle) + " -> error " + Hex(failure->second));
+    return failure->second;
+  }
   calls.push_back("Release " + std::to_string(handle) + " -> " + std::to_string(refs));
   return refs;
 }

@@ -32,6 +32,8 @@ class FakeDirectSound : public DirectSoundApi {
   // a failed call ends in "-> error 88780078".
   std::vector<std::string> calls;
   // Operation name (the first word of its line) -> result code it answers from now on.
+  // A failing "Release" still drops the reference and answers the code in place of the
+  // remaining count, as a device that reports a stale count would.
   std::map<std::string, SoundResult> failures;
   // When non-zero, Lock yields two parts and the first is this many bytes long.
   uint32_t lockSplit = 0;

@@ -423,18 +423,11 @@ void Win32DialogPeer::Paint(HDC target, const RECT& area) {
         const Bitmap& shown = picture.Shown();
         if (shown.empty()) break;
         BITMAPINFO info = TopDownDibInfo(shown.width(), shown.height());
-        // A picture keeps its place and grows with the dialog; at 96 DPI it is copied as is.
-        const int width = form_.Scaled(shown.width()), height = form_.Scaled(shown.height());
-        if (width == shown.width() && height == shown.height()) {
-          SetDIBitsToDevice(dc, box.left, box.top, shown.width(), shown.height(), 0, 0, 0, shown.height(),
-                            shown.data(), &info, DIB_RGB_COLORS);
-        } else {
-          const int oldMode = SetStretchBltMode(dc, HALFTONE);
-          SetBrushOrgEx(dc, 0, 0, nullptr);
-          StretchDIBits(dc, box.left, box.top, width, height, 0, 0, shown.width(), shown.height(), shown.data(),
-                        &info, DIB_RGB_COLORS, SRCCOPY);
-          SetStretchBltMode(dc, oldMode);
-        }
+        // A picture keeps its place and grows with the dialog: it comes already made at the
+        // dialog's DPI (area-averaged, from a double-size picture where there is one), so it
+        // is copied as is, never stretched here.
+        SetDIBitsToDevice(dc, box.left, box.top, shown.width(), shown.height(), 0, 0, 0, shown.height(), shown.data(),
+                          &info, DIB_RGB_COLORS);
         break;
       }
       default:

@@ -14,6 +14,7 @@
 #include "platform/form.h"
 #include "platform/win32/dib_info.h"
 #include "platform/win32/text_images_win32.h"
+#include "platform/win32/win32_helpers.h"
 
 namespace platform {
 namespace {
@@ -211,7 +212,10 @@ class Win32FormHost : public FormHost {
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+    // The program's own icon, as the dialogs have it: the task switcher shows it for the
+    // screen, its covers and the preview.
+    wc.hIcon = ProgramIcon(false);
+    wc.hIconSm = ProgramIcon(true);
     wc.lpszClassName = W(registered.back());
     RegisterClassExW(&wc);
   }

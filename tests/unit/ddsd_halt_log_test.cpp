@@ -71,6 +71,25 @@ TEST_F(DDSDHalt, AHaltOutsideAnyHandlerReachesTheCaller) {
 
 class DDSDLog : public soundtest::SoundFixture {};
 
+// Later lines of a run go onto the end of the same file: bytes the component did not
+// write itself stay where they are, and the file is never replaced by a rewritten copy,
+// which a reader that opened the file after its first line would not see.
+TEST_F(DDSDLog, LaterLinesAreWrittenOntoTheEndOfTheSameFile) {
+  auto ddsd = Started({dsoDebugMessage});
+  ddsd->ReportMessage(u"一");
+  std::ifstream reader(root_ / "DDSD_DebugLog.txt", std::ios::binary);
+  ASSERT_TRUE(reader.is_open());
+  std::string first;
+  std::getline(reader, first);
+  std::ofstream(root_ / "DDSD_DebugLog.txt", std::ios::binary | std::ios::app) << "written by another\r\n";
+  ddsd->ReportMessage(u"二");
+  ddsd->ReportMessage(u"三");
+  const std::string later((std::istreambuf_iterator<char>(reader)), {});
+  EXPECT_EQ(platform::ToUtf8(platform::FromAnsi(first + "\n" + later)),
+            "debug#00001 ... 一\r\nwritten by another\r\ndebug#00002 ... 二\r\ndebug#00003 ... 三\r\n");
+  EXPECT_EQ(Log(), "debug#00001 ... 一\r\nwritten by another\r\ndebug#00002 ... 二\r\ndebug#00003 ... 三\r\n");
+}
+
 TEST_F(DDSDLog, LinesAreAppendedAndAFailedAppendKeepsTheEarlierLines) {
   auto ddsd = Started({dsoDebugMessage});
   ddsd->ReportMessage(u"一");

@@ -1,6 +1,7 @@
 // The screen's effects hold the sound device only while they play: opened at an effect,
 // released once the last effect has ended and the quiet spell has passed, never opened
-// when no effect is asked for, and tried only once when there is no usable device.
+// when no effect is asked for, tried only once when there is no usable device, and given
+// up for the rest of the run, never ending the screen, when the device fails during play.
 #include "sound/effect_device.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +126,7 @@ TEST_F(EffectDeviceTest, WithoutAUsableDeviceItIsTriedOnceAndNothingIsReported) 
   Fake().failures["Initialize"] = 0x80070057;  // no sound card
   EffectDevice effects(form_, folder_);
   effects.Play(0);
-  EXPECT_TRUE(effects.Unavailable());
+  EXPECT_TRUE(effects.Silenced());
   const size_t callsAfterFirst = Fake().calls.size();
   for (int i = 0; i < 5; ++i) {
     platform::headless::AdvanceClock(1000);
@@ -137,10 +138,54 @@ TEST_F(EffectDeviceTest, WithoutAUsableDeviceItIsTriedOnceAndNothingIsReported) 
   EXPECT_TRUE(platform::headless::Recorded().messageBoxes.empty());
 }
 
-TEST_F(EffectDeviceTest, AFailedDeviceStepEndsThePlayThroughTheOrderlyHalt) {
-  Fake().failures["SetCooperativeLevel"] = 0x88780032;
-  EffectDevice effects(form_, folder_);
-  EXPECT_THROW(effects.Play(0), platform::ProcessHalt);
+// A device that fails or goes away during play (a headset disconnected, a speaker pulled
+// out) never ends the screen: whichever step fails, on a new opening after a pause or on
+// the device open now, nothing is halted, shown or logged, everything is released, and
+// the rest of the run is silent. Only a step whose answer the component ignores (the
+// frequency, which the buffer's format already sets) lets the sound go on.
+TEST_F(EffectDeviceTest, ADeviceFailingDuringPlayLeavesTheRestOfTheRunSilent) {
+  struct Step {
+    const char* name;
+    bool silences;
+  };
+  const Step steps[] = {
+      {"CreateDevice", true}, {"Initialize", true},           {"SetCooperativeLevel", true},
+      {"CreateSoundBuffer", true}, {"QueryBuffer8", true},    {"Lock", true},
+      {"Unlock", true},       {"DuplicateSoundBuffer", true}, {"SetCurrentPosition", true},
+      {"Play", true},         {"Release", true},              {"SetFrequency", false},
+  };
+  for (const Step& step : steps) {
+    for (bool afterPause : {true, false}) {
+      SCOPED_TRACE(std::string(step.name) + (afterPause ? " on an opening after a pause" : " on the open device"));
+      SetUp();
+      EffectDevice effects(form_, folder_);
+      EXPECT_NO_THROW({
+        effects.Play(0);
+        ClockTo(afterPause ? 1000 : 10);
+        ASSERT_EQ(effects.Open(), !afterPause);
+        Fake().failures[step.name] = platform::headless::kFakeInvalidCall;
+        effects.Play(1);  // a sound not yet loaded: every step of an opening and a load
+        ClockTo(5000);
+        effects.Play(2);  // a device given up before this one is not opened again
+        ClockTo(10000);
+      });
+      const auto& calls = Fake().calls;
+      EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [&](const std::string& line) {
+        return line.rfind(step.name, 0) == 0 && line.find("-> error") != std::string::npos;
+      })) << "the step was reached and failed";
+      EXPECT_FALSE(effects.Open());
+      EXPECT_EQ(Fake().LiveObjects(), 0);
+      EXPECT_EQ(effects.Silenced(), step.silences);
+      const size_t before = calls.size();
+      EXPECT_NO_THROW({
+        for (int channel : {0, 1, 2}) effects.Play(channel);
+      });
+      EXPECT_EQ(calls.size() == before, step.silences) << "effects tried again after the failure";
+      EXPECT_FALSE(LogExists());
+      EXPECT_TRUE(platform::headless::Recorded().messageBoxes.empty());
+      EXPECT_TRUE(platform::headless::Recorded().errorBoxes.empty());
+    }
+  }
 }
 
 TEST_F(EffectDeviceTest, TheFormsDestructionReleasesADevicePlayingNow) {

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <ostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -176,11 +178,19 @@ class ScreenFixture : public testing::Test {
 
   // The controls that show the play's slots, and those of the ball in motion.
   const PlayControls& Controls() const { return screen_->Controls(); }
-  const platform::PictureControl& FallingBall() const {
-    return *Controls().BallImages[screen_->Field().FallSlot][screen_->Field().FallIndex];
-  }
-  const platform::LabelControl& FallingLabel() const {
-    return *Controls().LetterLabels[screen_->Field().FallSlot][screen_->Field().FallIndex];
+  // With no ball in motion (or a slot the controls do not have) the test fails with the
+  // exception's text instead of reading outside the tables.
+  const platform::PictureControl& FallingBall() const { return FallingControl(Controls().BallImages, "ball"); }
+  const platform::LabelControl& FallingLabel() const { return FallingControl(Controls().LetterLabels, "letter"); }
+
+  template <typename Control>
+  const Control& FallingControl(const std::vector<std::array<Control*, 4>>& table, const char* what) const {
+    const int slot = screen_->Field().FallSlot, index = screen_->Field().FallIndex;
+    if (slot < 0 || static_cast<size_t>(slot) >= table.size() || index < 0 || index >= 4 || !table[slot][index]) {
+      throw std::out_of_range(std::string("no falling ") + what + " control: FallSlot " + std::to_string(slot) +
+                              ", FallIndex " + std::to_string(index) + ", slots " + std::to_string(table.size()));
+    }
+    return *table[slot][index];
   }
 
   // Screen position of the top-left corner of row `row`, column `column`.

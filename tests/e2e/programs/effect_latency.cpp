@@ -5,7 +5,7 @@
 //
 //   effect_latency <program folder ending in a backslash> [cycles=10]
 //
-// Exit code 2 when no sound device could be opened.
+// Exit code 2 when no sound device could be opened or it failed a step.
 #include <windows.h>
 
 #include <algorithm>
@@ -47,7 +47,7 @@ int wmain(int argc, wchar_t** argv) {
     QueryPerformanceCounter(&a);
     effects.Play(0);
     QueryPerformanceCounter(&b);
-    if (effects.Unavailable()) {
+    if (effects.Silenced()) {
       std::printf("no sound device\n");
       return 2;
     }
