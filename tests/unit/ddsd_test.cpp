@@ -146,7 +146,9 @@ TEST_F(DDSD, TheThreeSwitchesAndTheirCombinations) {
       EXPECT_EQ(outcome, route == 0 ? c.checkResult : c.reportMessage);
     }
     EXPECT_EQ(LogExists(), c.logged);
-    if (c.logged) EXPECT_EQ(Log(), "debug#00001 ... 失敗(Error Code(80004005))\r\ndebug#00002 ... 報告\r\n");
+    if (c.logged) {
+      EXPECT_EQ(Log(), "debug#00001 ... 失敗(Error Code(80004005))\r\ndebug#00002 ... 報告\r\n");
+    }
   }
 }
 

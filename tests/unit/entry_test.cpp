@@ -37,7 +37,9 @@ TEST(WindowHandle, ParsesSignedDecimal32BitValues) {
   for (const Case& c : cases) {
     int32_t value = 0;
     EXPECT_EQ(ParseWindowHandle(c.text, value), c.ok) << platform::ToUtf8(c.text);
-    if (c.ok) EXPECT_EQ(value, c.value);
+    if (c.ok) {
+      EXPECT_EQ(value, c.value);
+    }
   }
 }
 
