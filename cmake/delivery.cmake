@@ -16,7 +16,7 @@ set(POMU_DELIVERY_DATA_FILES Shutugen.wav Seikai.wav Shometu2.wav Haikei.bmp Hai
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   if(NOT TARGET pomuran_setup)
-    message(FATAL_ERROR "delivery: the installer program (platform/win32/winmain_setup.cpp) is missing")
+    message(FATAL_ERROR "delivery: the installer program (installer/win32/winmain_setup.cpp) is missing")
   endif()
   set(delivery_out ${CMAKE_BINARY_DIR}/delivery)
   add_custom_target(delivery
