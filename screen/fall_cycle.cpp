@@ -22,8 +22,8 @@ void PlayModel::ChooseNextIdiom(StepReport& report) {
   PlayField& f = field_;
   WordPools& p = pools_;
   auto onScreen = [&](const std::u16string& idiom) {
-    for (const auto& slotIdiom : f.SlotIdioms)
-      if (slotIdiom == idiom) return true;
+    for (const IdiomSlot& slot : f.Slots)
+      if (slot.Idiom == idiom) return true;
     return false;
   };
 
@@ -70,26 +70,26 @@ void PlayModel::ChooseNextIdiom(StepReport& report) {
   // 2. The lowest free slot. There are as many slots as rows plus the entry row, and at
   // most one idiom per row, so a free slot always exists when an idiom is drawn.
   int s = 0;
-  while (s < static_cast<int>(f.SlotIdioms.size()) && !f.SlotIdioms[s].empty()) ++s;
-  if (s == static_cast<int>(f.SlotIdioms.size())) return;
-  f.SlotIdioms[s] = entry->Idiom;
+  while (s < static_cast<int>(f.Slots.size()) && !f.Slots[s].Idiom.empty()) ++s;
+  if (s == static_cast<int>(f.Slots.size())) return;
+  f.Slots[s].Idiom = entry->Idiom;
   f.NewestSlot = s;
 
   // 3. A new cycle once every entry has been used.
   if (p.BuiltinUsedCount + p.AddedUsedCount == p.AddedCount + kBuiltinCount) StartNewCycle();
 
   // 4. Bars.
-  f.SlotInUse[s] = true;
-  f.SlotMeanings[s] = entry->Meaning;
-  f.SlotReadings[s] = entry->Reading;
+  f.Slots[s].InUse = true;
+  f.Slots[s].Meaning = entry->Meaning;
+  f.Slots[s].Reading = entry->Reading;
 
   // 5. Row: directly above the row of the last landing.
   const int r = f.FallRow + 1;
-  f.SlotRows[s] = r;
+  f.Slots[s].Row = r;
   f.NewestRow = r;
 
   // 6. Meanings from the start when asked for.
-  if (settings_.showMeanings && r <= f.TopRow) f.MeaningShown[s] = true;
+  if (settings_.showMeanings && r <= f.TopRow) f.Slots[s].MeaningShown = true;
 
   // 7. Colours: one in twenty idioms has four balls of one colour.
   std::array<int, 4> colours;
@@ -98,12 +98,12 @@ void PlayModel::ChooseNextIdiom(StepReport& report) {
   } else {
     colours.fill(random_.Next(4));
   }
-  f.BallColours[s] = colours;
+  f.Slots[s].BallColours = colours;
 
   // 8. Letters, each waiting to fall.
   for (int k = 0; k < 4; ++k) {
-    f.Letters[s][k] = k < static_cast<int>(entry->Idiom.size()) ? entry->Idiom.substr(k, 1) : u"";
-    f.LetterStates[s][k] = LetterState::Waiting;
+    f.Slots[s].Letters[k] = k < static_cast<int>(entry->Idiom.size()) ? entry->Idiom.substr(k, 1) : u"";
+    f.Slots[s].LetterStates[k] = LetterState::Waiting;
   }
   report.SlotChanged(s);
   Emit(report, PlayEvent::Chosen(s, r, entry->Idiom));
@@ -111,13 +111,13 @@ void PlayModel::ChooseNextIdiom(StepReport& report) {
 
 void PlayModel::DropNextBall(StepReport& report) {
   PlayField& f = field_;
-  const int slotCount = static_cast<int>(f.SlotIdioms.size());
+  const int slotCount = static_cast<int>(f.Slots.size());
   // A character may fall when it waits, no idiom in a lower row still waits with a
   // character in the same place, and it is not of an idiom drawn into the entry row.
   auto acceptable = [&](int a, int k) {
     if (!Pending(a, k)) return false;
     for (int i = 0; i < slotCount; ++i)
-      if (i != a && f.SlotRows[i] < f.SlotRows[a] && Pending(i, k)) return false;
+      if (i != a && f.Slots[i].Row < f.Slots[a].Row && Pending(i, k)) return false;
     return !(f.NewestRow > f.TopRow && a == f.NewestSlot);
   };
   // The random pick repeats until accepted. Every call comes after an idiom has been
@@ -138,9 +138,9 @@ void PlayModel::DropNextBall(StepReport& report) {
   const int b = random_.Next(4);
   f.FallColumn = b;
   f.FallRow = f.TopRow + 1;
-  f.BallPlaces[a][k] = BallPlace{f.FallRow, b};
-  f.LetterStates[a][k] = LetterState::Dropped;
-  f.BallShown[a][k] = true;
+  f.Slots[a].BallPlaces[k] = BallPlace{f.FallRow, b};
+  f.Slots[a].LetterStates[k] = LetterState::Dropped;
+  f.Slots[a].BallShown[k] = true;
   f.BallInPlay = true;
   report.SlotChanged(a);
   Emit(report, PlayEvent::Dropped(a, k, b));
@@ -153,7 +153,7 @@ bool PlayModel::ColumnBlocked(int column) const {
   return f.FallRow == f.TopRow + 1 && f.Cells[f.TopRow][column].Occupied();
 }
 
-void PlayModel::MoveBallToColumn(int column) { field_.BallPlaces[field_.FallSlot][field_.FallIndex].column = column; }
+void PlayModel::MoveBallToColumn(int column) { field_.Slots[field_.FallSlot].BallPlaces[field_.FallIndex].column = column; }
 
 StepReport PlayModel::FallTick() {
   PlayField& f = field_;
@@ -173,7 +173,7 @@ StepReport PlayModel::FallTick() {
         if (ColumnBlocked(c)) MoveBallToColumn(lastMove = c - 1);
     }
     if (lastMove >= 0) f.FallColumn = lastMove;
-    if (f.FallRow == f.SlotRows[f.FallSlot] + 2 || (f.FallRow == f.TopRow + 1 && f.SlotRows[f.FallSlot] == f.TopRow)) {
+    if (f.FallRow == f.Slots[f.FallSlot].Row + 2 || (f.FallRow == f.TopRow + 1 && f.Slots[f.FallSlot].Row == f.TopRow)) {
       f.FallColumn = f.FallIndex;
       MoveBallToColumn(f.FallColumn);
     }
@@ -184,7 +184,7 @@ StepReport PlayModel::FallTick() {
   if (f.FallRow > 0 && f.FallColumn >= 0 && !f.Cells[f.FallRow - 1][f.FallColumn].Occupied()) {
     --f.FallRow;
     if (f.FallSlot >= 0) {
-      --f.BallPlaces[f.FallSlot][f.FallIndex].row;
+      --f.Slots[f.FallSlot].BallPlaces[f.FallIndex].row;
       report.SlotChanged(f.FallSlot);
     }
     return report;
@@ -196,7 +196,7 @@ StepReport PlayModel::FallTick() {
     f.BallInPlay = false;
     landed = true;
     TMap& cell = f.Cells[f.FallRow][f.FallColumn];
-    cell.Letter = f.Letters[f.FallSlot][f.FallIndex] + u" ";
+    cell.Letter = f.Slots[f.FallSlot].Letters[f.FallIndex] + u" ";
     cell.WordSlot = f.FallSlot;
     cell.LetterIndex = f.FallIndex;
     Emit(report, PlayEvent::Landed(f.FallSlot, f.FallIndex, f.FallRow, f.FallColumn));

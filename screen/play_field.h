@@ -32,21 +32,26 @@ struct BallPlace {
   bool operator==(const BallPlace& o) const { return row == o.row && column == o.column; }
 };
 
+// One word slot: the idiom it holds, its texts and bars, and the state of its four
+// characters and their balls. A screen has TopRow + 2 of them.
+struct IdiomSlot {
+  std::u16string Idiom;  // empty = free slot
+  bool InUse = false;    // holds an idiom whose row has not been cleared
+  std::u16string Meaning, Reading;
+  int Row = -1;                                   // row the idiom fills; -1 none
+  bool MeaningShown = false, ReadingShown = false;  // the bars beside the slot's row
+  std::array<std::u16string, 4> Letters;          // the idiom's characters
+  std::array<LetterState, 4> LetterStates = {LetterState::None, LetterState::None, LetterState::None,
+                                             LetterState::None};
+  std::array<bool, 4> BallShown = {false, false, false, false};  // a dropped ball is shown (blinking hides it)
+  std::array<BallPlace, 4> BallPlaces = {};
+  std::array<int, 4> BallColours = {-1, -1, -1, -1};  // 0..3, -1 none
+};
+
 struct PlayField {
   int TopRow = 0;
   std::vector<std::array<TMap, 4>> Cells;  // [row][column], rows 0 .. TopRow + 1
-
-  // Per word slot (TopRow + 2 slots).
-  std::vector<std::u16string> SlotIdioms;  // empty = free slot
-  std::vector<bool> SlotInUse;             // holds an idiom whose row has not been cleared
-  std::vector<std::u16string> SlotMeanings, SlotReadings;
-  std::vector<int> SlotRows;                    // row the idiom fills; -1 none
-  std::vector<bool> MeaningShown, ReadingShown;  // the bars beside the slot's row
-  std::vector<std::array<std::u16string, 4>> Letters;  // the idiom's characters
-  std::vector<std::array<LetterState, 4>> LetterStates;
-  std::vector<std::array<bool, 4>> BallShown;   // a dropped ball is shown (blinking hides it)
-  std::vector<std::array<BallPlace, 4>> BallPlaces;
-  std::vector<std::array<int, 4>> BallColours;  // 0..3, -1 none
+  std::vector<IdiomSlot> Slots;            // TopRow + 2 word slots
 
   // The character in motion (-1: none, after a clearing).
   int FallSlot = -1;

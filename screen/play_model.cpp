@@ -8,18 +8,7 @@ void PlayModel::Setup(const PlaySettings& settings) {
   f.TopRow = settings.topRow;
   const size_t count = static_cast<size_t>(f.TopRow) + 2;
   f.Cells.assign(count, {});
-  f.SlotIdioms.assign(count, std::u16string());
-  f.SlotInUse.assign(count, false);
-  f.SlotMeanings.assign(count, std::u16string());
-  f.SlotReadings.assign(count, std::u16string());
-  f.SlotRows.assign(count, -1);
-  f.MeaningShown.assign(count, false);
-  f.ReadingShown.assign(count, false);
-  f.Letters.assign(count, {});
-  f.LetterStates.assign(count, {LetterState::None, LetterState::None, LetterState::None, LetterState::None});
-  f.BallShown.assign(count, {false, false, false, false});
-  f.BallColours.assign(count, {-1, -1, -1, -1});
-  f.BallPlaces.assign(count, {});
+  f.Slots.assign(count, IdiomSlot{});
   for (size_t i = 0; i < count; ++i) {
     for (int c = 0; c < 4; ++c) {
       f.Cells[i][c].X = 50 * c;
@@ -32,21 +21,21 @@ void PlayModel::ResetField(StepReport& report) {
   PlayField& f = field_;
   for (size_t i = 0; i < f.Cells.size(); ++i) {
     for (int c = 0; c < 4; ++c) {
-      f.Letters[i][c].clear();
-      f.LetterStates[i][c] = LetterState::None;
-      f.BallShown[i][c] = false;
-      f.BallColours[i][c] = -1;
+      f.Slots[i].Letters[c].clear();
+      f.Slots[i].LetterStates[c] = LetterState::None;
+      f.Slots[i].BallShown[c] = false;
+      f.Slots[i].BallColours[c] = -1;
       f.Cells[i][c].Letter.clear();
       f.Cells[i][c].WordSlot = -1;
       f.Cells[i][c].LetterIndex = -1;
     }
-    f.SlotIdioms[i].clear();
-    f.SlotInUse[i] = false;
-    f.SlotMeanings[i].clear();
-    f.SlotReadings[i].clear();
-    f.SlotRows[i] = -1;
-    f.MeaningShown[i] = false;
-    f.ReadingShown[i] = false;
+    f.Slots[i].Idiom.clear();
+    f.Slots[i].InUse = false;
+    f.Slots[i].Meaning.clear();
+    f.Slots[i].Reading.clear();
+    f.Slots[i].Row = -1;
+    f.Slots[i].MeaningShown = false;
+    f.Slots[i].ReadingShown = false;
   }
   f.NewestRow = -1;
   f.FallRow = -1;

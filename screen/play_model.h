@@ -118,7 +118,7 @@ class PlayModel {
   const PlaySettings& Settings() const { return settings_; }
 
  private:
-  bool Pending(int slot, int k) const { return field_.LetterStates[slot][k] == LetterState::Waiting; }
+  bool Pending(int slot, int k) const { return field_.Slots[slot].LetterStates[k] == LetterState::Waiting; }
   bool ColumnBlocked(int column) const;
   void MoveBallToColumn(int column);
   void StartCompletion(StepReport& report);

@@ -12,12 +12,12 @@ void PlayModel::StartCompletion(StepReport& report) {
   PlayField& f = field_;
   Emit(report, PlayEvent::Sound(1));
   f.RowDone = true;
-  f.ReadingShown[f.FallSlot] = true;
-  f.MeaningShown[f.FallSlot] = true;
+  f.Slots[f.FallSlot].ReadingShown = true;
+  f.Slots[f.FallSlot].MeaningShown = true;
   report.SlotChanged(f.FallSlot);
   const auto colourOf = [&](int c) {
     const TMap& cell = f.Cells[f.FallRow][c];
-    return f.BallColours[cell.WordSlot][cell.LetterIndex];
+    return f.Slots[cell.WordSlot].BallColours[cell.LetterIndex];
   };
   const bool oneColour = colourOf(0) == colourOf(1) && colourOf(1) == colourOf(2) && colourOf(2) == colourOf(3);
   if (oneColour || f.FallRow == f.TopRow) f.ClearAll = true;
@@ -29,7 +29,7 @@ void PlayModel::ToggleBallsOfRow(int row, StepReport& report) {
   for (int c = 0; c < 4; ++c) {
     const TMap& cell = field_.Cells[row][c];
     if (cell.WordSlot < 0) continue;
-    bool& shown = field_.BallShown[cell.WordSlot][cell.LetterIndex];
+    bool& shown = field_.Slots[cell.WordSlot].BallShown[cell.LetterIndex];
     shown = !shown;
     report.SlotChanged(cell.WordSlot);
   }
@@ -39,7 +39,7 @@ void PlayModel::SetBallsOfRowShown(int row, bool shown, StepReport& report) {
   for (int c = 0; c < 4; ++c) {
     const TMap& cell = field_.Cells[row][c];
     if (cell.WordSlot < 0) continue;
-    field_.BallShown[cell.WordSlot][cell.LetterIndex] = shown;
+    field_.Slots[cell.WordSlot].BallShown[cell.LetterIndex] = shown;
     report.SlotChanged(cell.WordSlot);
   }
 }
@@ -94,29 +94,29 @@ void PlayModel::RemoveBottomRow(StepReport& report) {
   for (int c = 0; c < 4; ++c) {
     TMap& cell = f.Cells[row][c];
     if (cell.WordSlot >= 0) {
-      f.BallShown[cell.WordSlot][cell.LetterIndex] = false;
-      f.LetterStates[cell.WordSlot][cell.LetterIndex] = LetterState::None;
-      f.Letters[cell.WordSlot][cell.LetterIndex].clear();
+      f.Slots[cell.WordSlot].BallShown[cell.LetterIndex] = false;
+      f.Slots[cell.WordSlot].LetterStates[cell.LetterIndex] = LetterState::None;
+      f.Slots[cell.WordSlot].Letters[cell.LetterIndex].clear();
     }
     cell.Letter.clear();
     cell.WordSlot = -1;
     cell.LetterIndex = -1;
   }
-  const int slotCount = static_cast<int>(f.SlotIdioms.size());
+  const int slotCount = static_cast<int>(f.Slots.size());
   for (int i = 0; i < slotCount; ++i) {
-    if (f.SlotRows[i] != row || !f.SlotInUse[i]) continue;
-    f.SlotInUse[i] = false;
-    f.SlotMeanings[i].clear();
-    f.SlotReadings[i].clear();
-    f.MeaningShown[i] = false;
-    f.ReadingShown[i] = false;
-    f.SlotIdioms[i].clear();
-    f.SlotRows[i] = -1;
+    if (f.Slots[i].Row != row || !f.Slots[i].InUse) continue;
+    f.Slots[i].InUse = false;
+    f.Slots[i].Meaning.clear();
+    f.Slots[i].Reading.clear();
+    f.Slots[i].MeaningShown = false;
+    f.Slots[i].ReadingShown = false;
+    f.Slots[i].Idiom.clear();
+    f.Slots[i].Row = -1;
   }
   for (int i = row + 1; i < static_cast<int>(f.Cells.size()); ++i) {
     for (int c = 0; c < 4; ++c) {
       const TMap& cell = f.Cells[i][c];
-      if (cell.Occupied()) --f.BallPlaces[cell.WordSlot][cell.LetterIndex].row;
+      if (cell.Occupied()) --f.Slots[cell.WordSlot].BallPlaces[cell.LetterIndex].row;
     }
   }
   Emit(report, PlayEvent::OfRow(PlayEvent::RowRemoved, row));
@@ -135,11 +135,11 @@ void PlayModel::FinishClearing(StepReport& report) {
   f.FallSlot = -1;
   f.FallIndex = -1;
   f.NewestRow -= f.ClearCount;
-  const int slotCount = static_cast<int>(f.SlotIdioms.size());
+  const int slotCount = static_cast<int>(f.Slots.size());
   for (int i = 0; i < slotCount; ++i) {
-    if (f.SlotRows[i] <= f.FallRow || !f.SlotInUse[i]) continue;
-    f.SlotRows[i] -= f.ClearCount;
-    if (settings_.showMeanings) f.MeaningShown[i] = true;
+    if (f.Slots[i].Row <= f.FallRow || !f.Slots[i].InUse) continue;
+    f.Slots[i].Row -= f.ClearCount;
+    if (settings_.showMeanings) f.Slots[i].MeaningShown = true;
   }
   for (int i = 0; i < static_cast<int>(f.Cells.size()); ++i) {
     for (int c = 0; c < 4; ++c) {

@@ -39,36 +39,36 @@ void TPomuranScrForm::SyncSlot(int s) {
   for (int k = 0; k < 4; ++k) {
     platform::PictureControl* ball = controls_.BallImages[s][k];
     platform::LabelControl* letter = controls_.LetterLabels[s][k];
-    const int colour = f.BallColours[s][k];
+    const int colour = f.Slots[s].BallColours[k];
     if (colour >= 0) {
       // A new picture costs the control its cached drawing, so only a change is set.
       if (ball->Picture() != ballPictures_[colour]) ball->SetPicture(ballPictures_[colour]);
       // Black on yellow and green, white on pink and purple.
       letter->SetFontColor(colour == 0 || colour == 2 ? platform::clBlack : platform::clWhite);
     }
-    const LetterState state = f.LetterStates[s][k];
-    letter->SetCaption(state == LetterState::None ? std::u16string() : f.Letters[s][k] + u" ");
+    const LetterState state = f.Slots[s].LetterStates[k];
+    letter->SetCaption(state == LetterState::None ? std::u16string() : f.Slots[s].Letters[k] + u" ");
     if (state == LetterState::Dropped) {
-      const platform::Rect cell = CellRect(f.BallPlaces[s][k].row, f.BallPlaces[s][k].column);
+      const platform::Rect cell = CellRect(f.Slots[s].BallPlaces[k].row, f.Slots[s].BallPlaces[k].column);
       ball->MoveTo(cell.left, cell.top);
       letter->MoveTo(cell.left + geometry_.Scale(kLetterDx), cell.top + geometry_.Scale(kLetterDy));
     }
-    ball->SetVisible(f.BallShown[s][k]);
+    ball->SetVisible(f.Slots[s].BallShown[k]);
     letter->SetVisible(state == LetterState::Dropped);
   }
 
   platform::LabelControl* meaning = controls_.MeaningLabels[s];
   platform::LabelControl* reading = controls_.ReadingLabels[s];
-  const bool inUse = f.SlotInUse[s];
-  meaning->SetCaption(inUse ? f.SlotMeanings[s] + u" " : std::u16string());
-  reading->SetCaption(inUse ? f.SlotReadings[s] + u" " : std::u16string());
+  const bool inUse = f.Slots[s].InUse;
+  meaning->SetCaption(inUse ? f.Slots[s].Meaning + u" " : std::u16string());
+  reading->SetCaption(inUse ? f.Slots[s].Reading + u" " : std::u16string());
   if (inUse) {
-    const int top = CellRect(f.SlotRows[s] - f.SunkRows(), 0).top;
+    const int top = CellRect(f.Slots[s].Row - f.SunkRows(), 0).top;
     meaning->SetTop(top);
     reading->SetTop(top);
   }
-  meaning->SetVisible(f.MeaningShown[s]);
-  reading->SetVisible(f.ReadingShown[s]);
+  meaning->SetVisible(f.Slots[s].MeaningShown);
+  reading->SetVisible(f.Slots[s].ReadingShown);
 }
 
 void TPomuranScrForm::ApplyStep(const StepReport& report) {

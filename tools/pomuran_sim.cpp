@@ -197,19 +197,19 @@ void PrintWell(const TPomuranScrForm& screen, const Options& o, long long ticks)
     for (int c = 0; c < 4; ++c) {
       const TMap& cell = f.Cells[row][c];
       if (f.BallInPlay && f.FallRow == row && f.FallColumn == c)
-        cells += f.SlotIdioms[f.FallSlot].substr(f.FallIndex, 1);
+        cells += f.Slots[f.FallSlot].Idiom.substr(f.FallIndex, 1);
       else
         cells += cell.Occupied() ? cell.Letter.substr(0, 1) : u"・";
     }
     std::string note;
-    for (size_t slot = 0; slot < f.SlotIdioms.size(); ++slot) {
-      if (f.SlotIdioms[slot].empty() || f.SlotRows[slot] != row) continue;
-      note = "  slot " + std::to_string(slot) + " " + platform::ToUtf8(f.SlotIdioms[slot]);
-      if (f.ReadingShown[slot]) note += " (complete)";
+    for (size_t slot = 0; slot < f.Slots.size(); ++slot) {
+      if (f.Slots[slot].Idiom.empty() || f.Slots[slot].Row != row) continue;
+      note = "  slot " + std::to_string(slot) + " " + platform::ToUtf8(f.Slots[slot].Idiom);
+      if (f.Slots[slot].ReadingShown) note += " (complete)";
     }
     if (f.BallInPlay && f.FallRow == row)
-      note += "  <- falling: " + platform::ToUtf8(f.SlotIdioms[f.FallSlot].substr(f.FallIndex, 1)) + " of slot " +
-              std::to_string(f.FallSlot) + " to row " + std::to_string(f.SlotRows[f.FallSlot]);
+      note += "  <- falling: " + platform::ToUtf8(f.Slots[f.FallSlot].Idiom.substr(f.FallIndex, 1)) + " of slot " +
+              std::to_string(f.FallSlot) + " to row " + std::to_string(f.Slots[f.FallSlot].Row);
     std::printf("%3d |%s|%s\n", row, platform::ToUtf8(cells).c_str(), note.c_str());
   }
 }

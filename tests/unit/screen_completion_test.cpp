@@ -53,7 +53,7 @@ class ScreenCompletion : public ScreenFixture {
     const PlayField& f = screen_->Field();
     if (!BallAt(row, column)) return -1;
     const TMap& cell = f.Cells[row][column];
-    return f.BallColours[cell.WordSlot][cell.LetterIndex];
+    return f.Slots[cell.WordSlot].BallColours[cell.LetterIndex];
   }
 
   // Ticks once and checks that it was the completion timer, 100 ms after the last one.
@@ -78,7 +78,7 @@ TEST_F(ScreenCompletion, PlainCompletionShowsBarsBlinksAndResumes) {
   const int row = RunToCompletion([&](int r, bool clears) { return !clears && r >= 1; });
   ASSERT_GE(row, 1);
   const int slot = f.FallSlot;
-  ASSERT_EQ(f.SlotRows[slot], row);
+  ASSERT_EQ(f.Slots[slot].Row, row);
 
   // The row-done sound, then bars level with the row; the fall timer is stopped.
   const auto& ev = observer_.events;
@@ -156,8 +156,8 @@ TEST_F(ScreenCompletion, OneColourRowClearsItselfAndEveryRowBelow) {
 
   // What survives above the cleared rows, to compare after the clearing.
   std::map<int, int> survivorRows;  // slot -> row
-  for (size_t i = 0; i < f.SlotIdioms.size(); ++i)
-    if (f.SlotRows[i] > row) survivorRows[static_cast<int>(i)] = f.SlotRows[i];
+  for (size_t i = 0; i < f.Slots.size(); ++i)
+    if (f.Slots[i].Row > row) survivorRows[static_cast<int>(i)] = f.Slots[i].Row;
   std::vector<std::array<TMap, 4>> cellsAbove(f.Cells.begin() + row + 1, f.Cells.end());
   std::map<const platform::GraphicControl*, Pos> survivorPlaces;
   for (const auto& cells : cellsAbove)
@@ -206,10 +206,10 @@ TEST_F(ScreenCompletion, OneColourRowClearsItselfAndEveryRowBelow) {
   EXPECT_TRUE(s.Timer1->Enabled());
   EXPECT_FALSE(f.RowDone);
   EXPECT_EQ(f.NewestRow, newestBefore - (row + 1));
-  EXPECT_TRUE(f.SlotIdioms[clearedSlot].empty());
-  EXPECT_EQ(f.SlotRows[clearedSlot], -1);
+  EXPECT_TRUE(f.Slots[clearedSlot].Idiom.empty());
+  EXPECT_EQ(f.Slots[clearedSlot].Row, -1);
   EXPECT_TRUE(Controls().MeaningLabels[clearedSlot]->Caption().empty());
-  for (const auto& [slot, oldRow] : survivorRows) EXPECT_EQ(f.SlotRows[slot], oldRow - (row + 1)) << "slot " << slot;
+  for (const auto& [slot, oldRow] : survivorRows) EXPECT_EQ(f.Slots[slot].Row, oldRow - (row + 1)) << "slot " << slot;
   for (size_t i = 0; i < cellsAbove.size(); ++i)
     for (int c = 0; c < 4; ++c) {
       EXPECT_EQ(f.Cells[i][c].Letter, cellsAbove[i][c].Letter);
@@ -249,7 +249,7 @@ TEST_F(ScreenTopRowClear, ClearsTheStackMovesTheHeldIdiomDownAndChangesTheBackgr
     // The first landing in the top row drew the next idiom into the entry row.
     ASSERT_EQ(f.NewestRow, f.TopRow + 1);
     const int held = f.NewestSlot;
-    const std::u16string heldIdiom = f.SlotIdioms[held];
+    const std::u16string heldIdiom = f.Slots[held].Idiom;
     EXPECT_FALSE(Controls().MeaningLabels[held]->Visible());
     const int oldPicture = f.PictureIndex;
     const size_t mark = observer_.events.size();
@@ -261,13 +261,13 @@ TEST_F(ScreenTopRowClear, ClearsTheStackMovesTheHeldIdiomDownAndChangesTheBackgr
     EXPECT_EQ(platform::headless::FrameOf(s).At(2, 2), colours[f.PictureIndex]);
 
     // Only the held idiom is left, now in row 0, with its meaning shown.
-    for (size_t i = 0; i < f.SlotIdioms.size(); ++i) {
+    for (size_t i = 0; i < f.Slots.size(); ++i) {
       if (static_cast<int>(i) != held) {
-        EXPECT_TRUE(f.SlotIdioms[i].empty()) << "slot " << i;
+        EXPECT_TRUE(f.Slots[i].Idiom.empty()) << "slot " << i;
       }
     }
-    EXPECT_EQ(f.SlotIdioms[held], heldIdiom);
-    EXPECT_EQ(f.SlotRows[held], 0);
+    EXPECT_EQ(f.Slots[held].Idiom, heldIdiom);
+    EXPECT_EQ(f.Slots[held].Row, 0);
     EXPECT_EQ(f.NewestRow, 0);
     EXPECT_TRUE(Controls().MeaningLabels[held]->Visible());
     EXPECT_EQ(Controls().MeaningLabels[held]->Top(), CellPosition(0, 0).y);

@@ -93,7 +93,7 @@ TEST_F(ScreenDpi, BallsFallAndLandInScaledCells) {
     ++landings;
     const auto* ball = Controls().BallImages[e.a][e.b];
     EXPECT_EQ(PosOf(*ball), CellPosition(e.c, e.d));
-    EXPECT_EQ(Controls().MeaningLabels[e.a]->Top(), CellPosition(f.SlotRows[e.a], 0).y);
+    EXPECT_EQ(Controls().MeaningLabels[e.a]->Top(), CellPosition(f.Slots[e.a].Row, 0).y);
   };
   RunUntil([&] { return landings >= 30; }, 5000);
   EXPECT_EQ(cell, 75);

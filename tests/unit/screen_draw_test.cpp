@@ -30,10 +30,11 @@ class ScreenDraw : public ScreenFixture {
     const WordPools& p = s.Pools();
     const int slot = e.a, row = e.b;
     // The lowest free slot was taken, and the idiom is on screen once only.
-    for (int i = 0; i < slot; ++i) EXPECT_FALSE(f.SlotIdioms[i].empty()) << "slot " << i << " was free";
-    EXPECT_EQ(f.SlotIdioms[slot], e.idiom);
-    EXPECT_EQ(std::count(f.SlotIdioms.begin(), f.SlotIdioms.end(), e.idiom), 1) << Utf8(e.idiom);
-    EXPECT_EQ(f.SlotRows[slot], row);
+    for (int i = 0; i < slot; ++i) EXPECT_FALSE(f.Slots[i].Idiom.empty()) << "slot " << i << " was free";
+    EXPECT_EQ(f.Slots[slot].Idiom, e.idiom);
+    EXPECT_EQ(std::count_if(f.Slots.begin(), f.Slots.end(), [&](const IdiomSlot& s) { return s.Idiom == e.idiom; }), 1)
+        << Utf8(e.idiom);
+    EXPECT_EQ(f.Slots[slot].Row, row);
     EXPECT_EQ(f.NewestSlot, slot);
     EXPECT_EQ(f.NewestRow, row);
     EXPECT_LE(row, f.TopRow + 1);
@@ -49,7 +50,7 @@ class ScreenDraw : public ScreenFixture {
 
     // Ball pictures are the colour's template; letters black on yellow and green.
     for (int k = 0; k < 4; ++k) {
-      const int colour = f.BallColours[slot][k];
+      const int colour = f.Slots[slot].BallColours[k];
       ASSERT_GE(colour, 0);
       ASSERT_LE(colour, 3);
       EXPECT_EQ(Controls().BallImages[slot][k]->Picture(), s.ImgBall[colour]->Picture());

@@ -25,7 +25,7 @@ class ScreenFall : public ScreenFixture {
     SetScreenSize(size.w, size.h);
   }
 
-  static bool Pending(const PlayField& f, int slot, int k) { return f.LetterStates[slot][k] == LetterState::Waiting; }
+  static bool Pending(const PlayField& f, int slot, int k) { return f.Slots[slot].LetterStates[k] == LetterState::Waiting; }
 };
 
 TEST_F(ScreenFall, EveryDropFollowsThePickRules) {
@@ -52,13 +52,13 @@ TEST_F(ScreenFall, EveryDropFollowsThePickRules) {
       EXPECT_EQ(PosOf(FallingBall()), CellPosition(f.TopRow + 1, b));
       EXPECT_EQ(PosOf(FallingLabel()), (Pos{FallingBall().Left() + 6, FallingBall().Top() + 10}));
       // No lower idiom still waits for this column.
-      for (size_t i = 0; i < f.SlotIdioms.size(); ++i) {
-        if (static_cast<int>(i) != a && f.SlotRows[i] < f.SlotRows[a]) {
+      for (size_t i = 0; i < f.Slots.size(); ++i) {
+        if (static_cast<int>(i) != a && f.Slots[i].Row < f.Slots[a].Row) {
           EXPECT_FALSE(Pending(f, static_cast<int>(i), k)) << "slot " << i << " is lower and waits for column " << k;
         }
       }
       // The newest idiom's characters wait while it is held in the entry row.
-      EXPECT_LE(f.SlotRows[a], f.TopRow);
+      EXPECT_LE(f.Slots[a].Row, f.TopRow);
       if (f.NewestRow > f.TopRow) {
         EXPECT_NE(a, f.NewestSlot);
         ++heldDrops;
@@ -90,7 +90,7 @@ TEST_F(ScreenFall, SidewaysHopsAndLandingsFollowTheRule) {
         continue;
       }
       const int row = f.FallRow, column = f.FallColumn, k = f.FallIndex, slot = f.FallSlot;
-      const int target = f.SlotRows[slot], top = f.TopRow;
+      const int target = f.Slots[slot].Row, top = f.TopRow;
       auto occupied = [&](int r, int c) { return r >= 0 && f.Cells[r][c].Occupied(); };
       auto blocked = [&](int c) { return occupied(row - 2, c) || (row == top + 1 && occupied(top, c)); };
       int next = column;
@@ -132,7 +132,7 @@ TEST_F(ScreenFall, SidewaysHopsAndLandingsFollowTheRule) {
         const TMap& cell = f.Cells[target][k];
         EXPECT_EQ(cell.WordSlot, slot);
         EXPECT_EQ(cell.LetterIndex, k);
-        EXPECT_EQ(cell.Letter, f.SlotIdioms[slot].substr(k, 1) + u" ");
+        EXPECT_EQ(cell.Letter, f.Slots[slot].Idiom.substr(k, 1) + u" ");
         EXPECT_EQ(PosOf(*Controls().BallImages[slot][k]), CellPosition(target, k));
       }
       if (HasFailure()) return;

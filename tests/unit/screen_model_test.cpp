@@ -38,13 +38,13 @@ class PlayModelRules : public testing::Test {
 
   // Slot `slot` holds idiom `n` for row `row`, every character waiting.
   void Draw(int slot, int row, int n, std::array<int, 4> colours = {0, 1, 2, 3}) {
-    field_.SlotIdioms[slot] = IdiomOf(n);
-    field_.SlotInUse[slot] = true;
-    field_.SlotRows[slot] = row;
-    field_.BallColours[slot] = colours;
+    field_.Slots[slot].Idiom = IdiomOf(n);
+    field_.Slots[slot].InUse = true;
+    field_.Slots[slot].Row = row;
+    field_.Slots[slot].BallColours = colours;
     for (int k = 0; k < 4; ++k) {
-      field_.Letters[slot][k] = IdiomOf(n).substr(k, 1);
-      field_.LetterStates[slot][k] = LetterState::Waiting;
+      field_.Slots[slot].Letters[k] = IdiomOf(n).substr(k, 1);
+      field_.Slots[slot].LetterStates[k] = LetterState::Waiting;
     }
     field_.NewestSlot = slot;
     field_.NewestRow = row;
@@ -52,21 +52,21 @@ class PlayModelRules : public testing::Test {
 
   // Character `k` of slot `slot` rests in its row and column.
   void Rest(int slot, int k) {
-    const int row = field_.SlotRows[slot];
-    field_.LetterStates[slot][k] = LetterState::Dropped;
-    field_.BallShown[slot][k] = true;
-    field_.BallPlaces[slot][k] = BallPlace{row, k};
+    const int row = field_.Slots[slot].Row;
+    field_.Slots[slot].LetterStates[k] = LetterState::Dropped;
+    field_.Slots[slot].BallShown[k] = true;
+    field_.Slots[slot].BallPlaces[k] = BallPlace{row, k};
     TMap& cell = field_.Cells[row][k];
-    cell.Letter = field_.Letters[slot][k] + u" ";
+    cell.Letter = field_.Slots[slot].Letters[k] + u" ";
     cell.WordSlot = slot;
     cell.LetterIndex = k;
   }
 
   // Character `k` of slot `slot` is falling at `row`, `column`.
   void Fall(int slot, int k, int row, int column) {
-    field_.LetterStates[slot][k] = LetterState::Dropped;
-    field_.BallShown[slot][k] = true;
-    field_.BallPlaces[slot][k] = BallPlace{row, column};
+    field_.Slots[slot].LetterStates[k] = LetterState::Dropped;
+    field_.Slots[slot].BallShown[k] = true;
+    field_.Slots[slot].BallPlaces[k] = BallPlace{row, column};
     field_.FallSlot = slot;
     field_.FallIndex = k;
     field_.FallRow = row;
@@ -133,7 +133,7 @@ TEST_F(PlayModelRules, FallTickHopsSnapsFallsAndLands) {
     const StepReport report = model_.FallTick();
     const PlayField& f = model_.Field();
     EXPECT_EQ(Has(report, PlayEvent::BallLanded), c.lands);
-    EXPECT_EQ(f.BallPlaces[slot][c.index], (BallPlace{c.endRow, c.endColumn}));
+    EXPECT_EQ(f.Slots[slot].BallPlaces[c.index], (BallPlace{c.endRow, c.endColumn}));
     if (c.lands) {
       EXPECT_EQ(f.Cells[c.endRow][c.endColumn].WordSlot, slot);
       EXPECT_EQ(f.Cells[c.endRow][c.endColumn].Letter, IdiomOf(1).substr(c.index, 1) + u" ");
@@ -192,8 +192,8 @@ TEST_F(PlayModelRules, DropPicksOnlyAcceptableCharacters) {
       const PlayField& f = model_.Field();
       ASSERT_TRUE(f.BallInPlay);
       EXPECT_EQ(f.FallRow, kTop + 1);
-      EXPECT_EQ(f.LetterStates[f.FallSlot][f.FallIndex], LetterState::Dropped);
-      EXPECT_TRUE(f.BallShown[f.FallSlot][f.FallIndex]);
+      EXPECT_EQ(f.Slots[f.FallSlot].LetterStates[f.FallIndex], LetterState::Dropped);
+      EXPECT_TRUE(f.Slots[f.FallSlot].BallShown[f.FallIndex]);
       picked.insert({f.FallSlot, f.FallIndex});
     }
     EXPECT_EQ(picked, c.allowed);
@@ -220,19 +220,19 @@ TEST_F(PlayModelRules, ChosenIdiomTakesTheLowestFreeSlotAboveTheLastLanding) {
     model_.ChooseNextIdiom(report);
     const PlayField& f = model_.Field();
     EXPECT_EQ(f.NewestSlot, 1);
-    EXPECT_EQ(f.SlotRows[1], c.lastLandingRow + 1);
+    EXPECT_EQ(f.Slots[1].Row, c.lastLandingRow + 1);
     EXPECT_EQ(f.NewestRow, c.lastLandingRow + 1);
-    EXPECT_TRUE(f.SlotInUse[1]);
-    EXPECT_EQ(f.MeaningShown[1], c.meaningShown);
-    EXPECT_FALSE(f.ReadingShown[1]);
+    EXPECT_TRUE(f.Slots[1].InUse);
+    EXPECT_EQ(f.Slots[1].MeaningShown, c.meaningShown);
+    EXPECT_FALSE(f.Slots[1].ReadingShown);
     for (int k = 0; k < 4; ++k) {
-      EXPECT_EQ(f.LetterStates[1][k], LetterState::Waiting);
-      EXPECT_EQ(f.Letters[1][k], f.SlotIdioms[1].substr(k, 1));
-      EXPECT_FALSE(f.BallShown[1][k]);
+      EXPECT_EQ(f.Slots[1].LetterStates[k], LetterState::Waiting);
+      EXPECT_EQ(f.Slots[1].Letters[k], f.Slots[1].Idiom.substr(k, 1));
+      EXPECT_FALSE(f.Slots[1].BallShown[k]);
     }
     ASSERT_EQ(report.events.size(), 1u);
     EXPECT_EQ(report.events[0].kind, PlayEvent::IdiomChosen);
-    EXPECT_EQ(report.events[0].idiom, f.SlotIdioms[1]);
+    EXPECT_EQ(report.events[0].idiom, f.Slots[1].Idiom);
   }
 }
 
@@ -262,8 +262,8 @@ TEST_F(PlayModelRules, CompletionBlinksThenResumesOrClears) {
     EXPECT_EQ(landing.events.back().flag, c.clears);
     EXPECT_EQ(landing.next.timer, PlayTimer::Completion);
     EXPECT_EQ(landing.next.delayMs, PlayModel::kCompletionIntervalMs);
-    EXPECT_TRUE(model_.Field().ReadingShown[c.row]);
-    EXPECT_TRUE(model_.Field().MeaningShown[c.row]);
+    EXPECT_TRUE(model_.Field().Slots[c.row].ReadingShown);
+    EXPECT_TRUE(model_.Field().Slots[c.row].MeaningShown);
 
     int ticks = 0, firstHidden = -1, removed = 0;
     NextTimer next = landing.next;
@@ -271,7 +271,7 @@ TEST_F(PlayModelRules, CompletionBlinksThenResumesOrClears) {
       const StepReport step = model_.CompletionTick();
       ++ticks;
       removed += Has(step, PlayEvent::RowRemoved);
-      if (firstHidden < 0 && !model_.Field().BallShown[c.row][0]) firstHidden = ticks;
+      if (firstHidden < 0 && !model_.Field().Slots[c.row].BallShown[0]) firstHidden = ticks;
       next = step.next;
       EXPECT_EQ(model_.Field().RowDone, next.timer == PlayTimer::Completion) << "tick " << ticks;
     }
@@ -280,8 +280,8 @@ TEST_F(PlayModelRules, CompletionBlinksThenResumesOrClears) {
     EXPECT_EQ(next.delayMs, 750);
     EXPECT_EQ(removed, c.clears ? c.row + 1 : 0);
     const PlayField& f = model_.Field();
-    EXPECT_EQ(f.SlotInUse[c.row], !c.clears);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(f.BallShown[c.row][k], !c.clears);
+    EXPECT_EQ(f.Slots[c.row].InUse, !c.clears);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(f.Slots[c.row].BallShown[k], !c.clears);
   }
 }
 
@@ -302,20 +302,20 @@ TEST_F(PlayModelRules, StackSinksRowByRowWhileRowsAreRemoved) {
     const StepReport step = model_.CompletionTick();
     const PlayField& f = model_.Field();
     EXPECT_TRUE(step.allSlotsChanged);
-    EXPECT_EQ(f.BallPlaces[2][0], (BallPlace{2 - removed, 0})) << removed;
-    EXPECT_EQ(f.BallPlaces[2][3], (BallPlace{2 - removed, 3})) << removed;
+    EXPECT_EQ(f.Slots[2].BallPlaces[0], (BallPlace{2 - removed, 0})) << removed;
+    EXPECT_EQ(f.Slots[2].BallPlaces[3], (BallPlace{2 - removed, 3})) << removed;
     if (removed == 1) {
       EXPECT_EQ(f.SunkRows(), 1);
-      EXPECT_EQ(f.SlotRows[3] - f.SunkRows(), 2) << "the waiting idiom's bars sink too";
-      EXPECT_FALSE(f.SlotInUse[0]);
-      EXPECT_TRUE(f.SlotInUse[1]);
+      EXPECT_EQ(f.Slots[3].Row - f.SunkRows(), 2) << "the waiting idiom's bars sink too";
+      EXPECT_FALSE(f.Slots[0].InUse);
+      EXPECT_TRUE(f.Slots[1].InUse);
     }
   }
   const PlayField& f = model_.Field();
   EXPECT_FALSE(f.RemovePhase);
   EXPECT_EQ(f.SunkRows(), 0);
-  EXPECT_EQ(f.SlotRows[2], 0);
-  EXPECT_EQ(f.SlotRows[3], 1);
+  EXPECT_EQ(f.Slots[2].Row, 0);
+  EXPECT_EQ(f.Slots[3].Row, 1);
   EXPECT_EQ(f.Cells[0][0].WordSlot, 2);
   EXPECT_EQ(f.Cells[0][3].WordSlot, 2);
   EXPECT_FALSE(f.Cells[2][0].Occupied());

@@ -25,7 +25,7 @@ TEST_F(ScreenStartup, FirstIdiomAndBallAtSeveralScreenSizes) {
     ASSERT_EQ(f.TopRow, c.topRow);
     const size_t slots = static_cast<size_t>(c.topRow) + 2;
     ASSERT_EQ(f.Cells.size(), slots);
-    ASSERT_EQ(f.SlotIdioms.size(), slots);
+    ASSERT_EQ(f.Slots.size(), slots);
     for (size_t r = 0; r < slots; ++r) {
       for (int col = 0; col < 4; ++col) {
         EXPECT_EQ(f.Cells[r][col].X, 50 * col);
@@ -33,13 +33,13 @@ TEST_F(ScreenStartup, FirstIdiomAndBallAtSeveralScreenSizes) {
         EXPECT_FALSE(f.Cells[r][col].Occupied());
       }
       if (r == 0) continue;
-      EXPECT_TRUE(f.SlotIdioms[r].empty()) << "slot " << r;
-      EXPECT_EQ(f.SlotRows[r], -1) << "slot " << r;
+      EXPECT_TRUE(f.Slots[r].Idiom.empty()) << "slot " << r;
+      EXPECT_EQ(f.Slots[r].Row, -1) << "slot " << r;
     }
 
     // One idiom, in slot 0, row 0.
-    ASSERT_EQ(f.SlotIdioms[0].size(), 4u);
-    EXPECT_EQ(f.SlotRows[0], 0);
+    ASSERT_EQ(f.Slots[0].Idiom.size(), 4u);
+    EXPECT_EQ(f.Slots[0].Row, 0);
     EXPECT_EQ(f.NewestSlot, 0);
     EXPECT_EQ(f.NewestRow, 0);
 
@@ -55,7 +55,7 @@ TEST_F(ScreenStartup, FirstIdiomAndBallAtSeveralScreenSizes) {
     EXPECT_TRUE(FallingLabel().Visible());
     EXPECT_EQ(PosOf(FallingBall()), CellPosition(c.topRow + 1, f.FallColumn));
     EXPECT_EQ(PosOf(FallingLabel()), (Pos{FallingBall().Left() + 6, FallingBall().Top() + 10}));
-    EXPECT_EQ(FallingLabel().Caption(), f.SlotIdioms[0].substr(f.FallIndex, 1) + u" ");
+    EXPECT_EQ(FallingLabel().Caption(), f.Slots[0].Idiom.substr(f.FallIndex, 1) + u" ");
     for (int k = 0; k < 4; ++k) {
       if (k == f.FallIndex) continue;
       EXPECT_FALSE(Controls().BallImages[0][k]->Visible()) << k;

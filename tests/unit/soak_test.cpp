@@ -15,7 +15,7 @@ std::string BrokenRule(const TPomuranScrForm& s) {
   const PlayField& f = s.Field();
   const PlayControls& v = s.Controls();
   const int top = f.TopRow;
-  const int slots = static_cast<int>(f.SlotIdioms.size());
+  const int slots = static_cast<int>(f.Slots.size());
   const platform::Rect& well = s.Geometry().wellInside;
   std::ostringstream why;
   auto place = [&](int row, int column) { return Pos{well.left + 50 * column, well.top + 50 * (top - row)}; };
@@ -40,9 +40,9 @@ std::string BrokenRule(const TPomuranScrForm& s) {
       why << "cell " << r << "," << c << ": ";
       if (r > top) return why.str() + "occupied in the entry row";
       if (cell.WordSlot < 0 || cell.WordSlot >= slots) return why.str() + "bad slot";
-      const std::u16string& idiom = f.SlotIdioms[cell.WordSlot];
+      const std::u16string& idiom = f.Slots[cell.WordSlot].Idiom;
       if (idiom.empty()) return why.str() + "slot is free";
-      if (f.SlotRows[cell.WordSlot] != r) return why.str() + "not its idiom's row";
+      if (f.Slots[cell.WordSlot].Row != r) return why.str() + "not its idiom's row";
       if (cell.LetterIndex != c) return why.str() + "not its own column";
       if (cell.Letter != idiom.substr(c, 1) + u" ") return why.str() + "wrong letter";
       if (r > base && !f.Cells[r - 1][c].Occupied()) return why.str() + "nothing below it";
@@ -63,9 +63,9 @@ std::string BrokenRule(const TPomuranScrForm& s) {
   int used = 0;
   for (int i = 0; i < slots; ++i) {
     why << "slot " << i << ": ";
-    const std::u16string& idiom = f.SlotIdioms[i];
+    const std::u16string& idiom = f.Slots[i].Idiom;
     if (idiom.empty()) {
-      if (f.SlotRows[i] != -1) return why.str() + "free slot with a row";
+      if (f.Slots[i].Row != -1) return why.str() + "free slot with a row";
       if (!v.MeaningLabels[i]->Caption().empty() || v.MeaningLabels[i]->Visible()) return why.str() + "meaning left";
       if (!v.ReadingLabels[i]->Caption().empty() || v.ReadingLabels[i]->Visible()) return why.str() + "reading left";
       for (int k = 0; k < 4; ++k)
@@ -76,7 +76,7 @@ std::string BrokenRule(const TPomuranScrForm& s) {
     }
     ++used;
     if (!idioms.insert(idiom).second) return why.str() + "idiom twice on screen";
-    const int row = f.SlotRows[i];
+    const int row = f.Slots[i].Row;
     if (row < base || row > top + 1) return why.str() + "row out of range";
     if (!rows.insert(row).second) return why.str() + "two idioms in one row";
     if (v.MeaningLabels[i]->Caption().empty()) return why.str() + "no meaning";
@@ -89,7 +89,7 @@ std::string BrokenRule(const TPomuranScrForm& s) {
       const bool resting = row <= top && f.Cells[row][k].WordSlot == i;
       const bool falling = f.BallInPlay && f.FallSlot == i && f.FallIndex == k;
       const auto* letter = v.LetterLabels[i][k];
-      const bool pending = f.LetterStates[i][k] == LetterState::Waiting;
+      const bool pending = f.Slots[i].LetterStates[k] == LetterState::Waiting;
       if (pending != (!letter->Visible() && !letter->Caption().empty()))
         return why.str() + "a waiting letter is shown, or a shown one not waiting";
       if (resting + falling + pending != 1) {
@@ -103,7 +103,7 @@ std::string BrokenRule(const TPomuranScrForm& s) {
   if (used > 0) {
     if (*rows.begin() != base || *rows.rbegin() != f.NewestRow || static_cast<int>(rows.size()) != f.NewestRow - base + 1)
       return "rows of the idioms have a gap";
-    if (f.SlotRows[f.NewestSlot] != f.NewestRow) return "newest slot is not in the newest row";
+    if (f.Slots[f.NewestSlot].Row != f.NewestRow) return "newest slot is not in the newest row";
   } else if (!f.RowDone) {
     return "no idiom on screen";
   }
@@ -166,10 +166,10 @@ TEST_F(Soak, MillionTicksKeepThePlayFieldSound) {
       if (e.kind == Event::Landed || e.kind == Event::Removed) progressed = true;
       if (e.kind == Event::Landed && screen_) {
         const PlayField& f = screen_->Field();
-        if (e.c != f.SlotRows[e.a] || e.d != e.b) ADD_FAILURE() << "landed outside its place";
+        if (e.c != f.Slots[e.a].Row || e.d != e.b) ADD_FAILURE() << "landed outside its place";
       }
       if (e.kind == Event::Chosen && screen_) {
-        const auto& colours = screen_->Field().BallColours[e.a];
+        const auto& colours = screen_->Field().Slots[e.a].BallColours;
         ++idiomsDrawn;
         oneColour += colours[0] == colours[1] && colours[1] == colours[2] && colours[2] == colours[3];
         for (int c : colours) ++colourCount[c];
