@@ -164,15 +164,7 @@ void Win32SetupWindow::LayOut() {
 
 // The window to the laid-out client size: centred on the desktop, or keeping its corner.
 void Win32SetupWindow::FitFrame(bool centre) {
-  const RECT r = platform::FrameForClient(design_.clientWidth, design_.clientHeight, kFormStyle, 0, dpi_);
-  const int width = r.right - r.left, height = r.bottom - r.top;
-  RECT place;
-  GetWindowRect(form_window_, &place);
-  if (centre) {
-    place.left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    place.top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  }
-  SetWindowPos(form_window_, nullptr, place.left, place.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  platform::FitFrameToClient(form_window_, design_.clientWidth, design_.clientHeight, kFormStyle, 0, dpi_, centre);
   InvalidateRect(form_window_, nullptr, TRUE);
 }
 

@@ -451,15 +451,7 @@ void Win32DialogPeer::LayOut(bool centre) {
   RECT now;
   GetClientRect(window_, &now);
   if (!centre && now.right == client.width && now.bottom == client.height) return;
-  const RECT frame = FrameForClient(client.width, client.height, kWindowStyle, exStyle_, form_.Dpi());
-  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  RECT place;
-  GetWindowRect(window_, &place);
-  if (centre) {
-    place.left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    place.top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  }
-  SetWindowPos(window_, nullptr, place.left, place.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  FitFrameToClient(window_, client.width, client.height, kWindowStyle, exStyle_, form_.Dpi(), centre);
   InvalidateRect(window_, nullptr, FALSE);
 }
 

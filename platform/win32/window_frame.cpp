@@ -15,4 +15,17 @@ RECT FrameForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyl
   return frame;
 }
 
+void FitFrameToClient(HWND window, int clientWidth, int clientHeight, DWORD style, DWORD exStyle, int dpi,
+                      bool centre) {
+  const RECT frame = FrameForClient(clientWidth, clientHeight, style, exStyle, dpi);
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  RECT place;
+  GetWindowRect(window, &place);
+  if (centre) {
+    place.left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    place.top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  }
+  SetWindowPos(window, nullptr, place.left, place.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace platform

@@ -10,4 +10,9 @@ namespace platform {
 // where the system has it (Windows 10 1607 and later), AdjustWindowRectEx before that.
 RECT FrameForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, int dpi);
 
+// Sizes `window` (of this style) so its client area is clientWidth x clientHeight at `dpi`:
+// its top-left corner stays, or with `centre` the window is centred on the desktop.
+void FitFrameToClient(HWND window, int clientWidth, int clientHeight, DWORD style, DWORD exStyle, int dpi,
+                      bool centre);
+
 }  // namespace platform
