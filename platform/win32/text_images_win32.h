@@ -10,31 +10,9 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/text_image.h"
 
 namespace platform {
-
-// A caption drawn in its box: per pixel the coverage of each colour channel (0 .. 255) and
-// the text colour times that coverage, found by drawing the caption once over black and
-// once over white. Only the part of the box the glyphs touch is kept (`ink`, relative to
-// the box, rows `ink.width` long): a meaning bar's box is mostly empty, and its pixels
-// would otherwise cost memory and a test each at every repaint.
-struct TextImage {
-  Rect ink;
-  std::vector<Color> coverage;
-  std::vector<Color> overBlack;
-  size_t Bytes() const { return (coverage.size() + overBlack.size()) * sizeof(Color); }
-};
-
-// dst * (1 - a) + colour, channel by channel (colour already carries its coverage).
-inline Color BlendOver(Color dst, Color a, Color colour) {
-  Color out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const unsigned coverage = (a >> shift) & 0xFF, d = (dst >> shift) & 0xFF, c = (colour >> shift) & 0xFF;
-    unsigned v = (d * (255 - coverage) + 127) / 255 + c;
-    out |= (v > 255 ? 255u : v) << shift;
-  }
-  return out;
-}
 
 // The captions drawn lately, least recently used dropped first beyond a few megabytes.
 // A lookup hashes the caption and its layout without building a key, and touches one
