@@ -62,7 +62,9 @@ class TextRaster {
   virtual std::vector<std::u16string> InstalledFonts() = 0;
 };
 
-// 4. Effect output: short wave sounds on numbered channels. Opened only while effects play.
+// 4. Effect output: short wave sounds on numbered channels. Opened only while effects play:
+//    Open, then Loads and Plays, then Close; every Open is followed by a Close, a failed one
+//    too, so whatever it did open is released.
 class EffectOutput {
  public:
   virtual ~EffectOutput() = default;

@@ -6,21 +6,20 @@
 #include "platform/form.h"
 #include "platform/system.h"
 #include "platform/timer.h"
-#include "sound/ddsd.h"
 
 namespace sound {
 namespace {
 
 const char16_t* const kEffectFiles[3] = {u"Shutugen.wav", u"Seikai.wav", u"Shometu2.wav"};
 
-// A format that names no rate of its own is given this length, so the device is never
-// released under a sound whose end cannot be worked out.
-constexpr uint64_t kUnknownLengthMs = 5000;
-
 }  // namespace
 
 EffectDevice::EffectDevice(platform::Form& form, std::u16string exeFolder)
-    : form_(form), exeFolder_(std::move(exeFolder)) {
+    : EffectDevice(form, std::move(exeFolder), platform::CreateEffectOutput()) {}
+
+EffectDevice::EffectDevice(platform::Form& form, std::u16string exeFolder,
+                           std::unique_ptr<platform::EffectOutput> output)
+    : form_(form), exeFolder_(std::move(exeFolder)), output_(std::move(output)) {
   releaseTimer_ = form_.AddTimer();
   releaseTimer_->OnTimer = [this] { ReleaseWhenQuiet(); };
 }
@@ -34,12 +33,9 @@ EffectDevice::~EffectDevice() {
 }
 
 void EffectDevice::OpenDevice() {
-  DDSD1 = std::make_unique<TDDSD>([this] { return form_.NativeHandle(); });
-  // No switch: a failed step is neither logged, raised nor fatal; it is counted by the
-  // component and answered below.
-  DDSD1->SetDebugOption({});
-  DDSD1->InitDevice();
-  if (!DDSD1->Available() || DDSD1->FailedResults() != 0) Silence();
+  // A failed opening is closed like any other, so what it did open is released.
+  open_ = true;
+  if (!output_->Open(form_.NativeHandle())) Silence();
 }
 
 void EffectDevice::Silence() {
@@ -47,27 +43,20 @@ void EffectDevice::Silence() {
   Release();
 }
 
-// Each effect is loaded and bound when it is first asked for on this opening: the sound
-// asked for waits for its own file only.
-void EffectDevice::LoadEffect(int channel) {
-  if (loaded_[channel]) return;
-  loaded_[channel] = true;
-  effects_[channel] =
-      std::make_unique<TDDSDWaveData>(*DDSD1, exeFolder_ + u"PomuranScrData\\" + kEffectFiles[channel], false);
-  DDSD1->Channel(channel)->setWaveData(effects_[channel].get());
-}
-
 void EffectDevice::Play(int channel) {
   if (silenced_ || channel < 0 || channel > 2) return;
-  if (!DDSD1) OpenDevice();
-  if (!DDSD1) return;
-  LoadEffect(channel);
-  if (DDSD1->FailedResults() != 0) return Silence();
-  TDDSDChannel* c = DDSD1->Channel(channel);
-  if (!c->Play()) return Silence();
+  if (!open_) OpenDevice();
+  if (!open_) return;
+  // Each effect is loaded when it is first asked for on this opening: the sound asked for
+  // waits for its own file only.
+  if (!loaded_[channel]) {
+    loaded_[channel] = true;
+    lengthMs_[channel] = output_->Load(channel, exeFolder_ + u"PomuranScrData\\" + kEffectFiles[channel]);
+    if (lengthMs_[channel] == platform::EffectOutput::kDeviceFailed) return Silence();
+  }
+  if (!output_->Play(channel)) return Silence();
   const uint64_t now = platform::ClockMilliseconds();
-  const uint64_t length = c->Buffer() ? EffectLengthMs(channel) : 0;
-  quietAt_ = std::max(quietAt_, now + length + kQuietMs);
+  quietAt_ = std::max(quietAt_, now + lengthMs_[channel] + kQuietMs);
   releaseTimer_->SetInterval(static_cast<int>(quietAt_ - now));
   releaseTimer_->SetEnabled(true);
 }
@@ -84,24 +73,11 @@ void EffectDevice::ReleaseWhenQuiet() {
 void EffectDevice::Release() {
   releaseTimer_->SetEnabled(false);
   quietAt_ = 0;
-  // The wave data goes first, in the order appear, row done, clearing; DDSD1 follows and
-  // releases its channels, primary buffer and device.
-  for (auto& effect : effects_) effect.reset();
   for (bool& loaded : loaded_) loaded = false;
-  std::unique_ptr<TDDSD> device = std::move(DDSD1);
-  if (!device) return;
-  device->Shutdown();
-  // A release that leaves references behind may leave the device running: no more openings.
-  if (device->FailedResults() != 0) silenced_ = true;
-}
-
-uint64_t EffectDevice::EffectLengthMs(int channel) const {
-  if (channel < 0 || channel > 2 || !effects_[channel]) return kUnknownLengthMs;
-  const WaveFormatRecord& format = effects_[channel]->Format();
-  uint64_t bytesPerSecond = format.avgBytesPerSec;
-  if (bytesPerSecond == 0) bytesPerSecond = uint64_t(format.blockAlign) * format.samplesPerSec;
-  if (bytesPerSecond == 0) return kUnknownLengthMs;
-  return (uint64_t(effects_[channel]->BufferBytes()) * 1000 + bytesPerSecond - 1) / bytesPerSecond;
+  if (!open_) return;
+  open_ = false;
+  // A release that leaves the device holding on may leave it running: no more openings.
+  if (!output_->Close()) silenced_ = true;
 }
 
 }  // namespace sound

@@ -3,15 +3,8 @@
 
 #include "platform/application.h"
 #include "platform/files.h"
-#include "platform/mci.h"
-#include "platform/text.h"
 
 namespace sound {
-namespace {
-
-void Send(const std::string& command) { platform::MciSendString(command, nullptr); }
-
-}  // namespace
 
 bool IsMidiSong(const std::u16string& fileName) {
   size_t dot = fileName.find_last_of(u'.');
@@ -30,10 +23,6 @@ void CollectMidiFiles(const std::u16string& folder, std::vector<std::u16string>&
       list.push_back(base + entry.name);
     }
   }
-}
-
-std::string MusicOpenCommand(const std::u16string& path) {
-  return "open \"" + platform::ToAnsi(path) + "\" alias FILE";
 }
 
 void MusicPlayer::Configure(bool single, const std::u16string& name, bool random, const std::u16string& folder) {
@@ -76,18 +65,17 @@ void MusicPlayer::MusicTimerTimer() {
       if (host_.Closing()) return;
       host_.SetSongName(MusicFile);
       host_.ShowSongName();
-      Send(MusicOpenCommand(MusicFile));
-      Send("play FILE");
+      output_.Start(MusicFile);
       MusicOpened = true;
     } else {
       host_.SetMusicTimerEnabled(false);
     }
   }
 
-  std::string status;
-  if (platform::MciSendString("status FILE mode", &status, 16) != 0) return;
+  const platform::MusicOutput::State state = output_.Query();
+  if (state == platform::MusicOutput::State::Unknown) return;
   platform::ProcessPendingMessages();
-  if (status.compare(0, 7, "playing") == 0) return;
+  if (state == platform::MusicOutput::State::Playing) return;
 
   // Another song differs from the one that ended whenever two or more were found; the
   // check keeps the draw below from looping should the list ever hold one path twice.
@@ -99,29 +87,31 @@ void MusicPlayer::MusicTimerTimer() {
     do index = random_.Next(MusicCount); while (MusicList[index] == MusicFile);
     PlayMusic(MusicList[index]);
   } else {
-    Send("seek FILE to 0");
-    Send("play File");
+    output_.Rewind();
   }
 }
 
 void MusicPlayer::PlayMusic(const std::u16string& path) {
   platform::ProcessPendingMessages();
-  platform::MciExecute("Stop FILE");
-  Send("close FILE");
+  output_.Replace();
   if (host_.Closing()) return;
   MusicFile = path;
   host_.SetSongName(path);
-  Send(MusicOpenCommand(path));
-  Send("play FILE");
+  output_.Start(path);
   MusicOpened = true;
 }
 
 void MusicPlayer::Rest(bool resting) {
-  if (MusicOpened) Send(resting ? "pause FILE" : "resume FILE");
+  if (!MusicOpened) return;
+  if (resting) {
+    output_.Pause();
+  } else {
+    output_.Resume();
+  }
 }
 
 void MusicPlayer::StopOnClose() {
-  if (MusicOpened) platform::MciExecute("stop FILE");
+  if (MusicOpened) output_.StopAtClose();
 }
 
 }  // namespace sound

@@ -1,7 +1,7 @@
 // The background music player of the screen: one MIDI song repeated without end, or
 // random songs from a folder tree, a different one each time a song ends. It plays
-// through MCI command strings (platform/mci.h) under the alias "FILE", is driven by the
-// screen's one-second MusicTimer, and lets pending window messages be handled during its
+// through the backend's music output (platform/backend.h), is driven by the screen's
+// one-second MusicTimer, and lets pending window messages be handled during its
 // folder search so input can end the screen; it then looks at the screen's Closing flag.
 //
 // The screen form owns one player and:
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/random.h"
 
 namespace sound {
@@ -36,13 +37,11 @@ bool IsMidiSong(const std::u16string& fileName);
 // the host is closing.
 void CollectMidiFiles(const std::u16string& folder, std::vector<std::u16string>& list, const MusicHost& host);
 
-// The MCI command that opens a song under the alias "FILE" (no device type: MCI chooses
-// the device by the file's extension).
-std::string MusicOpenCommand(const std::u16string& path);
-
 class MusicPlayer {
  public:
-  MusicPlayer(MusicHost& host, platform::Random& random) : host_(host), random_(random) {}
+  // Plays on the backend's music output, or on `output` when one is given.
+  MusicPlayer(MusicHost& host, platform::Random& random, platform::MusicOutput& output = platform::Music())
+      : host_(host), random_(random), output_(output) {}
 
   // The start condition: with `single`, MusicFile := name; then with `random`,
   // MusicFolder := folder; either turns music on and enables the timer.
@@ -54,7 +53,7 @@ class MusicPlayer {
   void PlayMusic(const std::u16string& path);
   // The display turned off (true) or on again (false): a started song pauses or resumes.
   void Rest(bool resting);
-  // At the screen's close: "stop FILE" through mciExecute when a song was started.
+  // At the screen's close: the song stops when one was started.
   void StopOnClose();
 
   // The player's values; all empty, false or 0 to begin with.
@@ -64,12 +63,13 @@ class MusicPlayer {
   std::vector<std::u16string> MusicList;
   int MusicCount = 0;
   bool RandomMusic = false;  // two or more songs: a different random song follows each
-  bool MusicOpened = false;  // the open and play commands have been sent
+  bool MusicOpened = false;  // the song has been started
   int MusicTick = 0;         // 1 only during the first tick
 
  private:
   MusicHost& host_;
   platform::Random& random_;
+  platform::MusicOutput& output_;
 };
 
 }  // namespace sound

@@ -1,7 +1,7 @@
-// The screen's sounds made by the sound component: `DDSD1` (a TDDSD opened only while an
-// effect plays, which a failing device silences instead of ending the screen) with the three
-// effects bound to channels 0, 1 and 2, and the background music player. The screen asks for them by moment through ScreenSound; how
-// they are made is the sound component's business. The screen depends on this header,
+// The screen's sounds: the three effects on channels 0, 1 and 2 of the backend's effect
+// output (opened only while an effect plays; a failing device silences them instead of
+// ending the screen), and the background music player on its music output. The screen asks
+// for them by moment through ScreenSound; how they are made is this folder's business. The screen depends on this header,
 // never the other way round.
 #pragma once
 #include <memory>
@@ -35,7 +35,7 @@ class ScreenSound {
 namespace sound {
 
 // The effects "PomuranScrData\Shutugen.wav", "Seikai.wav" and "Shometu2.wav" under
-// `exeFolder` (ending in a backslash) play on channels 0, 1 and 2 of the sound component,
+// `exeFolder` (ending in a backslash) play on channels 0, 1 and 2 of the effect output,
 // which holds its device only while an effect plays (sound/effect_device.h). With
 // `withoutDevice` no device is ever opened and no effect plays; the music player still works.
 std::unique_ptr<ScreenSound> CreateComponentScreenSound(platform::Form& form, const std::u16string& exeFolder,
