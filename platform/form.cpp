@@ -103,6 +103,11 @@ void Form::Invalidate(const Rect& area) {
   if (!clipped.empty()) host_->Invalidate(clipped);
 }
 
+void Form::PaintArea(const Rect& area) {
+  if (paintingHeld_) return;
+  compositor_.Compose(*this, area, *host_);
+}
+
 void Form::Paint(Canvas& canvas, const Rect& area) {
   if (paintingHeld_) return;
   // Painting starts at the topmost control that covers the whole area opaquely (the

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/band_compositor.h"
 #include "platform/form_host.h"
 #include "platform/graphic_controls.h"
 #include "platform/timer.h"
@@ -64,8 +65,11 @@ class Form {
   void HoldPainting(bool hold);
   bool PaintingHeld() const { return paintingHeld_; }
 
-  // Painting: controls report changes here; the host asks for areas to be drawn.
+  // Painting: controls report changes here; the host asks for areas to be drawn with
+  // PaintArea, which composes them band by band and presents each band to the host (nothing,
+  // while painting is held). Paint draws an area into any canvas.
   void Invalidate(const Rect& area);
+  void PaintArea(const Rect& area);
   void Paint(Canvas& canvas, const Rect& area);
   // The topmost visible control under the point, or null for the bare form.
   GraphicControl* ControlAt(int x, int y) const;
@@ -91,6 +95,7 @@ class Form {
   void Guarded(F&& handler);
 
   std::unique_ptr<FormHost> host_;
+  BandCompositor compositor_;
   ControlPlaces places_;  // the controls' places, same order; declared before them, so freed after
   std::vector<std::unique_ptr<GraphicControl>> controls_;  // z-order, bottom first
   std::vector<std::unique_ptr<Timer>> timers_;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/bitmap.h"
 #include "platform/colors.h"
 #include "platform/geometry.h"
 
@@ -27,7 +28,12 @@ class FormHost {
   virtual ~FormHost() = default;
   virtual void SetBounds(const Rect& bounds) = 0;  // in parent (screen) coordinates
   virtual void SetVisible(bool visible) = 0;
-  virtual void Invalidate(const Rect& area) = 0;   // client coordinates
+  // Asks for `area` (client coordinates) to be painted: the host calls Form::PaintArea for
+  // it, now or when its window system says so, merged with other areas as it likes.
+  virtual void Invalidate(const Rect& area) = 0;
+  // One finished band of a paint, at its place in the client area (band.Area(), rows contiguous); only
+  // called from inside Form::PaintArea.
+  virtual void PresentBand(const PixelView& band) = 0;
   // Colour-key transparency of the whole window: pixels of `key` show what lies below.
   virtual void SetColorKey(bool enabled, Color key) = 0;
   virtual void SetImeEnabled(bool enabled) = 0;

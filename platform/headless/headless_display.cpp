@@ -6,7 +6,6 @@
 #include <map>
 
 #include "platform/application.h"
-#include "platform/canvas.h"
 #include "platform/headless/headless_config.h"
 #include "platform/headless/recorder.h"
 #include "platform/system.h"
@@ -27,51 +26,6 @@ std::map<Timer*, ScheduledTimer>& Schedule() {
   static std::map<Timer*, ScheduledTimer> schedule;
   return schedule;
 }
-
-// Each character is a solid cell: full-width characters are as wide as the font is
-// high, others half as wide; spaces are empty.
-int CharWidth(char16_t c, int height) { return c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) ? height / 2 : height; }
-
-class MemoryCanvas : public Canvas {
- public:
-  explicit MemoryCanvas(Bitmap& bitmap) : bitmap_(bitmap) {}
-  PixelView Pixels() override { return PixelView{bitmap_.data(), bitmap_.width(), bitmap_.height(), bitmap_.width()}; }
-  void PaintText(const Rect& box, const Rect& clip, const std::u16string& text, const Font& font, TextAlign align,
-                bool wordWrap) override {
-    // Lay the text out in lines, then draw each character as an inset cell.
-    std::vector<std::u16string> lines(1);
-    int lineWidth = 0;
-    for (char16_t c : text) {
-      int w = CharWidth(c, font.height);
-      if (wordWrap && lineWidth + w > box.width && !lines.back().empty()) {
-        lines.emplace_back();
-        lineWidth = 0;
-      }
-      lines.back() += c;
-      lineWidth += w;
-    }
-    int y = box.top;
-    for (const auto& line : lines) {
-      int width = 0;
-      for (char16_t c : line) width += CharWidth(c, font.height);
-      int x = align == TextAlign::Left ? box.left
-              : align == TextAlign::Right ? box.right() - width
-                                          : box.left + (box.width - width) / 2;
-      for (char16_t c : line) {
-        int w = CharWidth(c, font.height);
-        if (c != u' ' && c != u'\u3000') {
-          Rect cell{x + 1, y + 2, w - 2, font.height - 3};
-          FillRect(Pixels(), Intersect(cell, clip), font.color);
-        }
-        x += w;
-      }
-      y += font.height + font.height / 4;
-    }
-  }
-
- private:
-  Bitmap& bitmap_;
-};
 
 uintptr_t g_nextHandle = 0x10000;
 
@@ -120,13 +74,22 @@ class HeadlessFormHost : public FormHost {
   }
   uintptr_t NativeHandle() const override { return handle_; }
 
+  // Bands of the form's paint land in the frame.
+  void PresentBand(const PixelView& band) override {
+    const PixelView frame{frame_.data(), frame_.width(), frame_.height(), frame_.width()};
+    const Rect area = Intersect(band.Area(), frame.Area());
+    for (int y = area.top; y < area.bottom(); ++y)
+      std::copy_n(&band.at(area.left, y), area.width, &frame.at(area.left, y));
+  }
+
   const Bitmap& Render() {
-    MemoryCanvas canvas(frame_);
-    for (const Rect& area : dirty_) {
-      form_.Paint(canvas, area);
+    // The list is taken first: painting may ask for more areas, which wait for the next call.
+    std::vector<Rect> areas;
+    areas.swap(dirty_);
+    for (const Rect& area : areas) {
+      form_.PaintArea(area);
       paintedPixels_ += static_cast<uint64_t>(area.width) * area.height;
     }
-    dirty_.clear();
     return frame_;
   }
 
@@ -225,12 +188,6 @@ void SetPendingMessageHook(void (*hook)(void*), void* context) {
 std::unique_ptr<FormHost> CreateFormHost(Form& form, const FormStyle& style) {
   ++headless::Recorded().windowsMade;
   return std::make_unique<headless::HeadlessFormHost>(form, style);
-}
-
-Size MeasureText(const Font& font, const std::u16string& text) {
-  int width = 0;
-  for (char16_t c : text) width += headless::CharWidth(c, font.height);
-  return Size{width, font.height + font.height / 4};
 }
 
 // Application object.

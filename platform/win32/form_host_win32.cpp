@@ -1,5 +1,6 @@
-// Forms on Win32: one window per form, painted from a back buffer in memory band by band.
-// Only the areas that changed are repainted and copied to the screen. Timers are window
+// Forms on Win32: one window per form. Only the areas that changed are repainted: the form
+// composes them band by band (platform/band_compositor.h) and each band is copied to the
+// window with StretchDIBits. Timers are window
 // timers of the form's window.
 #include <windows.h>
 #include <imm.h>
@@ -10,73 +11,14 @@
 #include <map>
 #include <vector>
 
-#include "platform/canvas.h"
 #include "platform/form.h"
 #include "platform/win32/dib_info.h"
-#include "platform/win32/text_images_win32.h"
 #include "platform/win32/win32_helpers.h"
 
 namespace platform {
 namespace {
 
 const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
-
-// The back buffer: plain memory that holds one band of a paint at a time, its rows as
-// wide as the band. A paint is composed band by band, each copied to the window as soon
-// as it is done, so the buffer stays at a quarter of a megabyte even for the full-screen
-// first frame (a full-screen buffer would cost eight megabytes of fresh memory and its page
-// faults at every start; more bands cost only more, equally cheap, copies), and a small repaint, a falling ball, uses a few contiguous kilobytes of
-// it, which stay in the cache from one step to the next. Every paint composes its whole
-// area from the controls, so nothing needs to be kept between paints.
-class BandCanvas : public Canvas {
- public:
-  static constexpr int kBandPixels = 64 * 1024;
-
-  BandCanvas() : pixels_(kBandPixels) {}
-
-  // Rows of a band for a paint this wide.
-  static int BandRows(int width) { return std::max(1, kBandPixels / std::max(width, 1)); }
-  // The next paint goes to `band` of the form (at most kBandPixels).
-  void StartBand(const Rect& band) { band_ = band; }
-  // Copies the band to the device context, at its place in the form.
-  void CopyBandTo(HDC dc) const {
-    BITMAPINFO info = TopDownDibInfo(band_.width, band_.height);
-    StretchDIBits(dc, band_.left, band_.top, band_.width, band_.height, 0, 0, band_.width, band_.height,
-                  pixels_.data(), &info, DIB_RGB_COLORS, SRCCOPY);
-  }
-
-  PixelView Pixels() override {
-    return PixelView{pixels_.data(), band_.width, band_.height, band_.width, band_.left, band_.top};
-  }
-
-  // Captions come from the cache of drawn captions (text_images_win32.h) and are blended.
-  void PaintText(const Rect& box, const Rect& clip, const std::u16string& text, const Font& font, TextAlign align,
-                bool wordWrap) override {
-    Rect area = Intersect(Intersect(box, clip), band_);
-    if (area.empty() || text.empty()) return;
-    const TextImage& image = textCache_.Get(box.width, box.height, text, font, align, wordWrap);
-    const Rect ink{box.left + image.ink.left, box.top + image.ink.top, image.ink.width, image.ink.height};
-    area = Intersect(area, ink);
-    if (area.empty()) return;
-    const PixelView view = Pixels();
-    for (int y = area.top; y < area.bottom(); ++y) {
-      const size_t row = static_cast<size_t>(y - ink.top) * ink.width;
-      const Color* coverage = &image.coverage[row];
-      const Color* colour = &image.overBlack[row];
-      Color* d = &view.at(area.left, y);
-      for (int x = area.left; x < area.right(); ++x, ++d) {
-        const Color a = coverage[x - ink.left];
-        if (a == 0) continue;
-        *d = BlendOver(*d, a, colour[x - ink.left]);
-      }
-    }
-  }
-
- private:
-  std::vector<Color, PixelAllocator<Color>> pixels_;
-  Rect band_;
-  TextCache textCache_;
-};
 
 // GUID_CONSOLE_DISPLAY_STATE, spelled out so no GUID library is needed.
 const GUID kConsoleDisplayState = {0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
@@ -200,6 +142,12 @@ class Win32FormHost : public FormHost {
     DestroyWindow(hwnd);
   }
   uintptr_t NativeHandle() const override { return reinterpret_cast<uintptr_t>(hwnd_); }
+  void PresentBand(const PixelView& band) override {
+    if (!paintDc_) return;
+    BITMAPINFO info = TopDownDibInfo(band.width, band.height);
+    StretchDIBits(paintDc_, band.left, band.top, band.width, band.height, 0, 0, band.width, band.height, band.pixels,
+                  &info, DIB_RGB_COLORS, SRCCOPY);
+  }
 
  private:
   static void RegisterFormClass(const std::u16string& name) {
@@ -230,24 +178,17 @@ class Win32FormHost : public FormHost {
   }
 
   void Paint() {
-    // The update region's bounding box is composed and copied to the window, band by band
-    // (see BandCanvas). The invalid areas are merged before they reach the window (see
-    // Invalidate), so the box is mostly the region itself, and asking the window system
-    // for the region's rectangles costs more than the few pixels the box adds.
+    // The update region's bounding box is composed and copied to the window, band by band.
+    // The invalid areas are merged before they reach the window (see Invalidate), so the
+    // box is mostly the region itself, and asking the window system for the region's
+    // rectangles costs more than the few pixels the box adds.
     PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd_, &ps);
+    paintDc_ = BeginPaint(hwnd_, &ps);
     const Rect area{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
                     ps.rcPaint.bottom - ps.rcPaint.top};
-    if (!area.empty()) {
-      const int rows = BandCanvas::BandRows(area.width);
-      for (int top = area.top; top < area.bottom(); top += rows) {
-        const Rect band{area.left, top, area.width, std::min(rows, area.bottom() - top)};
-        canvas_.StartBand(band);
-        form_.Paint(canvas_, band);
-        canvas_.CopyBandTo(dc);
-      }
-    }
+    form_.PaintArea(area);
     EndPaint(hwnd_, &ps);
+    paintDc_ = nullptr;
   }
 
   static unsigned ShiftState() {
@@ -342,7 +283,7 @@ class Win32FormHost : public FormHost {
   HPOWERNOTIFY powerNotify_ = nullptr;
   std::vector<Rect> pending_;
   int depth_ = 0;
-  BandCanvas canvas_;
+  HDC paintDc_ = nullptr;  // the window's DC while a paint is composed
   std::map<Timer*, UINT_PTR> timerIds_;
   std::map<UINT_PTR, Timer*> timers_;
   UINT_PTR lastTimerId_ = 0;

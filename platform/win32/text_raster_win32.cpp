@@ -1,9 +1,12 @@
-// Captions drawn with GDI into one kept memory DC, and the cache of their pixels.
-#include "platform/win32/text_images_win32.h"
-
+// The text raster on Win32: captions drawn with GDI into one kept memory DC and read back
+// as coverage images, text measured in the same DC, and the installed fonts.
 #include <windows.h>
 
 #include <algorithm>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/canvas.h"
 
 #include "platform/win32/dib_info.h"
 #include "platform/win32/win32_helpers.h"
@@ -139,61 +142,50 @@ TextImage DrawTextImage(int width, int height, const std::u16string& text, const
   return image;
 }
 
-// FNV-1a over the caption, the font and the layout.
-uint64_t TextHash(int width, int height, const std::u16string& text, const Font& font, TextAlign align,
-                  bool wordWrap) {
-  uint64_t hash = 1469598103934665603ull;
-  auto add = [&hash](uint32_t v) {
-    for (int i = 0; i < 4; ++i, v >>= 8) hash = (hash ^ (v & 0xFF)) * 1099511628211ull;
-  };
-  for (char16_t c : text) add(c);
-  add(0xFFFFFFFF);
-  for (char16_t c : font.name) add(c);
-  for (uint32_t v : {static_cast<uint32_t>(width), static_cast<uint32_t>(height), static_cast<uint32_t>(font.height),
-                     static_cast<uint32_t>(font.style), static_cast<uint32_t>(font.color),
-                     static_cast<uint32_t>(align), static_cast<uint32_t>(wordWrap)})
-    add(v);
-  return hash;
+int CALLBACK AddFaceName(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM param) {
+  auto* names = reinterpret_cast<std::vector<std::u16string>*>(param);
+  names->push_back(std::u16string(reinterpret_cast<const char16_t*>(font->lfFaceName)));
+  return 1;
 }
+
+
+std::vector<std::u16string> ListFaceNames() {
+  std::vector<std::u16string> names;
+  HDC dc = GetDC(nullptr);
+  if (!dc) return names;
+  LOGFONTW query = {};
+  query.lfCharSet = DEFAULT_CHARSET;
+  EnumFontFamiliesExW(dc, &query, AddFaceName, reinterpret_cast<LPARAM>(&names), 0);
+  ReleaseDC(nullptr, dc);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+class GdiTextRaster : public TextRaster {
+ public:
+  TextImage Rasterize(Size box, const std::u16string& text, const Font& font, TextAlign align,
+                      bool wordWrap) override {
+    return DrawTextImage(box.width, box.height, text, font, align, wordWrap);
+  }
+  Size Measure(const Font& font, const std::u16string& text) override {
+    HDC dc = Scratch().Dc();
+    if (!dc) return Size{0, 0};
+    HGDIOBJ old = SelectObject(dc, FontHandle(font));
+    SIZE size = {0, 0};
+    GetTextExtentPoint32W(dc, Wide(text), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    return Size{size.cx, size.cy};
+  }
+  // Every face name EnumFontFamiliesExW reports for the screen, over all character sets.
+  std::vector<std::u16string> InstalledFonts() override { return ListFaceNames(); }
+};
 
 }  // namespace
 
-const TextImage& TextCache::Get(int width, int height, const std::u16string& text, const Font& font, TextAlign align,
-                                bool wordWrap) {
-  const uint64_t hash = TextHash(width, height, text, font, align, wordWrap);
-  auto found = entries_.find(hash);
-  if (found != entries_.end()) {
-    Entry& e = found->second;
-    if (e.width == width && e.height == height && e.align == align && e.wordWrap == wordWrap && e.text == text &&
-        e.font == font) {
-      e.lastUse = ++clock_;
-      return e.image;
-    }
-    bytes_ -= e.image.Bytes();  // another caption with the same hash: it makes way
-    entries_.erase(found);
-  }
-  Entry& entry = entries_[hash];
-  entry = Entry{width, height, text, font, align, wordWrap, ++clock_,
-                DrawTextImage(width, height, text, font, align, wordWrap)};
-  bytes_ += entry.image.Bytes();
-  while (bytes_ > kLimitBytes && entries_.size() > 1) {
-    auto oldest = entries_.end();
-    for (auto it = entries_.begin(); it != entries_.end(); ++it)
-      if (it->first != hash && (oldest == entries_.end() || it->second.lastUse < oldest->second.lastUse)) oldest = it;
-    bytes_ -= oldest->second.image.Bytes();
-    entries_.erase(oldest);
-  }
-  return entry.image;
-}
-
-Size MeasureText(const Font& font, const std::u16string& text) {
-  HDC dc = Scratch().Dc();
-  if (!dc) return Size{0, 0};
-  HGDIOBJ old = SelectObject(dc, FontHandle(font));
-  SIZE size = {0, 0};
-  GetTextExtentPoint32W(dc, Wide(text), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  return Size{size.cx, size.cy};
+TextRaster& Texts() {
+  static GdiTextRaster raster;
+  return raster;
 }
 
 }  // namespace platform

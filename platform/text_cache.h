@@ -1,23 +1,21 @@
-// Win32-only: captions drawn once with GDI and kept as pixels. Drawing text through GDI
-// costs far more than the pixels it touches, and the same captions are painted again at
-// every step of a falling ball, so each caption is drawn once, in its box, and kept as
-// coverage and colour per pixel; a repaint only blends that over what lies below, as GDI's
-// own blending does.
+// The captions painted lately, rasterised once by the backend (platform/backend.h,
+// TextRaster) and kept as images. Rasterising text costs far more than the pixels it
+// touches, and the same captions are painted again at every step of a falling ball, so
+// each caption is drawn once, in its box, and a repaint only blends the kept image over
+// what lies below (BlendOver).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/canvas.h"
 #include "platform/text_image.h"
 
 namespace platform {
 
-// The captions drawn lately, least recently used dropped first beyond a few megabytes.
-// A lookup hashes the caption and its layout without building a key, and touches one
-// bucket and one entry: repaints come after the program has slept, when every other
-// memory access is a cache miss.
+// Least recently used captions are dropped first beyond a few megabytes. A lookup hashes
+// the caption and its layout without building a key, and touches one bucket and one entry:
+// repaints come after the program has slept, when every other memory access is a cache miss.
 class TextCache {
  public:
   const TextImage& Get(int width, int height, const std::u16string& text, const Font& font, TextAlign align,
