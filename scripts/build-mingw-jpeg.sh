@@ -8,9 +8,6 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 out="$here/build/deps"
 mkdir -p "$out"
 
-SUDO=""
-if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
-
 options="-DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DREQUIRE_SIMD=ON"
 built() { [ -f "$1/lib/libjpeg.a" ] && [ "$(cat "$1/options" 2>/dev/null)" = "$options" ]; }
 
@@ -20,19 +17,8 @@ for arch in x86_64 i686; do
 done
 [ $need = 1 ] || exit 0
 
-src=$(ls -d "$out"/src/libjpeg-turbo-*/ 2>/dev/null | head -n 1 || true)
-if [ -z "$src" ]; then
-  if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-    echo "setup: adding deb-src entries for $(. /etc/os-release; echo "$VERSION_CODENAME")"
-    codename=$(. /etc/os-release; echo "$VERSION_CODENAME")
-    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-      "$codename" "$codename" | $SUDO tee /etc/apt/sources.list.d/project-deb-src.sources >/dev/null
-    $SUDO apt-get update -qq
-  fi
-  mkdir -p "$out/src"
-  (cd "$out/src" && apt-get source -qq libjpeg-turbo >/dev/null 2>&1)
-  src=$(ls -d "$out"/src/libjpeg-turbo-*/ | head -n 1)
-fi
+. "$here/scripts/deb-source.sh"
+src=$(deb_source libjpeg-turbo 'libjpeg-turbo-[0-9]*')
 
 for arch in x86_64 i686; do
   prefix="$out/jpeg-$arch"

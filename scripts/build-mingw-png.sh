@@ -3,15 +3,11 @@
 # packages (zlib, libpng1.6), into build/deps/ of the project (kept out of git): zlib-<arch>
 # and png-<arch>. Backgrounds may be PNG files, and the programs must import only system
 # DLLs, hence static libraries. Skips what is already built with the same options (a stamp
-# in each install records them). Run after build-mingw-jpeg.sh, which adds the deb-src
-# entries and writes the toolchain files.
+# in each install records them).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 out="$here/build/deps"
 mkdir -p "$out"
-
-SUDO=""
-if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
 
 zlib_options="static-only"
 png_options="-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF"
@@ -25,23 +21,9 @@ for arch in x86_64 i686; do
 done
 [ $need = 1 ] || exit 0
 
-# Debian's source package unpacked under build/deps/src (once).
-source_of() {
-  local package=$1 pattern=$2 dir
-  dir=$(ls -d "$out"/src/$pattern/ 2>/dev/null | head -n 1 || true)
-  if [ -z "$dir" ]; then
-    if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-      echo "setup: no deb-src entries; run scripts/build-mingw-jpeg.sh first" >&2
-      exit 1
-    fi
-    mkdir -p "$out/src"
-    (cd "$out/src" && apt-get source -qq "$package" >/dev/null 2>&1)
-    dir=$(ls -d "$out"/src/$pattern/ | head -n 1)
-  fi
-  echo "${dir%/}"
-}
-zsrc=$(source_of zlib 'zlib-[0-9]*')
-psrc=$(source_of libpng1.6 'libpng1.6-[0-9]*')
+. "$here/scripts/deb-source.sh"
+zsrc=$(deb_source zlib 'zlib-[0-9]*')
+psrc=$(deb_source libpng1.6 'libpng1.6-[0-9]*')
 
 for arch in x86_64 i686; do
   tc="$out/toolchain-$arch.cmake"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need on a Debian machine, idempotently:
 # compilers (native and MinGW-w64, and clang with its sanitizer and libFuzzer runtimes), Wine
-# with Xvfb and the Japanese locale and fonts, and the MinGW builds of libjpeg-turbo, libpng
-# and zlib (from Debian's own source packages).
+# with Xvfb and the Japanese locale and fonts, Emscripten with Node and Chromium, and the MinGW
+# and WebAssembly builds of libjpeg-turbo, libpng and zlib (from Debian's own source packages).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -19,6 +19,8 @@ packages=(
   python3-pil python3-numpy icoutils
   # chattr, which makes the installer test's Windows folder one without write rights
   e2fsprogs
+  # The web build: Emscripten, Node to run its programs, Chromium for the browser's tests
+  emscripten nodejs chromium
 )
 
 missing=()
@@ -60,3 +62,5 @@ fi
 "$here/scripts/build-mingw-jpeg.sh"
 # ... and of zlib and libpng, for PNG backgrounds.
 "$here/scripts/build-mingw-png.sh"
+# The same three libraries for WebAssembly (preset web).
+"$here/scripts/build-wasm-deps.sh"
