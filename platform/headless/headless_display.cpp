@@ -268,10 +268,6 @@ void ProcessPendingMessages() {
 
 // Desktop services.
 Size PrimaryScreenSize() { return Size{headless::Config().screenWidth, headless::Config().screenHeight}; }
-void ShowCursor(bool show) {
-  headless::Recorded().cursorCounter += show ? 1 : -1;
-  headless::Recorded().calls.push_back(show ? u"ShowCursor 1" : u"ShowCursor 0");
-}
 uint64_t ClockMilliseconds() { return headless::Now(); }
 bool WindowExists(uintptr_t window) { return headless::Config().foreignWindows.count(window) > 0; }
 void ShowNativeWindow(uintptr_t window) {
