@@ -270,15 +270,5 @@ void ProcessPendingMessages() {
 Size PrimaryScreenSize() { return Size{headless::Config().screenWidth, headless::Config().screenHeight}; }
 uint64_t ClockMilliseconds() { return headless::Now(); }
 bool WindowExists(uintptr_t window) { return headless::Config().foreignWindows.count(window) > 0; }
-void ShowNativeWindow(uintptr_t window) {
-  auto it = headless::Config().foreignWindows.find(window);
-  if (it != headless::Config().foreignWindows.end()) it->second.visible = true;
-}
-Rect NativeWindowRect(uintptr_t window) {
-  auto it = headless::Config().foreignWindows.find(window);
-  if (it == headless::Config().foreignWindows.end()) return Rect{};
-  const auto& w = it->second;
-  return Rect{w.left, w.top, w.right - w.left, w.bottom - w.top};
-}
 
 }  // namespace platform
