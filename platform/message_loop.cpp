@@ -15,7 +15,7 @@ int RunMessageLoop() {
   Scheduler& timers = TimerSchedule();
   do {
     timers.RunDue();
-  } while (events.WaitForEvents(timers.NextDue()));
+  } while (events.WaitForEvents(timers.WakeTime()));
   // The quit is used up; timers run again should another loop follow.
   timers.Hold(false);
   return g_exitCode;

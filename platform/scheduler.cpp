@@ -13,7 +13,7 @@ std::vector<Scheduler::Entry>::iterator Scheduler::Find(Timer& timer) {
   return std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.timer == &timer; });
 }
 
-void Scheduler::Changed() { port_.WakeAt(NextDue()); }
+void Scheduler::Changed() { port_.WakeAt(WakeTime()); }
 
 void Scheduler::Start(Timer& timer) {
   const uint64_t due = port_.NowMs() + static_cast<uint64_t>(timer.Interval());
@@ -37,6 +37,11 @@ void Scheduler::Stop(Timer& timer) {
 void Scheduler::Clear() {
   entries_.clear();
   held_ = false;
+  Changed();
+}
+
+void Scheduler::Hold(bool held) {
+  held_ = held;
   Changed();
 }
 

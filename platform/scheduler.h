@@ -33,6 +33,9 @@ class Scheduler {
 
   // When the earliest timer is due; EventPort::kNoDeadline when none runs.
   uint64_t NextDue() const;
+  // When a pass will fire something next: NextDue, or kNoDeadline while held. What the
+  // port is told (EventPort::WakeAt) and what the loop waits for.
+  uint64_t WakeTime() const { return held_ ? EventPort::kNoDeadline : NextDue(); }
   // Fires the earliest timer due at or before `now` through its form (Form::DispatchTimer)
   // and schedules its next tick first, so its handler may stop or restart it, and may let
   // other ticks run nested inside it. False when none is due.
@@ -42,7 +45,7 @@ class Scheduler {
   int RunDue();
   // While held (from QuitMessageLoop until the loop has ended) no pass fires anything, as
   // a quit message comes before timer messages.
-  void Hold(bool held) { held_ = held; }
+  void Hold(bool held);
 
  private:
   struct Entry {

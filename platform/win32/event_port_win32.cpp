@@ -46,7 +46,7 @@ class Win32EventPort : public EventPort {
     }
     // Timers that fell due while the queue was handled run now, after it, as timer
     // messages come after input and paint.
-    if (TimerSchedule().NextDue() <= NowMs()) RunTimers();
+    if (TimerSchedule().WakeTime() <= NowMs()) RunTimers();
     return true;
   }
 
@@ -72,7 +72,7 @@ class Win32EventPort : public EventPort {
       InvalidationBatch batch;
       RunDueTimers();
     }
-    Arm(TimerSchedule().NextDue());
+    Arm(TimerSchedule().WakeTime());
   }
 
   // Sets the wake-up to `dueMs`; kNoDeadline takes it away.
