@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bitmap.h"
 #include "platform/colors.h"
 #include "platform/geometry.h"
 #include "platform/monitors.h"
@@ -25,15 +26,43 @@
 namespace platform {
 
 class Form;
-struct FormStyle;
 struct Font;
 enum class TextAlign;
-struct PixelView;
 
-// 1. Window: one per form (the full screen, a monitor cover, the preview). Defined in
-//    platform/form_host.h as `FormHost`: bounds, visibility, "paint this area" requests that
-//    come back as Form::PaintArea, presenting a finished band of pixels, the colour key, the
-//    input method, display power notifications, destroy, and the native handle.
+// 1. Window: one per form (the full screen, a monitor cover, the preview): one native
+//    window, or headless one recorded window with an in-memory frame. A form talks to its
+//    window only through these operations; the window calls back Form::PaintArea for areas
+//    to draw and the Form::Dispatch* entry points for input, size, display power and a
+//    window destroyed from outside.
+struct FormStyle {
+  std::u16string caption;
+  std::u16string className = u"TForm";  // the window class, named after the form's class
+  bool borderless = true;
+  bool topMost = false;       // stays above other windows (the full screen)
+  bool toolWindow = false;    // no taskbar button
+  uintptr_t parent = 0;       // non-zero: a child window of this native window
+};
+
+class FormHost {
+ public:
+  virtual ~FormHost() = default;
+  virtual void SetBounds(const Rect& bounds) = 0;  // in parent (screen) coordinates
+  virtual void SetVisible(bool visible) = 0;
+  // Asks for `area` (client coordinates) to be painted: the host calls Form::PaintArea for
+  // it, now or when its window system says so, merged with other areas as it likes.
+  virtual void Invalidate(const Rect& area) = 0;
+  // One finished band of a paint, at its place in the client area (band.Area(), rows contiguous); only
+  // called from inside Form::PaintArea.
+  virtual void PresentBand(const PixelView& band) = 0;
+  // Colour-key transparency of the whole window: pixels of `key` show what lies below.
+  virtual void SetColorKey(bool enabled, Color key) = 0;
+  virtual void SetImeEnabled(bool enabled) = 0;
+  // Asks the system to tell this window when the console display turns off or on again
+  // (Form::DispatchDisplayPower); the request ends with the window.
+  virtual void WatchDisplayPower() = 0;
+  virtual void Destroy() = 0;                      // the native window goes away
+  virtual uintptr_t NativeHandle() const = 0;
+};
 
 // 2. Events: the clock and the wait. The core's scheduler runs the timers; a backend only
 //    waits. Window events that arrive during a wait go to the forms' Dispatch* entry points.
@@ -132,7 +161,8 @@ class Desktop {
   virtual bool OpenUrl(const std::u16string& url) = 0;
 };
 
-// The backend's objects. The window factory is CreateFormHost (platform/form_host.h).
+// The backend's objects: a window for each form, and one of each service.
+std::unique_ptr<FormHost> CreateFormHost(Form& form, const FormStyle& style);
 EventPort& Events();
 TextRaster& Texts();
 std::unique_ptr<EffectOutput> CreateEffectOutput();

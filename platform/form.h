@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/band_compositor.h"
-#include "platform/form_host.h"
+#include "platform/backend.h"
 #include "platform/graphic_controls.h"
 #include "platform/timer.h"
 
