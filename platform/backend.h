@@ -19,6 +19,7 @@
 
 #include "platform/colors.h"
 #include "platform/geometry.h"
+#include "platform/monitors.h"
 #include "platform/text_image.h"
 
 namespace platform {
@@ -103,7 +104,6 @@ class MusicOutput {
 
 // 6. Desktop: where data lives, the monitors, the cursor, and handing a file or address
 //    to the desktop's own programs.
-struct MonitorInfo;
 class Desktop {
  public:
   virtual ~Desktop() = default;

@@ -225,21 +225,7 @@ void ProcessPendingMessages() {
 
 // Desktop services.
 Size PrimaryScreenSize() { return Size{headless::Config().screenWidth, headless::Config().screenHeight}; }
-void ShowCursor(bool show) {
-  headless::Recorded().cursorCounter += show ? 1 : -1;
-  headless::Recorded().calls.push_back(show ? u"ShowCursor 1" : u"ShowCursor 0");
-}
 uint64_t ClockMilliseconds() { return headless::Now(); }
 bool WindowExists(uintptr_t window) { return headless::Config().foreignWindows.count(window) > 0; }
-void ShowNativeWindow(uintptr_t window) {
-  auto it = headless::Config().foreignWindows.find(window);
-  if (it != headless::Config().foreignWindows.end()) it->second.visible = true;
-}
-Rect NativeWindowRect(uintptr_t window) {
-  auto it = headless::Config().foreignWindows.find(window);
-  if (it == headless::Config().foreignWindows.end()) return Rect{};
-  const auto& w = it->second;
-  return Rect{w.left, w.top, w.right - w.left, w.bottom - w.top};
-}
 
 }  // namespace platform

@@ -60,14 +60,7 @@ void ProcessPendingMessages() {
 }
 
 Size PrimaryScreenSize() { return Size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
-void ShowCursor(bool show) { ::ShowCursor(show ? TRUE : FALSE); }
 uint64_t ClockMilliseconds() { return GetTickCount64(); }
 bool WindowExists(uintptr_t window) { return IsWindow(reinterpret_cast<HWND>(window)) != 0; }
-void ShowNativeWindow(uintptr_t window) { ShowWindow(reinterpret_cast<HWND>(window), SW_SHOW); }
-Rect NativeWindowRect(uintptr_t window) {
-  RECT r = {};
-  GetWindowRect(reinterpret_cast<HWND>(window), &r);
-  return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
 
 }  // namespace platform
