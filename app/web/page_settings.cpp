@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
+#include "platform/picture.h"
 #include "platform/text.h"
 #include "store/added_idioms.h"
 #include "store/folders.h"
@@ -49,6 +50,18 @@ const store::BoolSetting* SwitchNamed(const std::u16string& key) {
   for (const store::BoolSetting* s : {&keys::kImiHyoji, &keys::kSound, &keys::kNoShow, &keys::kPictureAdd, &keys::kYusen})
     if (key == s->key) return s;
   return nullptr;
+}
+
+// A file name the user's folder can hold: the last part of what the browser gave, without
+// the characters Windows refuses in names; empty when nothing is left.
+std::u16string SafeFileName(const std::u16string& given) {
+  const size_t cut = given.find_last_of(u"\\/");
+  const std::u16string name = cut == std::u16string::npos ? given : given.substr(cut + 1);
+  std::u16string out;
+  for (char16_t c : name)
+    if (c >= 0x20 && std::u16string_view(u"<>:\"|?*").find(c) == std::u16string_view::npos) out += c;
+  while (!out.empty() && (out.back() == u'.' || out.back() == u' ')) out.pop_back();
+  return out;
 }
 
 }  // namespace
@@ -122,6 +135,44 @@ EMSCRIPTEN_KEEPALIVE int pomuran_idioms_read(char** bytes) {
     platform::ReadFileBytes(AddedIdiomTemplatePath(store::ComputeExeFolder()), file);
   *bytes = file.data();
   return static_cast<int>(file.size());
+}
+
+// Adds a background picture of the user: the bytes must decode as a JPEG, PNG or BMP
+// picture (with the screen's own decoders); they are kept in the user's folder as
+// "背景画\<name>" and appended to the picture list of "Settei.ini" in one write.
+EMSCRIPTEN_KEEPALIVE const char* pomuran_picture_add(const char* nameUtf8, const char* bytes, int length) {
+  const std::u16string name = SafeFileName(platform::FromUtf8(nameUtf8));
+  if (name.empty() || length <= 0) return Answer(u"ファイルを読み込めませんでした。");
+  const std::string file(bytes, static_cast<size_t>(length));
+  platform::Bitmap check;
+  // Decoded small: the check costs little memory however large the picture is.
+  if (!platform::DecodePicture(file, check, platform::PixelLayout::kFourBytes, platform::Size{64, 64}))
+    return Answer(name + u" は使えない画像です。JPEG、PNG、BMP の画像を選んでください。");
+  const std::u16string folder = store::ComputeUserDataFolder(), pictures = folder + u"\\背景画";
+  const std::u16string path = pictures + u"\\" + name;
+  try {
+    const store::SettingsFile settings(folder);
+    const int count = std::max(0, settings.ReadInt(keys::kPictureCount));
+    if (!platform::CreateDirectories(pictures) || !platform::WriteFileBytes(path, file))
+      return Answer(path + u" に書き込めません。");
+    store::SettingsWrites writes{settings};
+    writes.WriteInt(keys::kPictureCount, count + 1);
+    writes.WritePicturePath(count, path);
+    writes.Save();
+  } catch (const platform::HandlerError& error) {
+    platform::DeleteFileAt(path);  // not in the list: the copy would only take room
+    return Answer(error.message());
+  }
+  return Answer(u"");
+}
+
+// The user's pictures in the list, one path a line.
+EMSCRIPTEN_KEEPALIVE const char* pomuran_pictures_list() {
+  const store::SettingsSnapshot s = Settings().Load();
+  std::u16string lines;
+  for (int index : s.StoredPictureIndexes(std::max(0, s.ReadInt(keys::kPictureCount))))
+    lines += s.ReadPicturePath(index) + u"\n";
+  return Answer(lines);
 }
 
 }  // extern "C"

@@ -75,6 +75,35 @@
     return !problem;
   }
 
+  function showPictures() {
+    const list = $('pictureList');
+    list.textContent = '';
+    for (const path of Module.ccall('pomuran_pictures_list', 'string', [], []).split('\n').filter(Boolean)) {
+      const item = document.createElement('li');
+      item.textContent = path.split(/[\\/]/).pop();
+      list.append(item);
+    }
+  }
+
+  // Each picture is checked by the screen's decoders and kept in the user's folder; a
+  // picture that does not decode is refused with its name.
+  async function addPictures(files) {
+    const problems = [];
+    for (const file of files) {
+      if (file.size > 64 << 20) { problems.push(file.name + ' は大きすぎます（64 MB まで）。'); continue; }
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      const at = Module._malloc(bytes.length || 1);
+      Module.HEAPU8.set(bytes, at);
+      const problem = Module.ccall('pomuran_picture_add', 'string', ['string', 'number', 'number'], [file.name, at, bytes.length]);
+      Module._free(at);
+      if (problem) problems.push(problem);
+    }
+    showMessage(problems.join(' '));
+    showPictures();
+    show(read());
+    pomuranStorage.save(showMessage);
+  }
+
   function start() {
     const select = $('FontName');
     for (const name of fonts) select.append(new Option(name, name));
@@ -98,6 +127,11 @@
       writeIdioms(new Uint8Array(await file.arrayBuffer()));
       e.target.value = '';
     });
+    $('pictures').addEventListener('change', async (e) => {
+      await addPictures([...e.target.files]);
+      e.target.value = '';
+    });
+    showPictures();
     $('fields').disabled = false;
     resolveReady();
   }
