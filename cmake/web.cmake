@@ -56,6 +56,7 @@ set_target_properties(pomuran_page PROPERTIES OUTPUT_NAME pomuran SUFFIX ".js" R
   LINK_DEPENDS "${POMU_SHIPPED_DATA}")
 add_custom_command(TARGET pomuran_page POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web/site ${POMU_SITE}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/forms/ball1_2x.png ${POMU_SITE}/icon.png
   VERBATIM)
 # The page's own files are copied again whenever one changes.
 add_custom_target(pomuran_site ALL

@@ -3,6 +3,11 @@
 // pages load this file before their own script and pomuran.js.
 'use strict';
 
+// The page's files are kept for offline visits (service_worker.js).
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker.register('service_worker.js').catch((error) => console.warn('service worker:', error));
+}
+
 window.pomuranStorage = (function () {
   const userFolder = '/documents';
   let saving = false, saveAgain = false;
