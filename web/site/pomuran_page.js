@@ -138,6 +138,25 @@
   document.addEventListener('fullscreenchange', () => {
     if (!document.fullscreenElement && wentFullScreen && takesInput()) endPlay();
   });
+  // The screen is laid out for the viewport it starts in. When the viewport takes another
+  // size during the play (full screen reached late, a window resized, a device turned),
+  // the play starts again laid out for the new size.
+  let resizeTimer = 0;
+  window.addEventListener('resize', () => {
+    if (!playing) return;
+    clearTimeout(resizeTimer);
+    resizeTimer = setTimeout(() => {
+      const canvas = $('screen'), ratio = window.devicePixelRatio || 1;
+      const width = Math.round(document.documentElement.clientWidth * ratio);
+      const height = Math.round(document.documentElement.clientHeight * ratio);
+      if (!playing || (canvas.width === width && canvas.height === height)) return;
+      stopDriving();
+      Module._pomuran_stop();
+      Module._pomuran_start();
+      runTimers();
+    }, 250);
+  });
+
   // While the page is hidden nothing runs or draws, and the effects are silent; shown
   // again, the timers that came due fire once and the screen is painted.
   document.addEventListener('visibilitychange', () => {
