@@ -85,11 +85,9 @@ TextScratch& Scratch() {
 
 TextImage DrawTextImage(int width, int height, const std::u16string& text, const Font& font, TextAlign align,
                         bool wordWrap) {
-  TextImage image;
-  const size_t count = static_cast<size_t>(width) * height;
   TextScratch& scratch = Scratch();
   Color* bits = scratch.Surface(width, height);
-  if (!bits) return image;  // nothing drawn: no ink
+  if (!bits) return TextImage{};  // nothing drawn: no ink
   HDC dc = scratch.Dc();
   const size_t stride = static_cast<size_t>(scratch.stride());
   HGDIOBJ oldFont = SelectObject(dc, FontHandle(font));
@@ -102,44 +100,14 @@ TextImage DrawTextImage(int width, int height, const std::u16string& text, const
     DrawTextW(dc, Wide(text), static_cast<int>(text.size()), &r, flags);
     GdiFlush();
   };
+  // The drawing over black is kept (rows as far apart as the surface's) while the same
+  // surface takes the drawing over white.
   drawOver(0x000000);
-  std::vector<Color> overBlack(count);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) overBlack[static_cast<size_t>(y) * width + x] = bits[y * stride + x] & 0xFFFFFF;
+  std::vector<Color> overBlack(stride * height);
+  for (int y = 0; y < height; ++y) std::copy_n(bits + y * stride, width, &overBlack[y * stride]);
   drawOver(0xFFFFFF);
-  std::vector<Color> coverage(count);
-  int left = width, top = height, right = 0, bottom = 0;  // the ink's bounds
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const size_t i = static_cast<size_t>(y) * width + x;
-      const Color overWhite = bits[y * stride + x];
-      Color a = 0;
-      for (int shift = 0; shift <= 16; shift += 8) {
-        const int white = (overWhite >> shift) & 0xFF, black = (overBlack[i] >> shift) & 0xFF;
-        int c = 255 - (white - black);
-        a |= static_cast<Color>(c < 0 ? 0 : c > 255 ? 255 : c) << shift;
-      }
-      coverage[i] = a;
-      if (a != 0) {
-        left = std::min(left, x);
-        right = std::max(right, x + 1);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y + 1);
-      }
-    }
-  }
   SelectObject(dc, oldFont);
-  if (left >= right) return image;  // no pixel is touched
-  image.ink = Rect{left, top, right - left, bottom - top};
-  const size_t inkCount = static_cast<size_t>(image.ink.width) * image.ink.height;
-  image.coverage.resize(inkCount);
-  image.overBlack.resize(inkCount);
-  for (int y = top; y < bottom; ++y) {
-    const size_t from = static_cast<size_t>(y) * width + left, to = static_cast<size_t>(y - top) * image.ink.width;
-    std::copy_n(&coverage[from], image.ink.width, &image.coverage[to]);
-    std::copy_n(&overBlack[from], image.ink.width, &image.overBlack[to]);
-  }
-  return image;
+  return TextImageFromDrawings(width, height, overBlack.data(), bits, stride);
 }
 
 int CALLBACK AddFaceName(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM param) {
