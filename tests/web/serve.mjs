@@ -4,7 +4,8 @@
 //
 //   node tests/web/serve.mjs [--root DIR] [--port N]    prints "serving DIR at http://127.0.0.1:PORT/"
 //
-// As a module: startServer(root, port = 0) resolves to { url, port, close() }.
+// As a module: startServer(root, port = 0) resolves to { url, port, requests, close() };
+// requests counts the requests served so far (a page served by its service worker asks none).
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -92,10 +93,11 @@ function respond(req, res, root) {
 
 export function startServer(root, port = 0) {
   const absRoot = path.resolve(root);
-  if (!fs.existsSync(path.join(absRoot, 'index.html'))) {
-    return Promise.reject(new Error(`no index.html in ${absRoot}: build the site first (cmake --preset web && cmake --build --preset web)`));
-  }
-  const server = http.createServer((req, res) => respond(req, res, absRoot));
+  let requests = 0;
+  const server = http.createServer((req, res) => {
+    requests++;
+    respond(req, res, absRoot);
+  });
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', () => {
@@ -103,6 +105,7 @@ export function startServer(root, port = 0) {
       resolve({
         url: `http://127.0.0.1:${actual}/`,
         port: actual,
+        get requests() { return requests; },
         close: () => new Promise((done) => { server.closeAllConnections?.(); server.close(() => done()); }),
       });
     });
@@ -125,6 +128,10 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
       console.error(`serve.mjs: ${args[i]} needs a value`);
       process.exit(2);
     }
+  }
+  if (!fs.existsSync(path.join(root, 'index.html'))) {
+    console.error(`serve.mjs: no index.html in ${path.resolve(root)}: build the site first (cmake --preset web && cmake --build --preset web)`);
+    process.exit(1);
   }
   startServer(root, port).then(
     (s) => console.log(`serving ${path.resolve(root)} at ${s.url}`),
