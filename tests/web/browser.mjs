@@ -6,7 +6,8 @@ import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 export const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const SITE = path.join(ROOT, 'build/web/site');
+// POMU_WEB_SITE names another built site (the default is the preset web's).
+export const SITE = path.resolve(process.env.POMU_WEB_SITE || path.join(ROOT, 'build/web/site'));
 export const CHROMIUM = process.env.POMU_CHROMIUM || '/usr/bin/chromium';
 
 export function launchBrowser(extraArgs = []) {
@@ -29,7 +30,7 @@ export async function freshPage(browser, width, height, deviceScaleFactor = 1) {
 
 // Waits until window.pomuran exists and its ready promise resolved.
 export async function pageReady(page, timeoutMs = 30000) {
-  await page.waitForFunction(() => window.pomuran && window.pomuran.ready, { timeout: timeoutMs });
+  await page.waitForFunction(() => Boolean(window.pomuran && window.pomuran.ready), { timeout: timeoutMs });
   await page.evaluate(() => window.pomuran.ready);
 }
 

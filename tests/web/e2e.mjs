@@ -8,6 +8,8 @@
 //   node tests/web/e2e.mjs        (after `cmake --preset web && cmake --build --preset web`
 //                                  and `npm ci --prefix tests/web`)
 //
+// POMU_WEB_SITE and POMU_WEB_SIM name another site folder and simulator.
+//
 // Prints one "ok - ..." / "not ok - ..." / "skip - ..." line per check and a summary; the exit
 // code is non-zero when a check failed.
 import fs from 'node:fs';
@@ -19,7 +21,8 @@ import { Report } from './report.mjs';
 import { decodePng, decodeBmp, encodePng, regionStats, colourShare, changedBox } from './images.mjs';
 
 const OUT = path.join(ROOT, 'build/e2e/web');
-const SIMULATOR = path.join(ROOT, 'build/web/pomuran_sim.js');
+// The simulator's launcher (POMU_WEB_SIM may name another build of it, e.g. the native one).
+const SIMULATOR = path.resolve(process.env.POMU_WEB_SIM || path.join(ROOT, 'build/web/pomuran_sim'));
 const IDIOM_FIXTURE = path.join(ROOT, 'tests/web/fixtures/added_idioms_cp932.txt');
 // The fixture's one entry, as code page 932 reads it: circled digits exist only in that code
 // page, and its 0x8160 is the full-width tilde (U+FF5E), not the wave dash of JIS (U+301C).
@@ -32,6 +35,7 @@ const report = new Report('web-e2e');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const near = (a, b, tolerance) => a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
 const rgb = (c) => `rgb(${c.map((v) => Math.round(v)).join(',')})`;
+const shortError = (e) => (e && e.stack ? e.stack.split('\n').slice(0, 3).join('\n') : String(e));
 const rect = (r) => `${r.width}x${r.height}+${r.left}+${r.top}`;
 
 // ------------------------------------------------------------------------------ geometry
@@ -79,10 +83,10 @@ function referenceFrame(width, height, dpi, name) {
   fs.mkdirSync(userData, { recursive: true });
   fs.writeFileSync(path.join(userData, 'Settei.ini'), '[Settei]\r\nBallSpeed=1\r\nImiHyoji=1\r\n');
   const run = (seed, ticks, frame) => {
-    const args = [SIMULATOR, '--size', `${width}x${height}`, '--dpi', String(dpi), '--seed', String(seed),
+    const args = ['--size', `${width}x${height}`, '--dpi', String(dpi), '--seed', String(seed),
       '--ticks', String(ticks), '--user-data', userData, '--exe-dir', path.join(ROOT, 'tests/golden/exe')];
     if (frame) args.push('--frame', frame);
-    return execFileSync('node', args, { encoding: 'utf8', maxBuffer: 64 << 20 })
+    return execFileSync(SIMULATOR, args, { encoding: 'utf8', maxBuffer: 64 << 20 })
       .split('\n').filter((l) => l.startsWith('{')).map((l) => JSON.parse(l));
   };
   for (let seed = 1; seed <= 20; seed++) {
@@ -277,10 +281,11 @@ async function checkPlay(browser, dsf) {
   }
 }
 
-// The band above the entry row, across the whole screen: only the background is drawn there.
+// Left of the well frame, above its middle: at the start of a play only the background is
+// drawn there (reading bars show beside completed rows, from the bottom up).
 function backgroundBand(layout) {
-  const cell = layout.wellInside.width / 4;
-  return { left: 0, top: 0, width: layout.width, height: Math.max(1, layout.wellInside.top - 2 * cell) };
+  const f = layout.wellFrame;
+  return { left: 0, top: 0, width: f.left, height: Math.round(f.top + f.height / 2) };
 }
 
 async function startVisible(page) {
@@ -399,10 +404,26 @@ async function checkNoShow(browser, pictureSpread) {
 }
 
 // An added-idiom file in Shift-JIS (code page 932) given on the settings page is decoded as
-// such and, with "Yusen" (added idioms first), is the first idiom the play draws.
+// such and, with "Yusen" (added idioms first), is the first idiom the play draws: its
+// characters and its meaning (shown at once with ImiHyoji) reach the canvas's text drawing,
+// which the test records from the page's first script on.
+function recordCanvasText() {
+  window.__drawnText = [];
+  for (const name of ['CanvasRenderingContext2D', 'OffscreenCanvasRenderingContext2D']) {
+    const proto = window[name] && window[name].prototype;
+    if (!proto) continue;
+    const fillText = proto.fillText;
+    proto.fillText = function (text, ...rest) {
+      window.__drawnText.push(String(text));
+      return fillText.call(this, text, ...rest);
+    };
+  }
+}
+
 async function checkAddedIdioms(browser) {
   const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
   try {
+    await page.evaluateOnNewDocument(recordCanvasText);
     await openSettings(page);
     await upload(page, 'idiomFile', [IDIOM_FIXTURE]);
     await setSetting(page, 'Yusen', true);
@@ -415,11 +436,16 @@ async function checkAddedIdioms(browser) {
         detail: `the idioms field holds ${JSON.stringify(text.slice(-60))}` };
     });
     await openPlay(page, '?autostart&stay');
-    await shot(page, 'added-idiom.png');
-    await report.check(`with added idioms first, the play draws the added idiom ${ADDED_IDIOM}`, async () => {
-      const shown = await page.evaluate(() => window.pomuran.idioms ? window.pomuran.idioms() : null);
-      if (!shown) return { ok: false, detail: 'the page names no idiom in play (pomuran.idioms() is missing)' };
-      return { ok: shown.includes(ADDED_IDIOM), detail: `idioms in play: ${shown.join(' ')}` };
+    await report.check(`with added idioms first, the play draws the added idiom ${ADDED_IDIOM} and its meaning`, async () => {
+      const wanted = [...ADDED_IDIOM, ADDED_MEANING.slice(0, 3), '\uFF5E'];
+      const drawn = async () => (await page.evaluate(() => window.__drawnText)).join('\n');
+      await page.waitForFunction((w) => w.every((t) => window.__drawnText.join('\n').includes(t)), { timeout: 5000 }, wanted)
+        .catch(() => {});
+      const text = await drawn();
+      await shot(page, 'added-idiom.png');
+      const missing = wanted.filter((t) => !text.includes(t));
+      return { ok: missing.length === 0,
+        detail: `${missing.length ? `not drawn: ${missing.join(' ')}; ` : ''}text drawn: ${JSON.stringify(text.slice(0, 160))}` };
     });
   } finally {
     await context.close();
@@ -491,13 +517,13 @@ async function main() {
         const result = await run();
         if (name === 'play at 1024 x 768') pictureSpread = result;
       } catch (e) {
-        report.fail(`${name}: the section ran to its end`, e.stack || String(e));
+        report.fail(`${name}: the section ran to its end`, shortError(e));
       }
     }
     try {
       await checkNoShow(browser, pictureSpread ?? 0);
     } catch (e) {
-      report.fail('NoShow: the section ran to its end', e.stack || String(e));
+      report.fail('NoShow: the section ran to its end', shortError(e));
     }
   } finally {
     await browser.close();
