@@ -6,7 +6,8 @@
 //     which ScriptDuration), and the CPU time of all the browser's processes (CDP
 //     SystemInfo.getProcessInfo), summed over the rounds;
 //   - the first frame (pomuran.firstFrameMs) of every start;
-//   - memory: JS heap in use plus WebAssembly memory, and the renderer's resident memory;
+//   - memory: JS heap in use plus WebAssembly memory, and the page's renderer's proportional
+//     set size (/proc/PID/smaps_rollup);
 //   - the site's size without pictures and SoundFont, each file gzip-compressed;
 // with the targets beside them: CPU at most 1.3 times the floor's, first frame at most 0.5 s,
 // memory at most 30 MB above the floor's, size at most 1.5 MB.
@@ -70,14 +71,13 @@ function trackWasmMemory() {
 
 async function processCpu(browserSession) {
   const { processInfo } = await browserSession.send('SystemInfo.getProcessInfo');
-  const byType = {};
-  for (const p of processInfo) byType[p.type] = (byType[p.type] || 0) + p.cpuTime;
-  return { all: processInfo.reduce((s, p) => s + p.cpuTime, 0), renderer: byType.renderer || 0, processes: processInfo };
+  return processInfo;
 }
 
-function residentMb(pid) {
+// Proportional set size of a process (its private pages and its share of shared ones), in MB.
+function pssMb(pid) {
   try {
-    const m = /VmRSS:\s+(\d+) kB/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'));
+    const m = /^Pss:\s+(\d+) kB/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
     return m ? Number(m[1]) / 1024 : null;
   } catch {
     return null;
@@ -109,14 +109,20 @@ async function measure(browser, browserSession, url, seconds, isPlay) {
   const after = metricsOf(await session.send('Performance.getMetrics'));
   const cpuAfter = await processCpu(browserSession);
   const wasm = await page.evaluate(() => window.__wasmMemories.reduce((s, m) => s + m.buffer.byteLength, 0));
-  const rendererPids = cpuAfter.processes.filter((p) => p.type === 'renderer').map((p) => p.id);
-  const resident = rendererPids.map(residentMb).filter((v) => v != null).reduce((s, v) => s + v, 0);
+  // The page's renderer is the renderer process that worked most in the round.
+  const cpuOf = (list, id) => (list.find((p) => p.id === id) || { cpuTime: 0 }).cpuTime;
+  const renderers = cpuAfter.filter((p) => p.type === 'renderer')
+    .map((p) => ({ id: p.id, cpu: p.cpuTime - cpuOf(cpuBefore, p.id) }))
+    .sort((a, b) => b.cpu - a.cpu);
+  const renderer = renderers[0] || { id: 0, cpu: 0 };
+  const total = (list) => list.reduce((sum, p) => sum + p.cpuTime, 0);
+  const resident = pssMb(renderer.id) ?? 0;
   await page.close();
   return {
     task: after.TaskDuration - before.TaskDuration,
     script: after.ScriptDuration - before.ScriptDuration,
-    allCpu: cpuAfter.all - cpuBefore.all,
-    rendererCpu: cpuAfter.renderer - cpuBefore.renderer,
+    allCpu: total(cpuAfter) - total(cpuBefore),
+    rendererCpu: renderer.cpu,
     heap: after.JSHeapUsedSize,
     wasm,
     resident,
@@ -187,7 +193,7 @@ async function main() {
         sum[which].push(r);
         console.log(`round ${round} ${which.padEnd(5)}: main thread ${fmt(r.task)} s (script ${fmt(r.script)} s), ` +
           `renderer ${fmt(r.rendererCpu)} s, all processes ${fmt(r.allCpu)} s, ` +
-          `JS heap ${fmt(r.heap / MB, 1)} MB + wasm ${fmt(r.wasm / MB, 1)} MB, renderer resident ${fmt(r.resident, 1)} MB` +
+          `JS heap ${fmt(r.heap / MB, 1)} MB + wasm ${fmt(r.wasm / MB, 1)} MB, renderer PSS ${fmt(r.resident, 1)} MB` +
           (r.firstFrameMs != null ? `, first frame ${Math.round(r.firstFrameMs)} ms` : ''));
       }
     }
@@ -207,15 +213,18 @@ async function main() {
 
     console.log('');
     console.log(`CPU, ${o.rounds} x ${o.seconds} s summed:`);
-    console.log(`  renderer main thread: page ${fmt(pageTask)} s, floor ${fmt(floorTask)} s, ratio ${fmt(pageTask / floorTask)} ` +
-      `(target <= 1.3: ${verdict(pageTask <= 1.3 * floorTask)}); script page ${fmt(total(sum.page, 'script'))} s, floor ${fmt(total(sum.floor, 'script'))} s`);
-    console.log(`  renderer process: page ${fmt(pageRenderer)} s, floor ${fmt(floorRenderer)} s, ratio ${fmt(pageRenderer / floorRenderer)}`);
+    // The target is judged on the renderer process: its main thread and the threads that
+    // rasterise and composite the canvas.
+    console.log(`  renderer process: page ${fmt(pageRenderer)} s, floor ${fmt(floorRenderer)} s, ratio ${fmt(pageRenderer / floorRenderer)} ` +
+      `(target <= 1.3: ${verdict(pageRenderer <= 1.3 * floorRenderer)})`);
+    console.log(`  renderer main thread: page ${fmt(pageTask)} s, floor ${fmt(floorTask)} s, ratio ${fmt(pageTask / floorTask)}; ` +
+      `script page ${fmt(total(sum.page, 'script'))} s, floor ${fmt(total(sum.floor, 'script'))} s`);
     console.log(`  all browser processes: page ${fmt(pageAll)} s, floor ${fmt(floorAll)} s, ratio ${fmt(pageAll / floorAll)}`);
     console.log(`first frame: ${firsts.map((v) => fmt(v, 3)).join(', ')} s; median ${fmt(median(firsts), 3)} s, ` +
       `worst ${fmt(Math.max(...firsts), 3)} s (target <= 0.5 s: ${verdict(Math.max(...firsts) <= 0.5)})`);
     console.log(`memory (JS heap + WebAssembly, largest run): page ${fmt(pageMem, 1)} MB, floor ${fmt(floorMem, 1)} MB, ` +
       `above the floor ${fmt(pageMem - floorMem, 1)} MB (target <= 30 MB: ${verdict(pageMem - floorMem <= 30)}); ` +
-      `renderer resident: page ${fmt(pageRes, 1)} MB, floor ${fmt(floorRes, 1)} MB, above ${fmt(pageRes - floorRes, 1)} MB`);
+      `renderer PSS: page ${fmt(pageRes, 1)} MB, floor ${fmt(floorRes, 1)} MB, above ${fmt(pageRes - floorRes, 1)} MB`);
     console.log(`site without pictures and SoundFont: ${fmt(size.raw / MB)} MB, gzip ${fmt(size.gzipped / MB)} MB ` +
       `(target <= 1.5 MB: ${verdict(size.gzipped <= 1.5 * MB)}); left out: ${size.left.join(', ') || 'nothing'}`);
   } finally {
