@@ -359,7 +359,11 @@ async function checkSoundAndOffline(browser) {
 
     // Offline after the first visit: the service worker must hold the whole site.
     await report.check('the page loads and plays offline after the first visit', async () => {
-      await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready);
+      const worker = await page.evaluate(() => Promise.race([
+        navigator.serviceWorker ? navigator.serviceWorker.ready.then((r) => Boolean(r.active)) : false,
+        new Promise((done) => setTimeout(() => done(false), 15000)),
+      ]));
+      if (!worker) return { ok: false, detail: 'no service worker became active within 15 s of the first visit' };
       const before = site.requests;
       await page.setOfflineMode(true);
       try {
