@@ -22,6 +22,12 @@ struct TextImage {
   size_t Bytes() const { return (coverage.size() + overBlack.size()) * sizeof(Color); }
 };
 
+// The image of a caption drawn into a `width` x `height` box twice, once over black and once
+// over white (rows `stride` pixels apart, 0x00RRGGBB): per channel the coverage is 255 minus
+// the difference of the two, and the ink is the smallest rectangle of non-zero coverage.
+TextImage TextImageFromDrawings(int width, int height, const Color* overBlack, const Color* overWhite,
+                                size_t stride);
+
 // dst * (1 - a) + colour, channel by channel (colour already carries its coverage).
 inline Color BlendOver(Color dst, Color a, Color colour) {
   Color out = 0;

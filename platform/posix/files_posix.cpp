@@ -1,6 +1,6 @@
-// File services of the headless backend: the Windows-style path is mapped onto the Linux
-// file system by turning backslashes into slashes. The special folders come from the
-// headless configuration so a test decides where "documents" and "Windows" are.
+// File services of the backends on a POSIX file system (the headless backend, the browser's
+// virtual file system): the Windows-style path is mapped onto it by turning backslashes into
+// slashes. The special folders and the write limits come from the backend (file_policy.h).
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -15,7 +15,7 @@
 #include <fstream>
 
 #include "platform/files.h"
-#include "platform/headless/headless_config.h"
+#include "platform/posix/file_policy.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -41,7 +41,7 @@ bool DirectoryExists(const std::u16string& path) {
 }
 
 bool CreateDirectories(const std::u16string& path) {
-  if (headless::InReadOnlyFolder(path)) return DirectoryExists(path);
+  if (posix::InReadOnlyFolder(path)) return DirectoryExists(path);
   std::string p = NativePath(path);
   for (size_t i = 1; i <= p.size(); ++i) {
     if (i == p.size() || p[i] == '/') {
@@ -123,7 +123,7 @@ namespace {
 // Writes all bytes to the descriptor, drawing on the configured free disk space; false as
 // soon as a write fails or the disk is full.
 bool WriteAll(int fd, const std::string& bytes) {
-  uint64_t& freeBytes = headless::Config().freeDiskBytes;
+  uint64_t& freeBytes = posix::FreeDiskBytes();
   size_t done = 0;
   while (done < bytes.size()) {
     size_t chunk = std::min<size_t>(bytes.size() - done, 1u << 20);
@@ -178,12 +178,12 @@ bool ReplaceFile(const std::string& target, const std::string& bytes, bool failI
 }  // namespace
 
 bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {
-  if (headless::InReadOnlyFolder(path)) return false;
-  return ReplaceFile(NativePath(path), bytes, /*failIfExists=*/false);
+  if (posix::InReadOnlyFolder(path)) return false;
+  return posix::Changed(ReplaceFile(NativePath(path), bytes, /*failIfExists=*/false));
 }
 
 bool AppendFileBytes(const std::u16string& path, const std::string& bytes) {
-  if (headless::InReadOnlyFolder(path)) return false;
+  if (posix::InReadOnlyFolder(path)) return false;
   int fd = open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   struct stat st;
@@ -199,17 +199,18 @@ bool AppendFileBytes(const std::u16string& path, const std::string& bytes) {
     int cut = ftruncate(fd, st.st_size);
     (void)cut;
   }
-  return close(fd) == 0 && ok;
+  const bool closed = close(fd) == 0;
+  return posix::Changed(done > 0) && closed && ok;
 }
 
 bool CopyFileTo(const std::u16string& from, const std::u16string& to, bool failIfExists) {
   std::string bytes;
-  if (headless::InReadOnlyFolder(to) || !ReadFileBytes(from, bytes, static_cast<size_t>(-1))) return false;
-  return ReplaceFile(NativePath(to), bytes, failIfExists);
+  if (posix::InReadOnlyFolder(to) || !ReadFileBytes(from, bytes, static_cast<size_t>(-1))) return false;
+  return posix::Changed(ReplaceFile(NativePath(to), bytes, failIfExists));
 }
 
 bool DeleteFileAt(const std::u16string& path) {
-  return !headless::InReadOnlyFolder(path) && std::remove(NativePath(path).c_str()) == 0;
+  return !posix::InReadOnlyFolder(path) && posix::Changed(std::remove(NativePath(path).c_str()) == 0);
 }
 
 std::vector<DirectoryEntry> ListDirectory(const std::u16string& folder) {
@@ -227,9 +228,5 @@ std::vector<DirectoryEntry> ListDirectory(const std::u16string& folder) {
   closedir(dir);
   return entries;
 }
-
-std::u16string ExecutablePath() { return headless::Config().executablePath; }
-std::u16string DocumentsFolder() { return headless::Config().documentsFolder; }
-std::u16string WindowsFolder() { return headless::Config().windowsFolder; }
 
 }  // namespace platform

@@ -1,0 +1,87 @@
+// The browser page's entry: the page (web/site/pomuran_page.js) starts a play, drives it
+// from its animation frames and timeouts, hands it the input, and ends it. The play is
+// the screen saver's own screen form, as /s runs it on Windows.
+#include <emscripten.h>
+
+#include <memory>
+
+#include "platform/application.h"
+#include "platform/form.h"
+#include "platform/web/web_host.h"
+#include "screen/screen_form.h"
+
+namespace {
+
+std::unique_ptr<TPomuranScrForm> g_screen;
+
+}  // namespace
+
+extern "C" {
+
+// Makes and shows the screen (the page has made the viewport full screen first).
+EMSCRIPTEN_KEEPALIVE void pomuran_start() {
+  g_screen.reset();
+  platform::web::ClearQuit();
+  platform::SetApplicationTitle(u"ぽむらんセーバー");
+  g_screen = std::make_unique<TPomuranScrForm>();
+  g_screen->Show();
+}
+
+// Runs the timers due at `now` (ms, performance.now's clock). Answers the time the next
+// timer is due, or -1 once the play has ended (a key, a click, a mouse movement).
+EMSCRIPTEN_KEEPALIVE double pomuran_run_timers(double now) {
+  if (!g_screen) return -1;
+  const double next = platform::web::RunDueTimers(now);
+  return platform::web::QuitRequested() ? -1 : next;
+}
+
+// Paints the areas that wait (the page calls it on an animation frame).
+EMSCRIPTEN_KEEPALIVE void pomuran_paint() {
+  if (g_screen && !platform::web::QuitRequested()) platform::web::PaintWaitingAreas();
+}
+
+// Ends the play: the form closes (cursor back, effects released) and goes away.
+EMSCRIPTEN_KEEPALIVE void pomuran_stop() {
+  if (!g_screen) return;
+  if (!g_screen->Closed()) g_screen->Close();
+  g_screen.reset();
+  platform::web::ClearQuit();
+}
+
+EMSCRIPTEN_KEEPALIVE int pomuran_playing() { return g_screen && !platform::web::QuitRequested() ? 1 : 0; }
+
+// Input of the page, in canvas (device) pixels; key codes are Windows' virtual keys.
+EMSCRIPTEN_KEEPALIVE void pomuran_key_down(unsigned key, unsigned shift) {
+  if (g_screen && !g_screen->Closed()) g_screen->DispatchKeyDown(key, shift);
+}
+EMSCRIPTEN_KEEPALIVE void pomuran_mouse_move(int x, int y) {
+  if (g_screen && !g_screen->Closed()) g_screen->DispatchMouseMove(x, y);
+}
+EMSCRIPTEN_KEEPALIVE void pomuran_mouse_down(int button, int x, int y) {
+  if (!g_screen || g_screen->Closed()) return;
+  const platform::MouseButton which = button == 2   ? platform::MouseButton::Right
+                                      : button == 1 ? platform::MouseButton::Middle
+                                                    : platform::MouseButton::Left;
+  g_screen->DispatchMouseDown(which, x, y);
+}
+
+// The screen's geometry for the page's tests: dpi, width, height, then the well's inside,
+// its frame, the reading bar and the meaning bar as left, top, width, height each.
+EMSCRIPTEN_KEEPALIVE const int* pomuran_layout() {
+  static int figures[19];
+  if (!g_screen) return nullptr;
+  const ScreenGeometry& g = g_screen->Geometry();
+  int* out = figures;
+  *out++ = g.dpi;
+  *out++ = g.screenWidth;
+  *out++ = g.screenHeight;
+  for (const platform::Rect& r : {g.wellInside, g.wellFrame, g.readingBar, g.meaningBar}) {
+    *out++ = r.left;
+    *out++ = r.top;
+    *out++ = r.width;
+    *out++ = r.height;
+  }
+  return figures;
+}
+
+}  // extern "C"

@@ -1,0 +1,115 @@
+// Captions drawn with the canvas's own text (fillText) into a scratch canvas, once over
+// black and once over white; the core turns the two drawings into a coverage image.
+// The Windows face names are not on the page: a Mincho face falls back to the browser's
+// serif font, every other face to its sans-serif font (both Japanese on a Japanese system).
+#include <emscripten.h>
+
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/canvas.h"
+#include "platform/text.h"
+#include "platform/text_image.h"
+#include "platform/web/web_font.h"
+
+namespace platform {
+namespace {
+
+// Draws the text into a `width` x `height` box over `background` and copies the pixels
+// into `out` as 0x00RRGGBB. Lines wrap at the box's width when `wrap` (between any two
+// characters, preferring a space), each `lineHeight` below the last.
+EM_JS(void, pomu_js_draw_text,
+      (const char* text, const char* css, int color, int align, int wrap, int width, int height, int lineHeight,
+       int background, uint32_t* out),
+      {
+        if (!Module.textCanvas) Module.textCanvas = document.createElement('canvas');
+        const canvas = Module.textCanvas;
+        if (canvas.width < width) canvas.width = width;
+        if (canvas.height < height) canvas.height = height;
+        const ctx = canvas.getContext('2d', {willReadFrequently : true});
+        const hex = (c) => '#' + ('000000' + (c & 0xFFFFFF).toString(16)).slice(-6);
+        ctx.fillStyle = hex(background);
+        ctx.fillRect(0, 0, width, height);
+        ctx.save();
+        ctx.beginPath();
+        ctx.rect(0, 0, width, height);
+        ctx.clip();
+        ctx.font = UTF8ToString(css);
+        ctx.textBaseline = 'top';
+        ctx.fillStyle = hex(color);
+        const source = UTF8ToString(text);
+        const lines = [];
+        // (No escapes in this body: it reaches JavaScript through a C string.)
+        const NL = String.fromCharCode(10), CR = String.fromCharCode(13);
+        for (const paragraph of source.split(CR + NL).join(NL).split(CR).join(NL).split(NL)) {
+          if (!wrap) { lines.push(paragraph); continue; }
+          let line = "";
+          for (const ch of paragraph) {
+            if (line && ctx.measureText(line + ch).width > width) {
+              const space = line.lastIndexOf(' ');
+              if (space > 0 && ch !== ' ') { lines.push(line.slice(0, space)); line = line.slice(space + 1) + ch; }
+              else { lines.push(line); line = ch === " " ? "" : ch; }
+            } else line += ch;
+          }
+          lines.push(line);
+        }
+        lines.forEach((line, i) => {
+          const w = ctx.measureText(line).width;
+          const x = align == 1 ? width - w : align == 2 ? (width - w) / 2 : 0;
+          ctx.fillText(line, x, i * lineHeight);
+        });
+        ctx.restore();
+        const pixels = ctx.getImageData(0, 0, width, height).data;
+        const target = new Uint32Array(HEAPU8.buffer, out, width * height);
+        for (let i = 0, p = 0; i < target.length; ++i, p += 4)
+          target[i] = (pixels[p] << 16) | (pixels[p + 1] << 8) | pixels[p + 2];
+      });
+
+// Width and height of one line: the advance, and the font's ascent plus descent.
+EM_JS(void, pomu_js_measure_text, (const char* text, const char* css, int* size), {
+  if (!Module.textCanvas) Module.textCanvas = document.createElement('canvas');
+  const ctx = Module.textCanvas.getContext('2d', {willReadFrequently : true});
+  ctx.font = UTF8ToString(css);
+  const m = ctx.measureText(UTF8ToString(text));
+  const height = (m.fontBoundingBoxAscent || 0) + (m.fontBoundingBoxDescent || 0);
+  HEAP32[size >> 2] = Math.ceil(m.width);
+  HEAP32[(size >> 2) + 1] = Math.ceil(height);
+});
+
+class CanvasTextRaster : public TextRaster {
+ public:
+  TextImage Rasterize(Size box, const std::u16string& text, const Font& font, TextAlign align,
+                      bool wordWrap) override {
+    if (box.width <= 0 || box.height <= 0) return TextImage();
+    const std::string utf8 = ToUtf8(text), css = ToUtf8(web::CssFont(font));
+    const int lineHeight = Measure(font, u"あ").height;
+    const int alignCode = align == TextAlign::Right ? 1 : align == TextAlign::Center ? 2 : 0;
+    const size_t count = static_cast<size_t>(box.width) * box.height;
+    std::vector<Color> overBlack(count), overWhite(count);
+    pomu_js_draw_text(utf8.c_str(), css.c_str(), static_cast<int>(font.color), alignCode, wordWrap, box.width,
+                      box.height, lineHeight, 0x000000, overBlack.data());
+    pomu_js_draw_text(utf8.c_str(), css.c_str(), static_cast<int>(font.color), alignCode, wordWrap, box.width,
+                      box.height, lineHeight, 0xFFFFFF, overWhite.data());
+    return TextImageFromDrawings(box.width, box.height, overBlack.data(), overWhite.data(), box.width);
+  }
+
+  Size Measure(const Font& font, const std::u16string& text) override {
+    int size[2] = {0, 0};
+    pomu_js_measure_text(ToUtf8(text).c_str(), ToUtf8(web::CssFont(font)).c_str(), size);
+    if (size[1] <= 0) size[1] = font.height + font.height / 4;
+    return Size{size[0], size[1]};
+  }
+
+  // The faces the settings page offers (the Windows Mincho and Gothic families): each is
+  // drawn with the browser's serif or sans-serif Japanese font.
+  std::vector<std::u16string> InstalledFonts() override { return web::OfferedFonts(); }
+};
+
+}  // namespace
+
+TextRaster& Texts() {
+  static CanvasTextRaster raster;
+  return raster;
+}
+
+}  // namespace platform

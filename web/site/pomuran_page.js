@@ -1,0 +1,203 @@
+// The page around the WebAssembly play: the first page with the start button, going full
+// screen, driving the play from timeouts and animation frames, the input, the user's
+// folder in IndexedDB, the effects' AudioContext, and the hooks the browser tests read.
+'use strict';
+
+(function () {
+  const params = new URLSearchParams(location.search);
+  const autostart = params.has('autostart');
+  const stay = params.has('stay');  // the play ignores input (tests, a kiosk)
+  const userFolder = '/documents';
+  const dataFolder = '/pomuran/PomuranScrData';
+
+  let playing = false;
+  let timeout = 0, frame = 0, nextDue = -1;
+  let startedAt = 0, firstFrameMs = null;
+  let wentFullScreen = false;
+  let resolveReady;
+  const ready = new Promise((resolve) => { resolveReady = resolve; });
+
+  const $ = (id) => document.getElementById(id);
+
+  function showMessage(text) {
+    const box = $('message');
+    box.textContent = text;
+    box.hidden = !text;
+  }
+
+  // The user's folder is saved once the changes of one handler are all made.
+  let saving = false, saveAgain = false;
+  function saveUserFolder() {
+    if (saving) { saveAgain = true; return; }
+    saving = true;
+    setTimeout(() => FS.syncfs(false, (error) => {
+      saving = false;
+      if (error) showMessage('設定を保存できませんでした（ブラウザーの保存領域）。');
+      if (saveAgain) { saveAgain = false; saveUserFolder(); }
+    }), 0);
+  }
+
+  // The effects' sounds: an AudioContext made in the start gesture, and the shipped wave
+  // files decoded before the play starts (the play loads them by path).
+  async function prepareAudio() {
+    const audio = Module.pomuranAudio || (Module.pomuranAudio = { decoded: {}, channels: {}, started: 0 });
+    if (!audio.context) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      try { audio.context = new Context(); } catch (e) { return; }
+    }
+    if (audio.context.state === 'suspended') audio.context.resume().catch(() => {});
+    const jobs = [];
+    for (const name of FS.readdir(dataFolder)) {
+      const path = dataFolder + '/' + name;
+      if (!/\.wav$/i.test(name) || audio.decoded[path]) continue;
+      const bytes = FS.readFile(path);
+      jobs.push(audio.context.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
+        .then((buffer) => { audio.decoded[path] = buffer; }, () => {}));
+    }
+    await Promise.all(jobs);
+  }
+
+  // Timers run from a timeout at the next due time; painting waits for an animation frame.
+  function runTimers() {
+    timeout = 0;
+    if (!playing || document.hidden) return;
+    nextDue = Module._pomuran_run_timers(performance.now());
+    if (nextDue < 0) { endPlay(); return; }
+    requestPaint();
+    timeout = setTimeout(runTimers, Math.max(0, nextDue - performance.now()));
+  }
+  function requestPaint() {
+    if (!frame && !document.hidden) frame = requestAnimationFrame(paint);
+  }
+  function paint() {
+    frame = 0;
+    if (playing && !document.hidden) Module._pomuran_paint();
+  }
+  function stopDriving() {
+    if (timeout) clearTimeout(timeout);
+    if (frame) cancelAnimationFrame(frame);
+    timeout = frame = 0;
+  }
+
+  async function startPlay(fromGesture) {
+    if (playing) return;
+    showMessage('');
+    if (fromGesture && document.documentElement.requestFullscreen) {
+      try {
+        await document.documentElement.requestFullscreen({ navigationUI: 'hide' });
+        wentFullScreen = true;
+        // The viewport takes its full-screen size before the next frame.
+        await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      } catch (e) {
+        wentFullScreen = false;  // the play goes on in the window
+      }
+    }
+    await prepareAudio();
+    $('home').hidden = true;
+    $('play').hidden = false;
+    startedAt = performance.now();
+    firstFrameMs = null;
+    Module.onBandPresented = () => {
+      if (firstFrameMs === null) firstFrameMs = performance.now() - startedAt;
+    };
+    playing = true;
+    Module._pomuran_start();
+    runTimers();
+  }
+
+  function endPlay() {
+    if (!playing) return;
+    playing = false;
+    stopDriving();
+    Module._pomuran_stop();
+    $('play').hidden = true;
+    $('home').hidden = false;
+    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(() => {});
+    wentFullScreen = false;
+  }
+
+  // Input ends the play as on Windows: a key, a click, or a real movement of the mouse
+  // (not the events a browser makes when the page moves under a resting pointer).
+  function canvasPoint(event) {
+    const rect = $('screen').getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    return [Math.round((event.clientX - rect.left) * ratio), Math.round((event.clientY - rect.top) * ratio)];
+  }
+  function takesInput() { return playing && !stay; }
+  document.addEventListener('keydown', (event) => {
+    if (!takesInput()) return;
+    event.preventDefault();
+    const shift = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
+    Module._pomuran_key_down(event.keyCode || 0, shift);
+    if (Module._pomuran_playing() === 0) endPlay();
+  });
+  document.addEventListener('mousedown', (event) => {
+    if (!takesInput()) return;
+    const [x, y] = canvasPoint(event);
+    Module._pomuran_mouse_down(event.button, x, y);
+    if (Module._pomuran_playing() === 0) endPlay();
+  });
+  document.addEventListener('mousemove', (event) => {
+    if (!takesInput() || (!event.movementX && !event.movementY)) return;
+    const [x, y] = canvasPoint(event);
+    Module._pomuran_mouse_move(x, y);
+    if (Module._pomuran_playing() === 0) endPlay();
+  });
+  // Leaving full screen (the Esc key of the browser) ends the play.
+  document.addEventListener('fullscreenchange', () => {
+    if (!document.fullscreenElement && wentFullScreen && takesInput()) endPlay();
+  });
+  // While the page is hidden nothing runs or draws, and the effects are silent; shown
+  // again, the timers that came due fire once and the screen is painted.
+  document.addEventListener('visibilitychange', () => {
+    const context = Module.pomuranAudio && Module.pomuranAudio.context;
+    if (document.hidden) {
+      stopDriving();
+      if (context && context.state === 'running') context.suspend().catch(() => {});
+    } else if (playing) {
+      if (context && context.state === 'suspended') context.resume().catch(() => {});
+      runTimers();
+    }
+  });
+
+  window.Module = {
+    preRun: [() => {
+      FS.mkdir(userFolder);
+      FS.mount(IDBFS, {}, userFolder);
+      addRunDependency('user-folder');
+      FS.syncfs(true, (error) => {
+        if (error) showMessage('保存された設定を読み込めませんでした。');
+        removeRunDependency('user-folder');
+      });
+    }],
+    onRuntimeInitialized: () => {
+      const button = $('start');
+      button.textContent = 'スタート';
+      button.disabled = false;
+      button.addEventListener('click', () => startPlay(true));
+      resolveReady();
+      if (autostart) startPlay(false);
+    },
+    onFilesChanged: saveUserFolder,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+  };
+
+  // Hooks for the browser tests (device pixels; rectangles as {left, top, width, height}).
+  window.pomuran = {
+    ready,
+    playing: () => playing,
+    layout: () => {
+      if (!playing) return null;
+      const at = Module._pomuran_layout() >> 2;
+      if (!at) return null;
+      const figures = Module.HEAP32.subarray(at, at + 19);
+      const rect = (i) => ({ left: figures[i], top: figures[i + 1], width: figures[i + 2], height: figures[i + 3] });
+      return { dpi: figures[0], width: figures[1], height: figures[2], wellInside: rect(3), wellFrame: rect(7),
+               readingBar: rect(11), meaningBar: rect(15) };
+    },
+    get firstFrameMs() { return firstFrameMs; },
+    get effectsStarted() { return (Module.pomuranAudio && Module.pomuranAudio.started) || 0; },
+  };
+})();
