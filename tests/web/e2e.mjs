@@ -175,10 +175,14 @@ async function checkPlay(browser, dsf) {
   const tag = `dsf ${dsf}`;
   const { context, page } = await freshPage(browser, WIDTH, HEIGHT, dsf);
   try {
-    await openSettings(page);
-    await setSetting(page, 'BallSpeed', 1);
-    await setSetting(page, 'ImiHyoji', true);
-    await saveSettings(page);
+    // The fastest fall and meanings from the start; without them the bars' checks cannot run.
+    const configured = await report.check(`${tag}: the settings page takes BallSpeed 1 and ImiHyoji`, async () => {
+      await openSettings(page);
+      await setSetting(page, 'BallSpeed', 1);
+      await setSetting(page, 'ImiHyoji', true);
+      await saveSettings(page);
+      return true;
+    });
     const layout = await openPlay(page, '?autostart&stay');
     const dpi = layout.dpi;
     await report.check(`${tag}: the play runs and lays the screen out in device pixels (${layout.width}x${layout.height} at ${dpi} DPI)`,
@@ -210,24 +214,15 @@ async function checkPlay(browser, dsf) {
       return { ok, detail: lines.join('\n') };
     });
 
-    const meaning = regionStats(reference, layout.meaningBar).mode;
-    const reading = regionStats(reference, layout.readingBar).mode;
-    await report.check(`${tag}: row 0's meaning bar shows from the start in the core's colour ${rgb(meaning)}`, () => {
-      const share = colourShare(first, layout.meaningBar, meaning, 6);
-      return { ok: share >= 0.4, detail: `${Math.round(share * 100)}% of ${rect(layout.meaningBar)}` };
-    });
-    await report.check(`${tag}: no reading bar before row 0 is complete`, () => {
-      const share = colourShare(first, layout.readingBar, reading, 6);
-      return { ok: share <= 0.05, detail: `${Math.round(share * 100)}% of ${rect(layout.readingBar)} in ${rgb(reading)}` };
-    });
-
     await report.check(`${tag}: a ball falls down a column of the well, one cell a step`, async () => {
       const w = layout.wellInside, cell = w.width / 4;
       // The well's columns and the entry row above it, in CSS pixels for the clip.
       const area = { left: w.left, top: w.top - cell, width: w.width, height: w.height + cell };
       const clip = { x: area.left / dsf, y: area.top / dsf, width: area.width / dsf, height: area.height / dsf };
       const frames = [];
-      for (let i = 0; i < 16; i++) frames.push(await shot(page, null, clip));
+      // At least 4 s of shots: three steps of the slowest fall the play may run at here.
+      const until = Date.now() + 4000;
+      while (frames.length < 16 || Date.now() < until) frames.push(await shot(page, null, clip));
       const whole = { left: 0, top: 0, width: frames[0].width, height: frames[0].height };
       const tolerance = 3 * dsf;
       const aligned = (v) => { const m = ((v % cell) + cell) % cell; return m <= tolerance || m >= cell - tolerance; };
@@ -261,6 +256,21 @@ async function checkPlay(browser, dsf) {
         await sleep(1000);
       }
       return { ok: false, detail: 'no cell of the bottom row changed like a ball in 20 s' };
+    });
+
+    if (!configured) {
+      report.fail(`${tag}: the bars beside row 0`, 'not checked: they need BallSpeed 1 and ImiHyoji from the settings page');
+      return { backgroundSpread: regionStats(first, backgroundBand(layout)).spread };
+    }
+    const meaning = regionStats(reference, layout.meaningBar).mode;
+    const reading = regionStats(reference, layout.readingBar).mode;
+    await report.check(`${tag}: row 0's meaning bar shows from the start in the core's colour ${rgb(meaning)}`, () => {
+      const share = colourShare(first, layout.meaningBar, meaning, 6);
+      return { ok: share >= 0.4, detail: `${Math.round(share * 100)}% of ${rect(layout.meaningBar)}` };
+    });
+    await report.check(`${tag}: no reading bar before row 0 is complete`, () => {
+      const share = colourShare(first, layout.readingBar, reading, 6);
+      return { ok: share <= 0.05, detail: `${Math.round(share * 100)}% of ${rect(layout.readingBar)} in ${rgb(reading)}` };
     });
 
     await report.check(`${tag}: row 0's reading bar shows in the core's colour ${rgb(reading)} once the row is complete`, async () => {
@@ -337,10 +347,16 @@ async function checkSoundAndOffline(browser) {
         return start.apply(this, args);
       };
     });
-    await openSettings(page);
-    await setSetting(page, 'BallSpeed', 1);
-    await setSetting(page, 'Sound', true);
-    await saveSettings(page);
+    // The fastest fall brings the first landing, and its effect, in about 2 s; by default it
+    // takes about 10 s (a settings page that cannot be used is reported by the play's checks).
+    try {
+      await openSettings(page);
+      await setSetting(page, 'BallSpeed', 1);
+      await setSetting(page, 'Sound', true);
+      await saveSettings(page);
+    } catch (e) {
+      report.note(`the sound check runs with the default settings: ${e.message}`);
+    }
     await page.goto(pageUrl('index.html'), { waitUntil: 'load' });
     await pageReady(page);
     await report.check('the first page shows its start button and does not play yet',
@@ -349,7 +365,7 @@ async function checkSoundAndOffline(browser) {
     await firstFrame(page);
     await report.check('the start button starts the play', () => page.evaluate(() => window.pomuran.playing()));
     await report.check('an effect sound is started through WebAudio on a running audio context', async () => {
-      await page.waitForFunction(() => window.__runningStarts > 0 && window.pomuran.effectsStarted > 0, { timeout: 15000 })
+      await page.waitForFunction(() => window.__runningStarts > 0 && window.pomuran.effectsStarted > 0, { timeout: 25000 })
         .catch(() => {});
       const c = await page.evaluate(() => ({ starts: window.__sourceStarts, running: window.__runningStarts,
         effects: window.pomuran.effectsStarted }));
