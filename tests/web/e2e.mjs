@@ -49,11 +49,15 @@ function expectedGeometry(w, h, dpi) {
   const wellLeft = s(20) + barWidth + gap;
   const rows = Math.floor((h - s(100)) / cell);
   const wellTop = h - rows * cell - gap;
+  const row0Top = wellTop + (rows - 1) * cell;
   return {
     cell,
     side,
     wellInside: { left: wellLeft, top: wellTop, width: 4 * cell, height: rows * cell },
     wellFrame: { left: wellLeft - side, top: wellTop, width: 4 * cell + 2 * side, height: rows * cell + gap },
+    // Row 0's bars: its reading left of the well, its meaning right of it, twice as wide.
+    readingBar: { left: s(20), top: row0Top, width: barWidth, height: cell },
+    meaningBar: { left: wellLeft + 4 * cell + side, top: row0Top, width: 2 * barWidth, height: cell },
   };
 }
 
@@ -214,31 +218,33 @@ async function checkPlay(browser, dsf) {
       return { ok, detail: lines.join('\n') };
     });
 
-    await report.check(`${tag}: a ball falls down a column of the well, one cell a step`, async () => {
+    await report.check(`${tag}: a ball falls down a column of the well, cell by cell`, async () => {
       const w = layout.wellInside, cell = w.width / 4;
       // The well's columns and the entry row above it, in CSS pixels for the clip.
       const area = { left: w.left, top: w.top - cell, width: w.width, height: w.height + cell };
       const clip = { x: area.left / dsf, y: area.top / dsf, width: area.width / dsf, height: area.height / dsf };
-      const frames = [];
-      // At least 4 s of shots: three steps of the slowest fall the play may run at here.
-      const until = Date.now() + 4000;
-      while (frames.length < 16 || Date.now() < until) frames.push(await shot(page, null, clip));
-      const whole = { left: 0, top: 0, width: frames[0].width, height: frames[0].height };
       const tolerance = 3 * dsf;
       const aligned = (v) => { const m = ((v % cell) + cell) % cell; return m <= tolerance || m >= cell - tolerance; };
-      let run = 0, best = 0, lastTop = -1;
+      // Between two shots a falling ball changes its old and its new cell of one column: a
+      // box one cell wide on the layout's cells, whose top moves down by whole cells (more
+      // than one when a shot took longer than a step). Watched for up to 12 s.
+      let previous = await shot(page, null, clip), run = 0, best = 0, lastTop = -1;
       const boxes = [];
-      for (let i = 1; i < frames.length; i++) {
-        const box = changedBox(frames[i - 1], frames[i], whole);
+      const until = Date.now() + 12000;
+      while (best < 2 && Date.now() < until) {
+        const now = await shot(page, null, clip);
+        const box = changedBox(previous, now, { left: 0, top: 0, width: now.width, height: now.height });
+        previous = now;
         if (!box) continue;
         boxes.push(rect(box));
-        const oneColumn = box.width <= cell + 1 && aligned(box.left) && aligned(box.top);
-        if (oneColumn && lastTop >= 0 && Math.abs(box.top - lastTop - cell) <= tolerance) run++;
+        const oneColumn = box.width <= cell + 1 && aligned(box.left) && aligned(box.top) && aligned(box.height);
+        const steps = Math.round((box.top - lastTop) / cell);
+        if (oneColumn && lastTop >= 0 && steps >= 1 && steps <= 3 && aligned(box.top - lastTop)) run++;
         else run = 0;
         lastTop = oneColumn ? box.top : -1;
         best = Math.max(best, run);
       }
-      return { ok: best >= 2, detail: `changes (relative to ${rect(area)}): ${boxes.join(' ')}; longest fall ${best} steps` };
+      return { ok: best >= 2, detail: `changes (relative to ${rect(area)}): ${boxes.slice(-12).join(' ')}; longest fall ${best} moves` };
     });
 
     await report.check(`${tag}: balls land in the bottom row's cells`, async () => {
@@ -262,26 +268,33 @@ async function checkPlay(browser, dsf) {
       report.fail(`${tag}: the bars beside row 0`, 'not checked: they need BallSpeed 1 and ImiHyoji from the settings page');
       return { backgroundSpread: regionStats(first, backgroundBand(layout)).spread };
     }
-    const meaning = regionStats(reference, layout.meaningBar).mode;
-    const reading = regionStats(reference, layout.readingBar).mode;
-    await report.check(`${tag}: row 0's meaning bar shows from the start in the core's colour ${rgb(meaning)}`, () => {
-      const share = colourShare(first, layout.meaningBar, meaning, 6);
-      return { ok: share >= 0.4, detail: `${Math.round(share * 100)}% of ${rect(layout.meaningBar)}` };
+    // Row 0's bars lie where the geometry puts them; the layout names a bar's place once the
+    // bar is shown, so it is compared then.
+    const meaningRect = geometry.meaningBar, readingRect = geometry.readingBar;
+    const meaning = regionStats(reference, meaningRect).mode;
+    const reading = regionStats(reference, readingRect).mode;
+    await report.check(`${tag}: row 0's meaning bar shows from the start at ${rect(meaningRect)} in the core's colour ${rgb(meaning)}`, () => {
+      const share = colourShare(first, meaningRect, meaning, 6);
+      return { ok: share >= 0.4 && sameRect(layout.meaningBar, meaningRect),
+        detail: `${Math.round(share * 100)}% of it; layout().meaningBar ${rect(layout.meaningBar)}` };
     });
     await report.check(`${tag}: no reading bar before row 0 is complete`, () => {
-      const share = colourShare(first, layout.readingBar, reading, 6);
-      return { ok: share <= 0.05, detail: `${Math.round(share * 100)}% of ${rect(layout.readingBar)} in ${rgb(reading)}` };
+      const share = colourShare(first, readingRect, reading, 6);
+      return { ok: share <= 0.05, detail: `${Math.round(share * 100)}% of ${rect(readingRect)} in ${rgb(reading)}` };
     });
-
-    await report.check(`${tag}: row 0's reading bar shows in the core's colour ${rgb(reading)} once the row is complete`, async () => {
+    await report.check(`${tag}: row 0's reading bar shows at ${rect(readingRect)} in the core's colour ${rgb(reading)} once the row is complete`, async () => {
       let share = 0;
       for (let attempt = 0; attempt < 45; attempt++) {
         const now = await shot(page, `play-dsf${dsf}-reading.png`);
-        share = colourShare(now, layout.readingBar, reading, 6);
-        if (share >= 0.4) return { ok: true, detail: `${Math.round(share * 100)}% of ${rect(layout.readingBar)} after ${attempt} s` };
+        share = colourShare(now, readingRect, reading, 6);
+        if (share >= 0.4) {
+          const shown = (await layoutOf(page)).readingBar;
+          return { ok: sameRect(shown, readingRect),
+            detail: `${Math.round(share * 100)}% of it after ${attempt} s; layout().readingBar ${rect(shown)}` };
+        }
         await sleep(1000);
       }
-      return { ok: false, detail: `only ${Math.round(share * 100)}% of ${rect(layout.readingBar)} after 45 s` };
+      return { ok: false, detail: `only ${Math.round(share * 100)}% of ${rect(readingRect)} after 45 s` };
     });
 
     const background = regionStats(first, backgroundBand(layout));
