@@ -27,7 +27,7 @@ export class Report {
   }
 
   note(text) {
-    console.log(`# ${text}`);
+    console.log(String(text).replace(/^/gm, "# "));
   }
 
   // Runs fn; a true result (or { ok: true }) passes. { ok, detail } or a thrown error give the
