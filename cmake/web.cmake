@@ -47,15 +47,16 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/node_launcher.sh.in ${CMAKE_BINARY_DIR}
 set(POMU_SITE ${CMAKE_BINARY_DIR}/site)
 file(GLOB POMU_SITE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/site/*)
 file(GLOB POMU_SHIPPED_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/PomuranScrData/*)
-add_executable(pomuran_page ${CMAKE_SOURCE_DIR}/app/web/page_main.cpp)
+add_executable(pomuran_page ${CMAKE_SOURCE_DIR}/app/web/page_main.cpp ${CMAKE_SOURCE_DIR}/app/web/page_settings.cpp)
 target_link_libraries(pomuran_page PRIVATE pomu_web)
 target_link_options(pomuran_page PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','cwrap']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','cwrap','UTF8ToString','stringToUTF8']" "-sEXPORTED_FUNCTIONS=['_malloc','_free']"
   --preload-file ${CMAKE_SOURCE_DIR}/assets/PomuranScrData@/pomuran/PomuranScrData)
 set_target_properties(pomuran_page PROPERTIES OUTPUT_NAME pomuran SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${POMU_SITE}
   LINK_DEPENDS "${POMU_SHIPPED_DATA}")
 add_custom_command(TARGET pomuran_page POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web/site ${POMU_SITE}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/forms/ball1_2x.png ${POMU_SITE}/icon.png
   VERBATIM)
 # The page's own files are copied again whenever one changes.
 add_custom_target(pomuran_site ALL

@@ -9,13 +9,13 @@
 #include "dialogs/picture_select_form.h"
 #include "dialogs/settei_support.h"
 #include "platform/application.h"
+#include "platform/backend.h"
 #include "platform/common_dialogs.h"
 #include "platform/files.h"
 #include "platform/form_pictures.h"
 #include "platform/message_box.h"
 #include "platform/picture.h"
 #include "platform/process.h"
-#include "platform/shell.h"
 #include "store/added_idioms.h"
 #include "store/folders.h"
 
@@ -335,7 +335,7 @@ void TSetteiForm::BtnFontClick() {
 void TSetteiForm::BtnHelpClick() {
   bool opened = false;
   try {
-    opened = ShellOpen(ExeFolder + u"PomuranScrData\\ReadMe.txt");
+    opened = DesktopServices().OpenInEditor(ExeFolder + u"PomuranScrData\\ReadMe.txt");
   } catch (const std::exception&) {
     opened = false;
   }
@@ -345,7 +345,7 @@ void TSetteiForm::BtnHelpClick() {
 void TSetteiForm::LblURLClick() {
   bool opened = false;
   try {
-    opened = ShellOpen(WebPage());
+    opened = DesktopServices().OpenUrl(WebPage());
   } catch (const std::exception&) {
     opened = false;
   }

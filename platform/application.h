@@ -17,7 +17,8 @@ void HideApplicationWindow();
 // before the thread's first window.
 void TurnOffInputMethod();
 
-// Runs the message loop until QuitMessageLoop is called; returns its exit code.
+// Runs the message loop until QuitMessageLoop is called; returns its exit code. Between
+// waits for events it runs the timers that are due (platform/scheduler.h).
 int RunMessageLoop();
 void QuitMessageLoop(int exitCode = 0);
 // Lets the messages waiting in the queue be handled now (input, paint, timers), then

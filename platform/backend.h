@@ -19,6 +19,7 @@
 
 #include "platform/colors.h"
 #include "platform/geometry.h"
+#include "platform/monitors.h"
 #include "platform/text_image.h"
 
 namespace platform {
@@ -43,9 +44,19 @@ class EventPort {
   virtual uint64_t NowMs() = 0;
   // Handles the events waiting now, then waits for more until `deadlineMs` (NowMs's
   // scale; kNoDeadline waits for an event) and handles those. Returns early after events
-  // were handled. False when the system asks the program to end (its quit message).
+  // were handled. False when the program is to end: the quit that PostQuit asked for (or
+  // the system's own) arrived, and is used up.
   virtual bool WaitForEvents(uint64_t deadlineMs) = 0;
   static constexpr uint64_t kNoDeadline = ~uint64_t{0};
+  // The core's next timer is due at `dueMs` (kNoDeadline: no timer runs). Told at every
+  // change, also while the program is inside a loop it does not own (a system message
+  // box's): a backend whose events can be handled there wakes itself at that time and
+  // calls RunDueTimers (platform/scheduler.h), so the timers keep running. A backend whose
+  // only waits are WaitForEvents may ignore it.
+  virtual void WakeAt(uint64_t dueMs) = 0;
+  // Asks every loop that handles events to end: the next WaitForEvents returns false, and
+  // loops the system runs (a message box's) end too. QuitMessageLoop calls it.
+  virtual void PostQuit(int exitCode) = 0;
 };
 
 // 3. Text raster: captions become coverage images; the core caches and blends them.
@@ -103,7 +114,6 @@ class MusicOutput {
 
 // 6. Desktop: where data lives, the monitors, the cursor, and handing a file or address
 //    to the desktop's own programs.
-struct MonitorInfo;
 class Desktop {
  public:
   virtual ~Desktop() = default;

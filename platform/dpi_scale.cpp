@@ -1,6 +1,6 @@
 #include "platform/dpi_scale.h"
 
-#include "platform/monitors.h"
+#include "platform/backend.h"
 
 namespace platform {
 namespace {
@@ -36,7 +36,7 @@ Font ScaleFont(const Font& font, int dpi) {
 }
 
 int PrimaryMonitorDpi() {
-  for (const MonitorInfo& monitor : ListMonitors())
+  for (const MonitorInfo& monitor : DesktopServices().Monitors())
     if (monitor.primary) return Effective(monitor.dpi);
   return kDesignDpi;
 }

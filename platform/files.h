@@ -1,7 +1,8 @@
 // File and folder services. Paths are UTF-16 and written the Windows way, with
-// backslashes; the Win32 backend calls the W functions, the headless backend maps the
-// path onto the Linux file system (backslashes become slashes). Every call reports
-// failure by its result; none throws.
+// backslashes; the Win32 backend calls the W functions, the POSIX file code
+// (platform/posix/files_posix.cpp, used by the headless backend) maps the path onto a POSIX
+// file system (backslashes become slashes). Every call reports failure by its result; none
+// throws.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -75,6 +76,7 @@ struct DirectoryEntry {
 // The entries of a folder, without "." and "..", in the order the system gives them.
 std::vector<DirectoryEntry> ListDirectory(const std::u16string& folder);
 
+// The special folders are each backend's own (the POSIX file code does not define them).
 // The full path of the running program file.
 std::u16string ExecutablePath();
 // The user's documents folder (no trailing backslash). Empty when the system has none.

@@ -12,7 +12,6 @@
 namespace platform {
 
 class Form;
-class Timer;
 
 struct FormStyle {
   std::u16string caption;
@@ -37,8 +36,6 @@ class FormHost {
   // Colour-key transparency of the whole window: pixels of `key` show what lies below.
   virtual void SetColorKey(bool enabled, Color key) = 0;
   virtual void SetImeEnabled(bool enabled) = 0;
-  virtual void TimerChanged(Timer& timer) = 0;     // interval or enabled state changed
-  virtual void TimerDestroyed(Timer& timer) = 0;
   // Asks the system to tell this window when the console display turns off or on again
   // (Form::DispatchDisplayPower); the request ends with the window.
   virtual void WatchDisplayPower() = 0;

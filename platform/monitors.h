@@ -1,9 +1,8 @@
-// The monitors of the desktop: where each one lies on the virtual screen and its DPI.
-// The screen saver plays on the primary monitor at the primary's DPI and covers every
-// other monitor with a window of its own.
+// A monitor of the desktop: where it lies on the virtual screen and its DPI. The desktop
+// service lists them (Desktop::Monitors in platform/backend.h). The screen saver plays on
+// the primary monitor at the primary's DPI and covers every other monitor with a window
+// of its own.
 #pragma once
-#include <vector>
-
 #include "platform/geometry.h"
 
 namespace platform {
@@ -13,9 +12,5 @@ struct MonitorInfo {
   int dpi = 96;     // effective DPI: 96 at 100 %, 144 at 150 %, 192 at 200 %
   bool primary = false;
 };
-
-// Every monitor, the primary first. Never empty: when the system lists none, the primary
-// screen alone is reported.
-std::vector<MonitorInfo> ListMonitors();
 
 }  // namespace platform

@@ -1,5 +1,6 @@
-// Services of the desktop the screen saver runs on: the primary screen, the cursor, the
-// clock used for seeding, and other programs' windows (the preview host).
+// Services of the desktop the screen saver runs on: the primary screen, the clock used for
+// seeding, and whether another program's window (the preview host) still exists. The
+// cursor, the monitors and the folders are the desktop service's (platform/backend.h).
 #pragma once
 #include <cstdint>
 
@@ -8,15 +9,10 @@
 namespace platform {
 
 Size PrimaryScreenSize();
-// One step of the system's cursor display counter: down to hide, up to show.
-void ShowCursor(bool show);
 // Milliseconds from some fixed point; used to seed the random generator from the clock.
 uint64_t ClockMilliseconds();
 
-// Other programs' windows, by native handle.
+// Whether another program's window, by native handle, still exists.
 bool WindowExists(uintptr_t window);
-void ShowNativeWindow(uintptr_t window);
-// The window's rectangle in screen coordinates (GetWindowRect).
-Rect NativeWindowRect(uintptr_t window);
 
 }  // namespace platform

@@ -1,23 +1,27 @@
-// Timer state; the backend is told of every change and does the waiting.
+// Timer state; the scheduler is told of every change and does the timing.
 #include "platform/timer.h"
 
 #include "platform/form.h"
+#include "platform/scheduler.h"
 
 namespace platform {
 
-Timer::~Timer() { owner_.Host().TimerDestroyed(*this); }
+Timer::~Timer() { TimerSchedule().Stop(*this); }
 
 void Timer::SetInterval(int ms) {
   if (ms < 1) ms = 1;
   if (ms == interval_) return;
   interval_ = ms;
-  if (enabled_) owner_.Host().TimerChanged(*this);
+  if (enabled_) TimerSchedule().Start(*this);
 }
 
 void Timer::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
-  owner_.Host().TimerChanged(*this);
+  if (enabled)
+    TimerSchedule().Start(*this);
+  else
+    TimerSchedule().Stop(*this);
 }
 
 void Timer::Fire() {

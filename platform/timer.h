@@ -1,6 +1,6 @@
-// A timer of a form: fires OnTimer every Interval milliseconds while enabled. The clock
-// belongs to the backend (real window timers, or the headless virtual clock), so a
-// handler just does one tick and returns.
+// A timer of a form: fires OnTimer every Interval milliseconds while enabled. The core's
+// scheduler (platform/scheduler.h) keeps every timer on the backend's clock (the system's,
+// or the headless virtual clock), so a handler just does one tick and returns.
 #pragma once
 #include <functional>
 
@@ -23,9 +23,11 @@ class Timer {
   // changes nothing.
   void SetEnabled(bool enabled);
 
+  Form& Owner() const { return owner_; }
+
   std::function<void()> OnTimer;
 
-  void Fire();  // called by the backend
+  void Fire();  // called through the form when the timer is due
 
  private:
   Form& owner_;

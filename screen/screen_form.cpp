@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/backend.h"
 #include "platform/embedded_assets.h"
 #include "platform/monitors.h"
 #include "platform/picture.h"
@@ -140,7 +141,7 @@ void TPomuranScrForm::FormCreate() {
   userDataFolder_ = store::ComputeUserDataFolder();
   sound_effects_ = sound::CreateComponentScreenSound(*this, exeFolder_, options_.withoutSoundDevice);
 
-  const std::vector<platform::MonitorInfo> monitors = platform::ListMonitors();
+  const std::vector<platform::MonitorInfo> monitors = platform::DesktopServices().Monitors();
   const platform::Size screen = platform::PrimaryScreenSize();
   LayOutScreen(screen, monitors.front().dpi);
   backgroundFit_ = BackgroundFit(screen, monitors);

@@ -2,7 +2,7 @@
 // first reported position ends the screen; the cursor comes back and the music stops on
 // the way out; the system's request to start another screen saver is refused.
 #include "platform/application.h"
-#include "platform/system.h"
+#include "platform/backend.h"
 #include "screen/screen_form.h"
 
 namespace {
@@ -11,7 +11,7 @@ constexpr unsigned kScScreenSave = 0xF140;
 
 void TPomuranScrForm::FormShow() {
   platform::HideApplicationWindow();
-  platform::ShowCursor(false);
+  platform::DesktopServices().ShowCursor(false);
   cursorHidden_ = true;
   SetImeEnabled(false);
   if (covers_) covers_->Show();
@@ -41,7 +41,7 @@ bool TPomuranScrForm::WMSysCommand(unsigned command) { return command == kScScre
 
 void TPomuranScrForm::FormClose() {
   if (cursorHidden_) {
-    platform::ShowCursor(true);
+    platform::DesktopServices().ShowCursor(true);
     cursorHidden_ = false;
   }
   if (covers_) covers_->Close();

@@ -1,6 +1,7 @@
-// Working out the data folders from the program path and the documents folder.
+// The data folders are the desktop service's; creating the user's folder on first write.
 #include "store/folders.h"
 
+#include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -8,9 +9,9 @@ namespace store {
 
 std::u16string ExeFolderFromPath(const std::u16string& exePath) { return platform::FolderOfPath(exePath); }
 
-std::u16string ComputeExeFolder() { return ExeFolderFromPath(platform::ExecutablePath()); }
+std::u16string ComputeExeFolder() { return platform::DesktopServices().ProgramFolder(); }
 
-std::u16string ComputeUserDataFolder() { return platform::DocumentsFolder() + u"\\ルルカ工房\\PomuRanScrData"; }
+std::u16string ComputeUserDataFolder() { return platform::DesktopServices().UserDataFolder(); }
 
 bool EnsureUserDataFolder(const std::u16string& userDataFolder) {
   return platform::DirectoryExists(userDataFolder) || platform::CreateDirectories(userDataFolder);

@@ -1,7 +1,8 @@
-// The screen saver's two data folders. `ExeFolder` is the folder of the running program file,
-// always ending in a backslash; the shipped data lie in its subfolder "PomuranScrData".
-// `UserDataFolder` is the user's documents folder followed by "\ルルカ工房\PomuRanScrData",
-// without a trailing backslash; it holds "Settei.ini", "record.dat" and "追加問題.txt".
+// The screen saver's two data folders, as the desktop service (platform/backend.h) names
+// them. `ExeFolder` is the folder of the running program file, always ending in a
+// backslash; the shipped data lie in its subfolder "PomuranScrData". `UserDataFolder` is
+// the user's own data folder (on Windows "ルルカ工房\PomuRanScrData" in the documents
+// folder), without a trailing backslash; it holds "Settei.ini", "record.dat" and "追加問題.txt".
 // File paths are formed by appending a literal: ExeFolder + u"PomuranScrData\\Haikei.bmp",
 // UserDataFolder + u"\\Settei.ini".
 #pragma once
@@ -12,9 +13,9 @@ namespace store {
 // The folder part of a program path (up to its last '\' or '/') followed by one backslash.
 // A path without any delimiter names a file in the current folder: the result is empty.
 std::u16string ExeFolderFromPath(const std::u16string& exePath);
-// ExeFolder of the running program.
+// ExeFolder of the running program (Desktop::ProgramFolder).
 std::u16string ComputeExeFolder();
-// The per-user data folder under the documents folder the system reports.
+// The per-user data folder (Desktop::UserDataFolder).
 std::u16string ComputeUserDataFolder();
 // Makes sure the folder exists, creating every missing parent ("ルルカ工房" included).
 // True when it exists afterwards. The writers call this before each write; the screen never

@@ -1,12 +1,13 @@
 // Program entry of the screen saver on Windows: splits the command line by the system's
-// rules (see command_line.h for why not with its splitter) and hands the arguments to the
-// portable entry.
+// rules (see command_line.h for why not with its splitter), reads the launch request from
+// the arguments and hands it to the portable entry.
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
 #include "app/entry.h"
+#include "app/win32/launch_request_win32.h"
 #include "platform/command_line.h"
 #include "platform/directsound.h"
 #include "platform/message_box.h"
@@ -19,7 +20,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const std::vector<std::u16string> args =
       platform::CommandLineArguments(reinterpret_cast<const char16_t*>(GetCommandLineW()));
   try {
-    return RunScreenSaver(args);
+    return RunLaunchRequest(WindowsLaunchRequest(args));
   } catch (const platform::ProcessHalt& halt) {
     // A halt while the main form was being made: its objects have been unwound and freed.
     return halt.exitCode;

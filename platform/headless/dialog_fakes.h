@@ -2,7 +2,7 @@
 // dialogs, shell and processes. A test queues the user's answers before it acts; every
 // call is also noted in Recorded().calls ("ShowModal 背景画の選択", "OpenFileDialog 曲の選択",
 // "FolderChooser <prompt>", "FontDialog <name> <height>", "PictureDialog <title>",
-// "ShellOpen <target>", "StartProcess <command line>", "RunElevated <program> <parameters>").
+// "StartProcess <command line>", "RunElevated <program> <parameters>").
 #pragma once
 #include <deque>
 #include <functional>
@@ -32,7 +32,7 @@ struct DialogFakes {
   // Runs while any of the common dialogs is open, before it answers.
   std::function<void()> whileCommonDialogOpen;
 
-  // The shell's open action fails for these targets.
+  // Opening these files or addresses (the desktop's OpenInEditor, OpenUrl) fails.
   std::vector<std::u16string> failingShellTargets;
 
   // Whether a program starts, and what happens while it runs (the user editing in

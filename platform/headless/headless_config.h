@@ -4,18 +4,13 @@
 // under the system's temp folder.
 #pragma once
 #include <cstdint>
-#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/monitors.h"
 
 namespace platform::headless {
-
-struct ForeignWindow {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  bool visible = false;
-};
 
 struct HeadlessConfig {
   int screenWidth = 1024;
@@ -29,9 +24,8 @@ struct HeadlessConfig {
   std::u16string temporaryFolder = u"/tmp/pomuran-headless/temp";
   std::vector<std::u16string> installedFonts = {u"ＭＳ Ｐ明朝", u"ＭＳ Ｐゴシック", u"ＭＳ 明朝", u"ＭＳ ゴシック",
                                                 u"Arial", u"Tahoma"};
-  // Windows of other programs that exist, by handle, with their screen rectangles
-  // (the preview's host window).
-  std::map<uintptr_t, ForeignWindow> foreignWindows;
+  // Windows of other programs that exist, by handle (the preview's host window).
+  std::set<uintptr_t> foreignWindows;
   // Free space of the disk for file writes: each byte written takes one, and a write that
   // finds none left fails as on a full disk. Unlimited unless a test sets it.
   uint64_t freeDiskBytes = UINT64_MAX;

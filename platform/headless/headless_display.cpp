@@ -1,9 +1,8 @@
-// Headless windows, canvas and virtual clock.
+// Headless windows and canvas.
 #include "platform/headless/headless_display.h"
 
 #include <algorithm>
 #include <fstream>
-#include <map>
 
 #include "platform/application.h"
 #include "platform/headless/headless_config.h"
@@ -14,18 +13,6 @@ namespace platform {
 namespace headless {
 namespace {
 
-uint64_t g_now = 0;
-uint64_t g_timerOrder = 0;
-
-struct ScheduledTimer {
-  Form* form;
-  uint64_t due;
-  uint64_t order;  // ties fire in the order the timers were started
-};
-std::map<Timer*, ScheduledTimer>& Schedule() {
-  static std::map<Timer*, ScheduledTimer> schedule;
-  return schedule;
-}
 
 uintptr_t g_nextHandle = 0x10000;
 
@@ -59,19 +46,8 @@ class HeadlessFormHost : public FormHost {
     state_.colorKey = key;
   }
   void SetImeEnabled(bool enabled) override { state_.imeEnabled = enabled; }
-  void TimerChanged(Timer& timer) override {
-    if (timer.Enabled())
-      Schedule()[&timer] = ScheduledTimer{&form_, g_now + static_cast<uint64_t>(timer.Interval()), ++g_timerOrder};
-    else
-      Schedule().erase(&timer);
-  }
-  void TimerDestroyed(Timer& timer) override { Schedule().erase(&timer); }
   void WatchDisplayPower() override { state_.watchesDisplayPower = true; }
-  void Destroy() override {
-    state_.destroyed = true;
-    for (auto it = Schedule().begin(); it != Schedule().end();)
-      it = it->second.form == &form_ ? Schedule().erase(it) : std::next(it);
-  }
+  void Destroy() override { state_.destroyed = true; }
   uintptr_t NativeHandle() const override { return handle_; }
 
   // Bands of the form's paint land in the frame.
@@ -104,9 +80,6 @@ class HeadlessFormHost : public FormHost {
 };
 
 HeadlessFormHost& HostOf(Form& form) { return static_cast<HeadlessFormHost&>(form.Host()); }
-
-void (*g_pendingHook)(void*) = nullptr;
-void* g_pendingContext = nullptr;
 
 }  // namespace
 
@@ -143,46 +116,6 @@ bool SaveFrameBmp(const Bitmap& frame, const std::string& path) {
   return static_cast<bool>(out);
 }
 
-uint64_t Now() { return g_now; }
-
-bool RunNextTimer() {
-  auto& schedule = Schedule();
-  if (schedule.empty()) return false;
-  auto next = std::min_element(schedule.begin(), schedule.end(), [](const auto& a, const auto& b) {
-    return a.second.due != b.second.due ? a.second.due < b.second.due : a.second.order < b.second.order;
-  });
-  Timer* timer = next->first;
-  ScheduledTimer entry = next->second;
-  g_now = std::max(g_now, entry.due);
-  // The next tick is one interval later, unless the handler restarts the timer itself.
-  next->second.due = entry.due + static_cast<uint64_t>(timer->Interval());
-  next->second.order = ++g_timerOrder;
-  entry.form->DispatchTimer(*timer);
-  return true;
-}
-
-void AdvanceClock(uint64_t ms) {
-  uint64_t target = g_now + ms;
-  for (;;) {
-    auto& schedule = Schedule();
-    auto next = std::min_element(schedule.begin(), schedule.end(),
-                                 [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
-    if (next == schedule.end() || next->second.due > target) break;
-    RunNextTimer();
-  }
-  g_now = target;
-}
-
-void ResetClock() {
-  Schedule().clear();
-  g_now = 0;
-}
-
-void SetPendingMessageHook(void (*hook)(void*), void* context) {
-  g_pendingHook = hook;
-  g_pendingContext = context;
-}
-
 }  // namespace headless
 
 std::unique_ptr<FormHost> CreateFormHost(Form& form, const FormStyle& style) {
@@ -193,8 +126,6 @@ std::unique_ptr<FormHost> CreateFormHost(Form& form, const FormStyle& style) {
 // Application object.
 namespace {
 std::u16string g_title;
-bool g_quit = false;
-int g_exitCode = 0;
 }  // namespace
 
 void SetApplicationTitle(const std::u16string& title) { g_title = title; }
@@ -206,40 +137,9 @@ void TurnOffInputMethod() {
                                                                               : u"TurnOffInputMethod too late");
 }
 
-int RunMessageLoop() {
-  if (HaltRequested()) return HaltExitCode();
-  g_quit = false;
-  while (!g_quit && headless::RunNextTimer()) {
-  }
-  return g_exitCode;
-}
-
-void QuitMessageLoop(int exitCode) {
-  g_quit = true;
-  g_exitCode = exitCode;
-}
-
-void ProcessPendingMessages() {
-  if (headless::g_pendingHook) headless::g_pendingHook(headless::g_pendingContext);
-}
-
 // Desktop services.
 Size PrimaryScreenSize() { return Size{headless::Config().screenWidth, headless::Config().screenHeight}; }
-void ShowCursor(bool show) {
-  headless::Recorded().cursorCounter += show ? 1 : -1;
-  headless::Recorded().calls.push_back(show ? u"ShowCursor 1" : u"ShowCursor 0");
-}
 uint64_t ClockMilliseconds() { return headless::Now(); }
 bool WindowExists(uintptr_t window) { return headless::Config().foreignWindows.count(window) > 0; }
-void ShowNativeWindow(uintptr_t window) {
-  auto it = headless::Config().foreignWindows.find(window);
-  if (it != headless::Config().foreignWindows.end()) it->second.visible = true;
-}
-Rect NativeWindowRect(uintptr_t window) {
-  auto it = headless::Config().foreignWindows.find(window);
-  if (it == headless::Config().foreignWindows.end()) return Rect{};
-  const auto& w = it->second;
-  return Rect{w.left, w.top, w.right - w.left, w.bottom - w.top};
-}
 
 }  // namespace platform

@@ -1,7 +1,6 @@
-// The headless backend's windows and clock, for tests: each form's window is recorded
-// (bounds, visibility, colour key, input method) and painted into an in-memory frame;
-// time is virtual and advances only when a test says so, firing the forms' timers in
-// order, so a test can run a million ticks without waiting.
+// The headless backend's windows, for tests: each form's window is recorded (bounds,
+// visibility, colour key, input method) and painted into an in-memory frame. Its clock is
+// virtual (platform/headless/headless_clock.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/form.h"
+#include "platform/headless/headless_clock.h"
 
 namespace platform::headless {
 
@@ -32,17 +32,5 @@ const Bitmap& FrameOf(Form& form);
 bool SaveFrameBmp(const Bitmap& frame, const std::string& path);
 // How many pixels were repainted since the last call (a measure of repaint work).
 uint64_t TakePaintedPixelCount(Form& form);
-
-uint64_t Now();
-// Fires every timer due up to Now() + ms, in time order, then sets the clock there.
-void AdvanceClock(uint64_t ms);
-// Jumps to the next due timer and fires it. False when no timer is enabled.
-bool RunNextTimer();
-// Forgets every timer and sets the clock back to 0 (test set-up).
-void ResetClock();
-
-// Called by ProcessPendingMessages, so a test can deliver "input" in the middle of a
-// long handler.
-void SetPendingMessageHook(void (*hook)(void* context), void* context);
 
 }  // namespace platform::headless

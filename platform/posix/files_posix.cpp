@@ -1,6 +1,8 @@
-// File services of the backends on a POSIX file system (the headless backend, the browser's
-// virtual file system): the Windows-style path is mapped onto it by turning backslashes into
-// slashes. The special folders and the write limits come from the backend (file_policy.h).
+// File services on a POSIX system, for every backend that runs on one (the headless test
+// backend, a Linux or browser build): the Windows-style path is mapped onto the POSIX file
+// system by turning backslashes into slashes. What the backend adds (folders it keeps
+// read-only, a limit on disk space) comes from platform/posix/file_limits.h; the special
+// folders (ExecutablePath, DocumentsFolder, WindowsFolder) are the backend's own.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -15,7 +17,7 @@
 #include <fstream>
 
 #include "platform/files.h"
-#include "platform/posix/file_policy.h"
+#include "platform/posix/file_limits.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -41,7 +43,7 @@ bool DirectoryExists(const std::u16string& path) {
 }
 
 bool CreateDirectories(const std::u16string& path) {
-  if (posix::InReadOnlyFolder(path)) return DirectoryExists(path);
+  if (posix::PathIsReadOnly(path)) return DirectoryExists(path);
   std::string p = NativePath(path);
   for (size_t i = 1; i <= p.size(); ++i) {
     if (i == p.size() || p[i] == '/') {
@@ -120,10 +122,10 @@ MappedFile::~MappedFile() {
 
 namespace {
 
-// Writes all bytes to the descriptor, drawing on the configured free disk space; false as
+// Writes all bytes to the descriptor, drawing on the backend's free disk space; false as
 // soon as a write fails or the disk is full.
 bool WriteAll(int fd, const std::string& bytes) {
-  uint64_t& freeBytes = posix::FreeDiskBytes();
+  uint64_t& freeBytes = posix::WritableDiskBytes();
   size_t done = 0;
   while (done < bytes.size()) {
     size_t chunk = std::min<size_t>(bytes.size() - done, 1u << 20);
@@ -178,12 +180,12 @@ bool ReplaceFile(const std::string& target, const std::string& bytes, bool failI
 }  // namespace
 
 bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {
-  if (posix::InReadOnlyFolder(path)) return false;
-  return posix::Changed(ReplaceFile(NativePath(path), bytes, /*failIfExists=*/false));
+  if (posix::PathIsReadOnly(path)) return false;
+  return ReplaceFile(NativePath(path), bytes, /*failIfExists=*/false);
 }
 
 bool AppendFileBytes(const std::u16string& path, const std::string& bytes) {
-  if (posix::InReadOnlyFolder(path)) return false;
+  if (posix::PathIsReadOnly(path)) return false;
   int fd = open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   struct stat st;
@@ -199,18 +201,17 @@ bool AppendFileBytes(const std::u16string& path, const std::string& bytes) {
     int cut = ftruncate(fd, st.st_size);
     (void)cut;
   }
-  const bool closed = close(fd) == 0;
-  return posix::Changed(done > 0) && closed && ok;
+  return close(fd) == 0 && ok;
 }
 
 bool CopyFileTo(const std::u16string& from, const std::u16string& to, bool failIfExists) {
   std::string bytes;
-  if (posix::InReadOnlyFolder(to) || !ReadFileBytes(from, bytes, static_cast<size_t>(-1))) return false;
-  return posix::Changed(ReplaceFile(NativePath(to), bytes, failIfExists));
+  if (posix::PathIsReadOnly(to) || !ReadFileBytes(from, bytes, static_cast<size_t>(-1))) return false;
+  return ReplaceFile(NativePath(to), bytes, failIfExists);
 }
 
 bool DeleteFileAt(const std::u16string& path) {
-  return !posix::InReadOnlyFolder(path) && posix::Changed(std::remove(NativePath(path).c_str()) == 0);
+  return !posix::PathIsReadOnly(path) && std::remove(NativePath(path).c_str()) == 0;
 }
 
 std::vector<DirectoryEntry> ListDirectory(const std::u16string& folder) {

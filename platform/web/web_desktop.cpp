@@ -1,7 +1,8 @@
 // The browser's desktop: one monitor, the page's viewport in device pixels at 96 DPI times
 // the device pixel ratio; the shipped data in the virtual file system where the page's
 // data package put them; the user's data in an IndexedDB-backed folder the page mounts
-// and loads before the play starts (and saves after every write, see pomuran_page.js).
+// and loads before the play starts (and saves when the play ends and after every change of
+// the settings page, see web/site/pomuran_page.js).
 #include <emscripten.h>
 
 #include <cmath>
@@ -10,8 +11,7 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/monitors.h"
-#include "platform/posix/file_policy.h"
-#include "platform/shell.h"
+#include "platform/posix/file_limits.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/web/web_paths.h"
@@ -35,10 +35,6 @@ EM_JS(int, pomu_js_open_url, (const char* url), {
   } catch (e) {
     return 0;
   }
-});
-
-EM_JS(void, pomu_js_files_changed, (), {
-  if (Module.onFilesChanged) Module.onFilesChanged();
 });
 
 class WebDesktop : public Desktop {
@@ -71,16 +67,9 @@ Desktop& DesktopServices() {
   return desktop;
 }
 
-std::vector<MonitorInfo> ListMonitors() { return DesktopServices().Monitors(); }
 Size PrimaryScreenSize() {
   const Rect bounds = DesktopServices().Monitors().front().bounds;
   return Size{bounds.width, bounds.height};
-}
-void ShowCursor(bool show) { DesktopServices().ShowCursor(show); }
-// Addresses open in a new tab; files have no program to open them in.
-bool ShellOpen(const std::u16string& target) {
-  const bool address = target.rfind(u"http://", 0) == 0 || target.rfind(u"https://", 0) == 0;
-  return address ? DesktopServices().OpenUrl(target) : DesktopServices().OpenInEditor(target);
 }
 
 std::u16string ExecutablePath() { return std::u16string(web::kProgramFolder) + u"ぽむらんセーバー.scr"; }
@@ -90,13 +79,11 @@ std::u16string WindowsFolder() { return u"/windows"; }
 namespace posix {
 // The virtual file system has no read-only folders and no disk limit of its own (the
 // browser's storage quota shows when the folder is saved).
-bool InReadOnlyFolder(const std::u16string&) { return false; }
-uint64_t& FreeDiskBytes() {
+bool PathIsReadOnly(const std::u16string&) { return false; }
+uint64_t& WritableDiskBytes() {
   static uint64_t unlimited = UINT64_MAX;
   return unlimited;
 }
-// The user's folder is saved to IndexedDB once the handler that changed it returns.
-void FilesChanged() { pomu_js_files_changed(); }
 }  // namespace posix
 
 }  // namespace platform

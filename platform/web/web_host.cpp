@@ -203,8 +203,7 @@ void QuitMessageLoop(int) { g_quit = true; }
 void ProcessPendingMessages() {}
 
 uint64_t ClockMilliseconds() { return static_cast<uint64_t>(emscripten_get_now()); }
+// A page has no other program's windows (no preview host).
 bool WindowExists(uintptr_t) { return false; }
-void ShowNativeWindow(uintptr_t) {}
-Rect NativeWindowRect(uintptr_t) { return Rect{}; }
 
 }  // namespace platform

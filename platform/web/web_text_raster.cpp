@@ -35,9 +35,12 @@ EM_JS(void, pomu_js_draw_text,
         ctx.rect(0, 0, width, height);
         ctx.clip();
         ctx.font = UTF8ToString(css);
-        ctx.textBaseline = 'top';
-        ctx.fillStyle = hex(color);
         const source = UTF8ToString(text);
+        // Each line's cell starts at its top, its glyphs on the baseline one ascent below,
+        // as Windows lays out a text cell (the glyphs' tops then lie inside the box).
+        ctx.textBaseline = 'alphabetic';
+        const ascent = ctx.measureText(source).fontBoundingBoxAscent || lineHeight * 0.88;
+        ctx.fillStyle = hex(color);
         const lines = [];
         // (No escapes in this body: it reaches JavaScript through a C string.)
         const NL = String.fromCharCode(10), CR = String.fromCharCode(13);
@@ -56,7 +59,7 @@ EM_JS(void, pomu_js_draw_text,
         lines.forEach((line, i) => {
           const w = ctx.measureText(line).width;
           const x = align == 1 ? width - w : align == 2 ? (width - w) / 2 : 0;
-          ctx.fillText(line, x, i * lineHeight);
+          ctx.fillText(line, x, i * lineHeight + ascent);
         });
         ctx.restore();
         const pixels = ctx.getImageData(0, 0, width, height).data;

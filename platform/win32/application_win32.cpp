@@ -1,26 +1,15 @@
-// The application object and desktop services on Win32.
+// The application object and desktop services on Win32. The message loop is the core's
+// (platform/message_loop.cpp) over the event port (event_port_win32.cpp).
 #include <windows.h>
 #include <imm.h>
 
-#include <vector>
-
 #include "platform/application.h"
 #include "platform/system.h"
-#include "platform/win32/message_filter.h"
 
 namespace platform {
 namespace {
 std::u16string g_title;
-std::vector<MessageFilter> g_filters;
-
-bool Filtered(MSG& msg) {
-  for (MessageFilter filter : g_filters)
-    if (filter(&msg)) return true;
-  return false;
-}
 }  // namespace
-
-void AddMessageFilter(MessageFilter filter) { g_filters.push_back(filter); }
 
 void SetApplicationTitle(const std::u16string& title) { g_title = title; }
 const std::u16string& ApplicationTitle() { return g_title; }
@@ -33,41 +22,8 @@ void HideApplicationWindow() {}
 // and there is nothing to turn off.
 void TurnOffInputMethod() { ImmDisableIME(0); }
 
-int RunMessageLoop() {
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (Filtered(msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  return msg.message == WM_QUIT ? static_cast<int>(msg.wParam) : 0;
-}
-
-void QuitMessageLoop(int exitCode) { PostQuitMessage(exitCode); }
-
-void ProcessPendingMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      // Leave the quit request for the real loop.
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      return;
-    }
-    if (Filtered(msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
 Size PrimaryScreenSize() { return Size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
-void ShowCursor(bool show) { ::ShowCursor(show ? TRUE : FALSE); }
 uint64_t ClockMilliseconds() { return GetTickCount64(); }
 bool WindowExists(uintptr_t window) { return IsWindow(reinterpret_cast<HWND>(window)) != 0; }
-void ShowNativeWindow(uintptr_t window) { ShowWindow(reinterpret_cast<HWND>(window), SW_SHOW); }
-Rect NativeWindowRect(uintptr_t window) {
-  RECT r = {};
-  GetWindowRect(reinterpret_cast<HWND>(window), &r);
-  return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
 
 }  // namespace platform

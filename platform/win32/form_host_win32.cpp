@@ -1,24 +1,29 @@
 // Forms on Win32: one window per form. Only the areas that changed are repainted: the form
 // composes them band by band (platform/band_compositor.h) and each band is copied to the
-// window with StretchDIBits. Timers are window
-// timers of the form's window.
+// window with StretchDIBits. The timers are the core's (platform/scheduler.h);
+// event_port_win32.cpp wakes them.
 #include <windows.h>
 #include <imm.h>
 
 #include <cstring>
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 #include "platform/form.h"
 #include "platform/win32/dib_info.h"
+#include "platform/win32/invalidation_batch.h"
 #include "platform/win32/win32_helpers.h"
 
 namespace platform {
 namespace {
 
 const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+
+class Win32FormHost;
+// The open invalidation batches, and the hosts that collected areas in them.
+int g_batchDepth = 0;
+std::vector<Win32FormHost*> g_batchedHosts;
 
 // GUID_CONSOLE_DISPLAY_STATE, spelled out so no GUID library is needed.
 const GUID kConsoleDisplayState = {0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
@@ -49,9 +54,8 @@ class Win32FormHost : public FormHost {
       UpdateWindow(hwnd_);
     }
   }
-  // Areas are collected while a message is handled and handed to the window when it is
-  // done, merged where they overlap or touch: a moving ball and its letter, old and new
-  // place, become one area instead of four calls to the window system.
+  // Areas are collected while the timers run and handed to the window when they are done
+  // (InvalidationBatch), merged where they overlap or touch.
   void Invalidate(const Rect& area) override {
     if (!hwnd_) return;
     Rect merged = area;
@@ -65,7 +69,10 @@ class Win32FormHost : public FormHost {
       }
     }
     pending_.push_back(merged);
-    if (depth_ == 0) FlushInvalid();
+    if (g_batchDepth == 0)
+      FlushInvalid();
+    else if (std::find(g_batchedHosts.begin(), g_batchedHosts.end(), this) == g_batchedHosts.end())
+      g_batchedHosts.push_back(this);
   }
   void FlushInvalid() {
     if (!hwnd_) {
@@ -115,24 +122,12 @@ class Win32FormHost : public FormHost {
       if (previous) savedIme_ = previous;
     }
   }
-  void TimerChanged(Timer& timer) override {
-    if (!hwnd_) return;
-    UINT_PTR id = TimerId(timer);
-    if (timer.Enabled()) SetTimer(hwnd_, id, static_cast<UINT>(timer.Interval()), nullptr);
-    else KillTimer(hwnd_, id);
-  }
-  void TimerDestroyed(Timer& timer) override {
-    auto it = timerIds_.find(&timer);
-    if (it == timerIds_.end()) return;
-    if (hwnd_) KillTimer(hwnd_, it->second);
-    timers_.erase(it->second);
-    timerIds_.erase(it);
-  }
   void WatchDisplayPower() override {
     if (!hwnd_ || powerNotify_) return;
     powerNotify_ = RegisterPowerSettingNotification(hwnd_, &kConsoleDisplayState, DEVICE_NOTIFY_WINDOW_HANDLE);
   }
   void Destroy() override {
+    g_batchedHosts.erase(std::remove(g_batchedHosts.begin(), g_batchedHosts.end(), this), g_batchedHosts.end());
     if (powerNotify_) UnregisterPowerSettingNotification(powerNotify_);
     powerNotify_ = nullptr;
     if (!hwnd_) return;
@@ -166,15 +161,6 @@ class Win32FormHost : public FormHost {
     wc.hIconSm = ProgramIcon(true);
     wc.lpszClassName = W(registered.back());
     RegisterClassExW(&wc);
-  }
-
-  UINT_PTR TimerId(Timer& timer) {
-    auto it = timerIds_.find(&timer);
-    if (it != timerIds_.end()) return it->second;
-    UINT_PTR id = ++lastTimerId_;
-    timerIds_[&timer] = id;
-    timers_[id] = &timer;
-    return id;
   }
 
   void Paint() {
@@ -237,16 +223,6 @@ class Win32FormHost : public FormHost {
       case WM_SYSCOMMAND:
         if (form.DispatchSysCommand(static_cast<unsigned>(wp))) return 1;
         break;
-      case WM_TIMER: {
-        auto it = self->timers_.find(wp);
-        if (it != self->timers_.end()) {
-          ++self->depth_;
-          form.DispatchTimer(*it->second);
-          --self->depth_;
-          self->FlushInvalid();
-        }
-        return 0;
-      }
       case WM_POWERBROADCAST:
         if (wp == PBT_POWERSETTINGCHANGE && lp) {
           // The console display's state: 0 off, 1 on, 2 dimmed (still showing).
@@ -282,14 +258,19 @@ class Win32FormHost : public FormHost {
   Color colorKey_ = 0;
   HPOWERNOTIFY powerNotify_ = nullptr;
   std::vector<Rect> pending_;
-  int depth_ = 0;
   HDC paintDc_ = nullptr;  // the window's DC while a paint is composed
-  std::map<Timer*, UINT_PTR> timerIds_;
-  std::map<UINT_PTR, Timer*> timers_;
-  UINT_PTR lastTimerId_ = 0;
 };
 
 }  // namespace
+
+InvalidationBatch::InvalidationBatch() { ++g_batchDepth; }
+
+InvalidationBatch::~InvalidationBatch() {
+  --g_batchDepth;
+  std::vector<Win32FormHost*> hosts;
+  hosts.swap(g_batchedHosts);
+  for (Win32FormHost* host : hosts) host->FlushInvalid();
+}
 
 std::unique_ptr<FormHost> CreateFormHost(Form& form, const FormStyle& style) {
   return std::make_unique<Win32FormHost>(form, style);

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "platform/monitors.h"
+#include "platform/win32/monitors_win32.h"
 #include "platform/win32/late_bound.h"
 
 namespace platform {
@@ -56,7 +56,7 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM context) {
 
 }  // namespace
 
-std::vector<MonitorInfo> ListMonitors() {
+std::vector<MonitorInfo> EnumerateMonitors() {
   std::vector<MonitorInfo> monitors;
   EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
   std::stable_partition(monitors.begin(), monitors.end(), [](const MonitorInfo& m) { return m.primary; });

@@ -3,9 +3,9 @@
 #include <objbase.h>
 #include <shellapi.h>
 
-#include "platform/shell.h"
 #include "platform/win32/com_late.h"
 #include "platform/win32/late_bound.h"
+#include "platform/win32/shell_win32.h"
 #include "platform/win32/win32_helpers.h"
 
 namespace platform {

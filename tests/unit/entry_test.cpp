@@ -1,15 +1,16 @@
-// Mode dispatch and the preview window on the headless backend.
+// The Windows launch syntax, mode dispatch and the preview window on the headless backend.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "app/entry.h"
+#include "app/launch_request.h"
+#include "app/windows_launch_syntax.h"
 #include "app/preview_form.h"
 #include "platform/headless/headless_config.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/recorder.h"
 #include "platform/message_box.h"
-#include "platform/system.h"
 #include "platform/text.h"
 
 namespace {
@@ -43,10 +44,49 @@ TEST(WindowHandle, ParsesSignedDecimal32BitValues) {
   }
 }
 
-TEST_F(EntryTest, ArgumentsOfNoModeOpenNothing) {
-  for (std::u16string arg : {u"/s1", u"-s", u"/p:4711", u"/a", u"/S:1", u"s"}) {
-    EXPECT_EQ(RunScreenSaver({arg}), 0) << platform::ToUtf8(arg);
+TEST(WindowsLaunchSyntax, ReadsTheModeAndThePreviewWindow) {
+  using Mode = LaunchRequest::Mode;
+  struct Case {
+    std::vector<std::u16string> args;
+    Mode mode;
+    uintptr_t previewParent;
+    int exitCode;
+  } cases[] = {
+      {{u"/s"}, Mode::Screen, 0, 0},
+      {{u"/S"}, Mode::Screen, 0, 0},
+      {{u"/p", u"1234"}, Mode::Preview, 1234, 0},
+      {{u"/P", u"1234", u"extra"}, Mode::Preview, 1234, 0},
+      // Handles are 32-bit: a negative one names the window with the same bits.
+      {{u"/p", u"-2"}, Mode::Preview, 0xFFFFFFFEu, 0},
+      {{u"/p"}, Mode::None, 0, LaunchRequest::kBadPreviewHandle},
+      {{u"/P", u"abc"}, Mode::None, 0, LaunchRequest::kBadPreviewHandle},
+      {{u"/c:1234"}, Mode::SettingsFromControlPanel, 0, 0},
+      {{u"/C"}, Mode::SettingsFromControlPanel, 0, 0},
+      {{}, Mode::Settings, 0, 0},
+      {{u""}, Mode::Settings, 0, 0},
+      {{u"/a"}, Mode::None, 0, 0},
+      {{u"/s1"}, Mode::None, 0, 0},
+      {{u"-s"}, Mode::None, 0, 0},
+      {{u"/p:4711"}, Mode::None, 0, 0},
+      {{u"/S:1"}, Mode::None, 0, 0},
+      {{u"s"}, Mode::None, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = c.args.empty() ? "(none)" : platform::ToUtf8(c.args[0]);
+    const LaunchRequest request = ParseWindowsLaunchArguments(c.args);
+    EXPECT_EQ(request.mode, c.mode) << shown;
+    EXPECT_EQ(request.previewParent, c.previewParent) << shown;
+    EXPECT_EQ(request.exitCode, c.exitCode) << shown;
   }
+}
+
+TEST_F(EntryTest, NoModeEndsWithTheRequestsCodeAndOpensNothing) {
+  for (int code : {0, LaunchRequest::kBadPreviewHandle, LaunchRequest::kPreviewHostGone}) {
+    LaunchRequest request;
+    request.exitCode = code;
+    EXPECT_EQ(RunLaunchRequest(request), code);
+  }
+  EXPECT_EQ(platform::headless::Recorded().windowsMade, 0);
   EXPECT_FALSE(platform::headless::RunNextTimer());  // no form, so no timer was started
 }
 
@@ -54,7 +94,7 @@ TEST_F(EntryTest, TheScreenTurnsTheInputMethodOffBeforeItsFirstWindow) {
   // A halt asked for beforehand ends the message loop at once: the screen is made, and
   // nothing plays.
   platform::RequestHalt(7);
-  EXPECT_EQ(RunScreenSaver({u"/s"}), 7);
+  EXPECT_EQ(RunLaunchRequest(ParseWindowsLaunchArguments({u"/s"})), 7);
   platform::ClearHalt();
   const platform::headless::Recorder& recorded = platform::headless::Recorded();
   EXPECT_GT(recorded.windowsMade, 0);
@@ -62,20 +102,20 @@ TEST_F(EntryTest, TheScreenTurnsTheInputMethodOffBeforeItsFirstWindow) {
   EXPECT_EQ(std::count(recorded.calls.begin(), recorded.calls.end(), u"TurnOffInputMethod too late"), 0);
 }
 
-TEST_F(EntryTest, PreviewWithoutAUsableHandleEndsWithAnError) {
-  // A number that names no live window ends at once, too: nothing would ever end its loop.
-  for (std::vector<std::u16string> args :
-       {std::vector<std::u16string>{u"/p"}, {u"/P", u"abc"}, {u"/p", u"4711"}, {u"/p", u"0"}}) {
-    EXPECT_NE(RunScreenSaver(args), 0) << platform::ToUtf8(args.back());
-  }
-  EXPECT_FALSE(platform::headless::RunNextTimer());
+TEST_F(EntryTest, ThePreviewRunsInItsHostUntilTheHostIsGone) {
+  // The host closes before the preview's first look at it: the preview ends its loop.
+  LaunchRequest request = ParseWindowsLaunchArguments({u"/p", u"4711"});
+  request.previewSize = platform::Size{152, 112};
+  EXPECT_EQ(RunLaunchRequest(request), 0);
+  const platform::headless::Recorder& recorded = platform::headless::Recorded();
+  EXPECT_EQ(recorded.windowsMade, 1);
+  EXPECT_NE(std::find(recorded.calls.begin(), recorded.calls.end(), u"HideApplicationWindow"), recorded.calls.end());
 }
 
 TEST_F(EntryTest, PreviewFillsItsHostAndEndsWhenTheHostIsGone) {
-  platform::headless::Config().foreignWindows[4711] = {100, 200, 252, 312, false};
-  platform::Rect host = platform::NativeWindowRect(4711);
+  platform::headless::Config().foreignWindows.insert(4711);
   TPrvForm preview(4711);
-  preview.SetBounds(platform::Rect{0, 0, host.width, host.height});
+  preview.SetBounds(platform::Rect{0, 0, 152, 112});
   preview.Show();
   const auto& window = platform::headless::WindowOf(preview);
   EXPECT_EQ(window.parent, 4711u);

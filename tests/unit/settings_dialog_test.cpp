@@ -355,7 +355,7 @@ TEST_F(SettingsDialogTest, HelpAndWebPageReportShellFailures) {
   Open();
   const std::u16string readMe = exeFolder_ + u"PomuranScrData\\ReadMe.txt";
   S().BtnHelp->UserClick();
-  EXPECT_TRUE(Called(u"ShellOpen " + readMe));
+  EXPECT_TRUE(Called(u"OpenInEditor " + readMe));
   EXPECT_TRUE(Recorded().messageBoxes.empty());
   Fakes().failingShellTargets.push_back(readMe);
   S().BtnHelp->UserClick();
@@ -366,7 +366,7 @@ TEST_F(SettingsDialogTest, HelpAndWebPageReportShellFailures) {
   EXPECT_EQ(S().LblURL->Caption(), address + u" ");
   const platform::Rect url = S().LblURL->Bounds();
   S().Form.UserClick(url.left + 5, url.top + 5);
-  EXPECT_TRUE(Called(u"ShellOpen " + address));
+  EXPECT_TRUE(Called(u"OpenUrl " + address));
   Fakes().failingShellTargets.push_back(address);
   S().Form.UserClick(url.left + 5, url.top + 5);
   EXPECT_EQ(Recorded().messageBoxes.back(), u"作者サイトへの接続に失敗しました。");

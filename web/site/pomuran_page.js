@@ -1,13 +1,12 @@
 // The page around the WebAssembly play: the first page with the start button, going full
 // screen, driving the play from timeouts and animation frames, the input, the user's
-// folder in IndexedDB, the effects' AudioContext, and the hooks the browser tests read.
+// folder (storage.js), the effects' AudioContext, and the hooks the browser tests read.
 'use strict';
 
 (function () {
   const params = new URLSearchParams(location.search);
   const autostart = params.has('autostart');
   const stay = params.has('stay');  // the play ignores input (tests, a kiosk)
-  const userFolder = '/documents';
   const dataFolder = '/pomuran/PomuranScrData';
 
   let playing = false;
@@ -25,17 +24,7 @@
     box.hidden = !text;
   }
 
-  // The user's folder is saved once the changes of one handler are all made.
-  let saving = false, saveAgain = false;
-  function saveUserFolder() {
-    if (saving) { saveAgain = true; return; }
-    saving = true;
-    setTimeout(() => FS.syncfs(false, (error) => {
-      saving = false;
-      if (error) showMessage('設定を保存できませんでした（ブラウザーの保存領域）。');
-      if (saveAgain) { saveAgain = false; saveUserFolder(); }
-    }), 0);
-  }
+  function saveUserFolder() { pomuranStorage.save(showMessage); }
 
   // The effects' sounds: an AudioContext made in the start gesture, and the shipped wave
   // files decoded before the play starts (the play loads them by path).
@@ -115,6 +104,7 @@
     $('home').hidden = false;
     if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(() => {});
     wentFullScreen = false;
+    saveUserFolder();  // what the play wrote (its record) outlives the visit
   }
 
   // Input ends the play as on Windows: a key, a click, or a real movement of the mouse
@@ -148,6 +138,25 @@
   document.addEventListener('fullscreenchange', () => {
     if (!document.fullscreenElement && wentFullScreen && takesInput()) endPlay();
   });
+  // The screen is laid out for the viewport it starts in. When the viewport takes another
+  // size during the play (full screen reached late, a window resized, a device turned),
+  // the play starts again laid out for the new size.
+  let resizeTimer = 0;
+  window.addEventListener('resize', () => {
+    if (!playing) return;
+    clearTimeout(resizeTimer);
+    resizeTimer = setTimeout(() => {
+      const canvas = $('screen'), ratio = window.devicePixelRatio || 1;
+      const width = Math.round(document.documentElement.clientWidth * ratio);
+      const height = Math.round(document.documentElement.clientHeight * ratio);
+      if (!playing || (canvas.width === width && canvas.height === height)) return;
+      stopDriving();
+      Module._pomuran_stop();
+      Module._pomuran_start();
+      runTimers();
+    }, 250);
+  });
+
   // While the page is hidden nothing runs or draws, and the effects are silent; shown
   // again, the timers that came due fire once and the screen is painted.
   document.addEventListener('visibilitychange', () => {
@@ -162,15 +171,7 @@
   });
 
   window.Module = {
-    preRun: [() => {
-      FS.mkdir(userFolder);
-      FS.mount(IDBFS, {}, userFolder);
-      addRunDependency('user-folder');
-      FS.syncfs(true, (error) => {
-        if (error) showMessage('保存された設定を読み込めませんでした。');
-        removeRunDependency('user-folder');
-      });
-    }],
+    preRun: [pomuranStorage.preRun(showMessage)],
     onRuntimeInitialized: () => {
       const button = $('start');
       button.textContent = 'スタート';
@@ -179,7 +180,6 @@
       resolveReady();
       if (autostart) startPlay(false);
     },
-    onFilesChanged: saveUserFolder,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
   };

@@ -1,0 +1,178 @@
+// The settings page's side of the module: it reads and writes the same "Settei.ini" and
+// "追加問題.txt" of the user's folder through the store code the settings dialog uses.
+// Every answer is UTF-8 text kept until the next call; a write answers "" when done or
+// a message for the user when nothing was changed.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/fonts.h"
+#include "platform/message_box.h"
+#include "platform/picture.h"
+#include "platform/text.h"
+#include "store/added_idioms.h"
+#include "store/folders.h"
+#include "store/settings_file.h"
+
+namespace {
+
+namespace keys = store::settings;
+
+std::string g_answer;
+
+const char* Answer(const std::u16string& text) {
+  g_answer = platform::ToUtf8(text);
+  return g_answer.c_str();
+}
+
+std::string JsonString(const std::u16string& text) {
+  std::string out = "\"";
+  for (char c : platform::ToUtf8(text)) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (static_cast<unsigned char>(c) < 0x20) continue;  // face names hold no control characters
+    out += c;
+  }
+  return out + "\"";
+}
+
+store::SettingsFile Settings() { return store::SettingsFile(store::ComputeUserDataFolder()); }
+
+// "0" or "1" only.
+bool ParseSwitch(const std::u16string& value, bool& on) {
+  if (value != u"0" && value != u"1") return false;
+  on = value == u"1";
+  return true;
+}
+
+const store::BoolSetting* SwitchNamed(const std::u16string& key) {
+  for (const store::BoolSetting* s : {&keys::kImiHyoji, &keys::kSound, &keys::kNoShow, &keys::kPictureAdd, &keys::kYusen})
+    if (key == s->key) return s;
+  return nullptr;
+}
+
+// A file name the user's folder can hold: the last part of what the browser gave, without
+// the characters Windows refuses in names; empty when nothing is left.
+std::u16string SafeFileName(const std::u16string& given) {
+  const size_t cut = given.find_last_of(u"\\/");
+  const std::u16string name = cut == std::u16string::npos ? given : given.substr(cut + 1);
+  std::u16string out;
+  for (char16_t c : name)
+    if (c >= 0x20 && std::u16string_view(u"<>:\"|?*").find(c) == std::u16string_view::npos) out += c;
+  while (!out.empty() && (out.back() == u'.' || out.back() == u' ')) out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The settings as the dialog shows them, and the number of the user's valid idioms:
+// {"ImiHyoji":0|1,"Sound":..,"BallSpeed":n,"NoShow":..,"Add":..,"Yusen":..,"FontName":"..",
+//  "idioms":n}.
+EMSCRIPTEN_KEEPALIVE const char* pomuran_settings_read() {
+  const store::SettingsSnapshot s = Settings().Load();
+  std::string json = "{";
+  for (const store::BoolSetting* b : {&keys::kImiHyoji, &keys::kSound, &keys::kNoShow, &keys::kPictureAdd, &keys::kYusen})
+    json += "\"" + platform::ToUtf8(b->key) + "\":" + (s.ReadBool(*b) ? "1" : "0") + ",";
+  json += "\"BallSpeed\":" + std::to_string(std::clamp(s.ReadInt(keys::kBallSpeed), keys::kBallSpeedMin, keys::kBallSpeedMax));
+  json += ",\"FontName\":" + JsonString(s.ReadString(keys::kFontName));
+  json += ",\"idioms\":" + std::to_string(CountAddedIdioms(store::ComputeUserDataFolder())) + "}";
+  g_answer = json;
+  return g_answer.c_str();
+}
+
+// Writes one setting by its key name in the file. Switches take "0" or "1", BallSpeed a
+// whole number from 1 to 10, FontName one of the offered faces.
+EMSCRIPTEN_KEEPALIVE const char* pomuran_setting_write(const char* keyUtf8, const char* valueUtf8) {
+  const std::u16string key = platform::FromUtf8(keyUtf8), value = platform::FromUtf8(valueUtf8);
+  try {
+    if (const store::BoolSetting* s = SwitchNamed(key)) {
+      bool on = false;
+      if (!ParseSwitch(value, on)) return Answer(u"設定の値が正しくありません。");
+      Settings().WriteBool(*s, on);
+    } else if (key == keys::kBallSpeed.key) {
+      int speed = 0;
+      if (!store::ParseSettingInteger(value, speed) || speed < keys::kBallSpeedMin || speed > keys::kBallSpeedMax)
+        return Answer(u"ボールの落下速度は 1 から 10 までの数で指定してください。");
+      Settings().WriteInt(keys::kBallSpeed, speed);
+    } else if (key == u"FontName") {
+      const std::vector<std::u16string> fonts = platform::InstalledScreenFonts();
+      if (std::find(fonts.begin(), fonts.end(), value) == fonts.end())
+        return Answer(u"その書体は選べません。明朝体かゴシック体を選んでください。");
+      Settings().WriteString(keys::kFontName, value);
+    } else {
+      return Answer(u"その設定はありません。");
+    }
+  } catch (const platform::HandlerError& error) {
+    return Answer(error.message());
+  }
+  return Answer(u"");
+}
+
+// Replaces the user's "追加問題.txt" with these bytes (Shift-JIS, UTF-8 or UTF-16, as the
+// screen reads them) when they hold at least one valid idiom; otherwise the file stays.
+EMSCRIPTEN_KEEPALIVE const char* pomuran_idioms_write(const char* bytes, int length) {
+  if (length < 0) return Answer(u"ファイルを読み込めませんでした。");
+  const std::string file(bytes, static_cast<size_t>(length));
+  if (CountValidAddedIdioms(file) == 0)
+    return Answer(
+        u"有効な四文字言葉がありません。はじめの15行は説明の行で、その後に「四文字言葉」「意味」「読み」の3行ずつを並べてください。");
+  const std::u16string folder = store::ComputeUserDataFolder();
+  if (!store::EnsureUserDataFolder(folder) || !platform::WriteFileBytes(AddedIdiomFilePath(folder), file))
+    return Answer(AddedIdiomFilePath(folder) + u" に書き込めません。");
+  return Answer(u"");
+}
+
+// The bytes of the user's "追加問題.txt", or of the shipped template when the user has none,
+// for the page to show in the encoding it finds; their length, and where they lie in `bytes`.
+EMSCRIPTEN_KEEPALIVE int pomuran_idioms_read(char** bytes) {
+  static std::string file;
+  file.clear();
+  const std::u16string folder = store::ComputeUserDataFolder();
+  if (!platform::ReadFileBytes(AddedIdiomFilePath(folder), file))
+    platform::ReadFileBytes(AddedIdiomTemplatePath(store::ComputeExeFolder()), file);
+  *bytes = file.data();
+  return static_cast<int>(file.size());
+}
+
+// Adds a background picture of the user: the bytes must decode as a JPEG, PNG or BMP
+// picture (with the screen's own decoders); they are kept in the user's folder as
+// "背景画\<name>" and appended to the picture list of "Settei.ini" in one write.
+EMSCRIPTEN_KEEPALIVE const char* pomuran_picture_add(const char* nameUtf8, const char* bytes, int length) {
+  const std::u16string name = SafeFileName(platform::FromUtf8(nameUtf8));
+  if (name.empty() || length <= 0) return Answer(u"ファイルを読み込めませんでした。");
+  const std::string file(bytes, static_cast<size_t>(length));
+  platform::Bitmap check;
+  // Decoded small: the check costs little memory however large the picture is.
+  if (!platform::DecodePicture(file, check, platform::PixelLayout::kFourBytes, platform::Size{64, 64}))
+    return Answer(name + u" は使えない画像です。JPEG、PNG、BMP の画像を選んでください。");
+  const std::u16string folder = store::ComputeUserDataFolder(), pictures = folder + u"\\背景画";
+  const std::u16string path = pictures + u"\\" + name;
+  try {
+    const store::SettingsFile settings(folder);
+    const int count = std::max(0, settings.ReadInt(keys::kPictureCount));
+    if (!platform::CreateDirectories(pictures) || !platform::WriteFileBytes(path, file))
+      return Answer(path + u" に書き込めません。");
+    store::SettingsWrites writes{settings};
+    writes.WriteInt(keys::kPictureCount, count + 1);
+    writes.WritePicturePath(count, path);
+    writes.Save();
+  } catch (const platform::HandlerError& error) {
+    platform::DeleteFileAt(path);  // not in the list: the copy would only take room
+    return Answer(error.message());
+  }
+  return Answer(u"");
+}
+
+// The user's pictures in the list, one path a line.
+EMSCRIPTEN_KEEPALIVE const char* pomuran_pictures_list() {
+  const store::SettingsSnapshot s = Settings().Load();
+  std::u16string lines;
+  for (int index : s.StoredPictureIndexes(std::max(0, s.ReadInt(keys::kPictureCount))))
+    lines += s.ReadPicturePath(index) + u"\n";
+  return Answer(lines);
+}
+
+}  // extern "C"

@@ -1,0 +1,35 @@
+// The desktop services on Win32: the program's folder and the user's data folder below the
+// documents folder, the monitors, the cursor, and the shell's open action for text files
+// and web addresses.
+#include <windows.h>
+
+#include "platform/backend.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/win32/monitors_win32.h"
+#include "platform/win32/shell_win32.h"
+
+namespace platform {
+namespace {
+
+class Win32Desktop final : public Desktop {
+ public:
+  std::u16string ProgramFolder() override { return FolderOfPath(ExecutablePath()); }
+  // In the maker's folder below the documents folder, shared with the maker's other
+  // programs' data.
+  std::u16string UserDataFolder() override { return DocumentsFolder() + u"\\ルルカ工房\\PomuRanScrData"; }
+  std::vector<MonitorInfo> Monitors() override { return EnumerateMonitors(); }
+  void ShowCursor(bool show) override { ::ShowCursor(show ? TRUE : FALSE); }
+  // The shell opens a text file in the program the user chose for text files.
+  bool OpenInEditor(const std::u16string& path) override { return ShellOpen(path); }
+  bool OpenUrl(const std::u16string& url) override { return ShellOpen(url); }
+};
+
+}  // namespace
+
+Desktop& DesktopServices() {
+  static Win32Desktop desktop;
+  return desktop;
+}
+
+}  // namespace platform
