@@ -167,17 +167,19 @@ async function main() {
     // which all the pages of this browser share.
     const settings = await browser.newPage();
     await settings.goto(`${site.url}settings.html`, { waitUntil: 'load' });
-    await settings.waitForSelector('#BallSpeed');
+    const enabled = () => settings.waitForFunction(() => {
+      const field = document.getElementById('BallSpeed');
+      return Boolean(field && field.matches(':enabled'));
+    }, { timeout: 30000 });
+    await enabled();
     await settings.$eval('#BallSpeed', (el) => {
       el.value = '1';
       el.dispatchEvent(new Event('input', { bubbles: true }));
       el.dispatchEvent(new Event('change', { bubbles: true }));
     });
-    const save = await settings.$('#save');
-    if (save) await save.click();
-    await sleep(500);
+    await sleep(700);   // the page stores the change into IndexedDB in the background
     await settings.reload({ waitUntil: 'load' });
-    await settings.waitForSelector('#BallSpeed');
+    await enabled();
     const speed = await settings.$eval('#BallSpeed', (el) => el.value);
     if (speed !== '1') throw new Error(`BallSpeed did not hold on the settings page (it reads ${speed})`);
     await settings.close();

@@ -130,9 +130,19 @@ async function openPlay(page, query) {
 
 async function openSettings(page) {
   await page.goto(pageUrl('settings.html'), { waitUntil: 'load' });
-  await page.waitForSelector('#NoShow', { timeout: 20000 });
-  // The page may fill its fields from storage after load.
-  if (await page.evaluate(() => Boolean(window.pomuran && window.pomuran.ready))) await pageReady(page);
+  // The fields are enabled once the page has read the stored settings into them.
+  await page.waitForFunction(() => {
+    const field = document.getElementById('NoShow');
+    return Boolean(field && field.matches(':enabled'));
+  }, { timeout: 20000 });
+}
+
+// The page's message line, where it says why it refused a value ('' when it shows none).
+async function settingsMessage(page) {
+  return page.evaluate(() => {
+    const box = document.getElementById('message');
+    return box && !box.hidden ? box.textContent.trim() : '';
+  });
 }
 
 // Sets a settings field the way a user does: a check box clicked to the wanted state, other
@@ -147,6 +157,8 @@ async function setSetting(page, id, value) {
     el.dispatchEvent(new Event('input', { bubbles: true }));
     el.dispatchEvent(new Event('change', { bubbles: true }));
   }, value);
+  const problem = await settingsMessage(page);
+  if (problem) throw new Error(`the settings page refused ${id} = ${value}: ${problem}`);
 }
 
 async function settingValue(page, id) {
@@ -162,14 +174,15 @@ async function upload(page, id, files) {
     for (const f of files) await input.uploadFile(f);
   }
   // The page reads the files asynchronously.
-  await sleep(500);
+  await sleep(1000);
+  const problem = await settingsMessage(page);
+  if (problem) throw new Error(`the settings page refused ${files.map((f) => path.basename(f)).join(', ')}: ${problem}`);
 }
 
-// Stores the settings: the page saves on change; a save button, where there is one, is pressed.
-async function saveSettings(page) {
-  const save = await page.$('#save');
-  if (save) await save.click();
-  await sleep(300);
+// The page stores every change at once, into IndexedDB in the background: a moment is left
+// for that before the page is left (the reloads that follow show whether it was kept).
+async function saveSettings() {
+  await sleep(700);
 }
 
 // ------------------------------------------------------------------------------ play checks
@@ -184,7 +197,7 @@ async function checkPlay(browser, dsf) {
       await openSettings(page);
       await setSetting(page, 'BallSpeed', 1);
       await setSetting(page, 'ImiHyoji', true);
-      await saveSettings(page);
+      await saveSettings();
       return true;
     });
     const layout = await openPlay(page, '?autostart&stay');
@@ -366,7 +379,7 @@ async function checkSoundAndOffline(browser) {
       await openSettings(page);
       await setSetting(page, 'BallSpeed', 1);
       await setSetting(page, 'Sound', true);
-      await saveSettings(page);
+      await saveSettings();
     } catch (e) {
       report.note(`the sound check runs with the default settings: ${e.message}`);
     }
@@ -418,7 +431,7 @@ async function checkNoShow(browser, pictureSpread) {
   try {
     await openSettings(page);
     await setSetting(page, 'NoShow', true);
-    await saveSettings(page);
+    await saveSettings();
     await openSettings(page);
     await report.check('NoShow set on the settings page is still set after a reload', () => settingValue(page, 'NoShow'));
     const layout = await openPlay(page, '?autostart&stay');
@@ -461,7 +474,7 @@ async function checkAddedIdioms(browser) {
     await upload(page, 'idiomFile', [IDIOM_FIXTURE]);
     await setSetting(page, 'Yusen', true);
     await setSetting(page, 'ImiHyoji', true);
-    await saveSettings(page);
+    await saveSettings();
     await openSettings(page);
     await report.check('an added-idiom file in Shift-JIS reads as code page 932 and is kept after a reload', async () => {
       const text = await settingValue(page, 'idioms');
@@ -503,7 +516,7 @@ async function checkUserPicture(browser) {
     await openSettings(page);
     await upload(page, 'pictures', files);
     await setSetting(page, 'Add', true);
-    await saveSettings(page);
+    await saveSettings();
     await report.check("a user's PNG shows as the background, stretched to the screen", async () => {
       let detail = '';
       for (let attempt = 1; attempt <= 5; attempt++) {
