@@ -130,18 +130,44 @@ async function measure(browser, browserSession, url, seconds, isPlay) {
   };
 }
 
+// The files an Emscripten data package (NAME.data) holds, from the loader script's metadata:
+// { package: { filename: [start, end] } }.
+function packagedFiles() {
+  const packages = {};
+  for (const f of fs.readdirSync(SITE).filter((n) => n.endsWith('.js'))) {
+    const text = fs.readFileSync(path.join(SITE, f), 'utf8');
+    const entries = [...text.matchAll(/"filename":\s*"([^"]+)",\s*"start":\s*(\d+),\s*"end":\s*(\d+)/g)];
+    if (entries.length) {
+      packages[f.replace(/\.js$/, '.data')] = entries.map((m) => ({ name: m[1], start: Number(m[2]), end: Number(m[3]) }));
+    }
+  }
+  return packages;
+}
+
+// The site's bytes without pictures and SoundFont, raw and gzip-compressed file by file; in a
+// data package only the parts that are not pictures count.
 function siteSize() {
   let raw = 0, gzipped = 0;
   const left = [];
+  const packages = packagedFiles();
+  const count = (data) => {
+    raw += data.length;
+    gzipped += zlib.gzipSync(data, { level: 9 }).length;
+  };
   const walk = (dir) => {
     for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
       const f = path.join(dir, e.name);
+      const rel = path.relative(SITE, f);
       if (e.isDirectory()) walk(f);
-      else if (PICTURE_OR_SOUNDFONT.test(e.name)) left.push(path.relative(SITE, f));
-      else {
+      else if (PICTURE_OR_SOUNDFONT.test(e.name)) left.push(rel);
+      else if (packages[rel]) {
         const data = fs.readFileSync(f);
-        raw += data.length;
-        gzipped += zlib.gzipSync(data, { level: 9 }).length;
+        for (const part of packages[rel]) {
+          if (PICTURE_OR_SOUNDFONT.test(part.name)) left.push(`${rel}:${path.basename(part.name)}`);
+          else count(data.subarray(part.start, part.end));
+        }
+      } else {
+        count(fs.readFileSync(f));
       }
     }
   };
