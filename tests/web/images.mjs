@@ -130,11 +130,15 @@ export function encodePng(width, height, colourAt) {
   return Buffer.concat([PNG_SIGNATURE, chunk('IHDR', ihdr), chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
 }
 
+// A rectangle's pixel bounds [x0, y0, x1, y1) inside a picture.
+function clamp(img, rect) {
+  return [Math.max(0, Math.round(rect.left)), Math.max(0, Math.round(rect.top)),
+    Math.min(img.width, Math.round(rect.left + rect.width)), Math.min(img.height, Math.round(rect.top + rect.height))];
+}
+
 // Statistics of a rectangle { left, top, width, height } of a decoded picture.
 export function regionStats(img, rect) {
-  const x0 = Math.max(0, Math.round(rect.left)), y0 = Math.max(0, Math.round(rect.top));
-  const x1 = Math.min(img.width, Math.round(rect.left + rect.width));
-  const y1 = Math.min(img.height, Math.round(rect.top + rect.height));
+  const [x0, y0, x1, y1] = clamp(img, rect);
   const sum = [0, 0, 0], sq = [0, 0, 0], counts = new Map();
   let n = 0;
   for (let y = y0; y < y1; y++) {
@@ -159,9 +163,7 @@ export function regionStats(img, rect) {
 
 // Share (0..1) of a rectangle's pixels within tolerance of a colour on every channel.
 export function colourShare(img, rect, colour, tolerance = 8) {
-  const x0 = Math.max(0, Math.round(rect.left)), y0 = Math.max(0, Math.round(rect.top));
-  const x1 = Math.min(img.width, Math.round(rect.left + rect.width));
-  const y1 = Math.min(img.height, Math.round(rect.top + rect.height));
+  const [x0, y0, x1, y1] = clamp(img, rect);
   let n = 0, hit = 0;
   for (let y = y0; y < y1; y++) {
     for (let x = x0; x < x1; x++) {
@@ -178,9 +180,7 @@ export function colourShare(img, rect, colour, tolerance = 8) {
 // two pictures of one size inside rect, in picture coordinates; null when none differ.
 export function changedBox(a, b, rect, threshold = 24) {
   let minX = Infinity, minY = Infinity, maxX = -1, maxY = -1;
-  const x0 = Math.max(0, Math.round(rect.left)), y0 = Math.max(0, Math.round(rect.top));
-  const x1 = Math.min(a.width, Math.round(rect.left + rect.width));
-  const y1 = Math.min(a.height, Math.round(rect.top + rect.height));
+  const [x0, y0, x1, y1] = clamp(a, rect);
   for (let y = y0; y < y1; y++) {
     for (let x = x0; x < x1; x++) {
       const i = (y * a.width + x) * 4;
