@@ -27,12 +27,12 @@ EMSCRIPTEN_KEEPALIVE void pomuran_start() {
   g_screen->Show();
 }
 
-// Runs the timers due at `now` (ms, performance.now's clock). Answers the time the next
-// timer is due, or -1 once the play has ended (a key, a click, a mouse movement).
-EMSCRIPTEN_KEEPALIVE double pomuran_run_timers(double now) {
+// Runs the timers that are due (the page's timeout for the time the schedule asked to be
+// woken at). Answers the time the next timer is due (ms, performance.now's clock), or -1
+// once the play has ended (a key, a click, a mouse movement).
+EMSCRIPTEN_KEEPALIVE double pomuran_run_timers() {
   if (!g_screen) return -1;
-  const double next = platform::web::RunDueTimers(now);
-  return platform::web::QuitRequested() ? -1 : next;
+  return platform::web::RunTimers();
 }
 
 // Paints the areas that wait (the page calls it on an animation frame).

@@ -1,16 +1,16 @@
-// The browser's windows and clock. The screen form's window is the page's
+// The browser's windows and event port. The screen form's window is the page's
 // <canvas id="screen">: finished bands are put into it as they come, and the areas a form
-// asks for are painted on the page's next animation frame. A browser cannot block, so the
-// page's own callbacks (an animation frame, a timeout at the next due time) call
-// RunDueTimersAndPaint, which runs the timers that are due and paints what waits.
+// asks for are painted on the page's next animation frame. A browser cannot block: the
+// core's scheduler (platform/scheduler.h) tells the port when its next timer is due
+// (WakeAt), the page arms a timeout for that time, and its callback runs the due timers.
 #include <emscripten.h>
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 #include "platform/application.h"
 #include "platform/form.h"
+#include "platform/scheduler.h"
 #include "platform/system.h"
 #include "platform/web/web_host.h"
 
@@ -40,19 +40,37 @@ EM_JS(void, pomu_js_set_canvas_size, (int width, int height), {
   canvas.style.height = (height / ratio) + 'px';
 });
 
-struct ScheduledTimer {
-  Form* form;
-  double due;
-  uint64_t order;  // ties fire in the order the timers were started
-};
-
-std::map<Timer*, ScheduledTimer>& Schedule() {
-  static std::map<Timer*, ScheduledTimer> schedule;
-  return schedule;
-}
-uint64_t g_timerOrder = 0;
 uintptr_t g_nextHandle = 0x10000;
 bool g_quit = false;
+
+// The page's wake-up: it arms a timeout for `dueMs` (performance.now's clock), or none
+// when it is negative.
+EM_JS(void, pomu_js_wake_at, (double dueMs), {
+  if (Module.onWakeAt) Module.onWakeAt(dueMs);
+});
+
+// Events reach the page between its callbacks, so waiting never blocks: a wait only
+// reports a quit that was posted.
+class PageEventPort : public EventPort {
+ public:
+  uint64_t NowMs() override { return static_cast<uint64_t>(emscripten_get_now()); }
+  bool WaitForEvents(uint64_t) override {
+    if (!quitPosted_) return true;
+    quitPosted_ = false;
+    return false;
+  }
+  void WakeAt(uint64_t dueMs) override {
+    pomu_js_wake_at(dueMs == kNoDeadline ? -1.0 : static_cast<double>(dueMs));
+  }
+  // The main form closed: the page ends the play after the callback that closed it.
+  void PostQuit(int) override {
+    quitPosted_ = true;
+    g_quit = true;
+  }
+
+ private:
+  bool quitPosted_ = false;
+};
 
 class WebFormHost;
 std::vector<WebFormHost*>& Hosts() {
@@ -105,20 +123,9 @@ class WebFormHost : public FormHost {
   }
   void SetColorKey(bool, Color) override {}
   void SetImeEnabled(bool) override {}
-  void TimerChanged(Timer& timer) override {
-    if (timer.Enabled())
-      Schedule()[&timer] = ScheduledTimer{&form_, emscripten_get_now() + timer.Interval(), ++g_timerOrder};
-    else
-      Schedule().erase(&timer);
-  }
-  void TimerDestroyed(Timer& timer) override { Schedule().erase(&timer); }
   // A page is not told when the display sleeps; it is hidden instead, and then nothing runs.
   void WatchDisplayPower() override {}
-  void Destroy() override {
-    destroyed_ = true;
-    for (auto it = Schedule().begin(); it != Schedule().end();)
-      it = it->second.form == &form_ ? Schedule().erase(it) : std::next(it);
-  }
+  void Destroy() override { destroyed_ = true; }
   uintptr_t NativeHandle() const override { return handle_; }
 
   // Paints the areas asked for since the last frame. The list is taken first: painting may
@@ -144,27 +151,11 @@ class WebFormHost : public FormHost {
 
 namespace web {
 
-double RunDueTimers(double now) {
-  // The timers due now, in time order. After a stall (a hidden page, a busy machine) a
-  // timer fires once and its next tick is an interval from now, not a burst of catch-up ticks.
-  std::vector<std::pair<Timer*, ScheduledTimer>> due;
-  for (const auto& entry : Schedule())
-    if (entry.second.due <= now) due.push_back(entry);
-  std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
-    return a.second.due != b.second.due ? a.second.due < b.second.due : a.second.order < b.second.order;
-  });
-  for (const auto& entry : due) {
-    auto it = Schedule().find(entry.first);
-    // A handler before it may have stopped, restarted or destroyed this timer.
-    if (it == Schedule().end() || it->second.order != entry.second.order || g_quit) continue;
-    it->second.due = now + entry.first->Interval();
-    it->second.order = ++g_timerOrder;
-    entry.second.form->DispatchTimer(*entry.first);
-  }
-  double next = -1;
-  for (const auto& entry : Schedule())
-    if (next < 0 || entry.second.due < next) next = entry.second.due;
-  return next;
+double RunTimers() {
+  RunDueTimers();
+  if (g_quit) return -1;
+  const uint64_t next = TimerSchedule().WakeTime();
+  return next == EventPort::kNoDeadline ? -1.0 : static_cast<double>(next);
 }
 
 void PaintWaitingAreas() {
@@ -179,16 +170,23 @@ Form* MainForm() {
 }
 
 bool QuitRequested() { return g_quit; }
-void ClearQuit() { g_quit = false; }
+void ClearQuit() {
+  g_quit = false;
+  TimerSchedule().Hold(false);  // the quit held the timers until its loop ended
+}
 
 }  // namespace web
+
+EventPort& Events() {
+  static PageEventPort port;
+  return port;
+}
 
 std::unique_ptr<FormHost> CreateFormHost(Form& form, const FormStyle& style) {
   return std::make_unique<WebFormHost>(form, style);
 }
 
-// Application object: the page drives the play, so there is no loop to run; closing the
-// main form asks the page to end the play.
+// Application object: the page drives the play and runs no message loop of its own.
 namespace {
 std::u16string g_title;
 }  // namespace
@@ -197,10 +195,6 @@ void SetApplicationTitle(const std::u16string& title) { g_title = title; }
 const std::u16string& ApplicationTitle() { return g_title; }
 void HideApplicationWindow() {}
 void TurnOffInputMethod() {}
-int RunMessageLoop() { return 0; }
-void QuitMessageLoop(int) { g_quit = true; }
-// Events come between the page's callbacks; none can be handled in the middle of one.
-void ProcessPendingMessages() {}
 
 uint64_t ClockMilliseconds() { return static_cast<uint64_t>(emscripten_get_now()); }
 // A page has no other program's windows (no preview host).

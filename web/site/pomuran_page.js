@@ -47,14 +47,21 @@
     await Promise.all(jobs);
   }
 
-  // Timers run from a timeout at the next due time; painting waits for an animation frame.
+  // Timers run from a timeout at the time the core's schedule asked to be woken at (it
+  // says so at every change, onWakeAt); painting waits for an animation frame.
+  function armTimeout(due) {
+    nextDue = due;
+    if (timeout) clearTimeout(timeout);
+    timeout = 0;
+    if (playing && !document.hidden && due >= 0) timeout = setTimeout(runTimers, Math.max(0, due - performance.now()));
+  }
   function runTimers() {
     timeout = 0;
     if (!playing || document.hidden) return;
-    nextDue = Module._pomuran_run_timers(performance.now());
-    if (nextDue < 0) { endPlay(); return; }
+    const next = Module._pomuran_run_timers();
+    if (next < 0 && Module._pomuran_playing() === 0) { endPlay(); return; }
     requestPaint();
-    timeout = setTimeout(runTimers, Math.max(0, nextDue - performance.now()));
+    armTimeout(next);
   }
   function requestPaint() {
     if (!frame && !document.hidden) frame = requestAnimationFrame(paint);
@@ -172,6 +179,7 @@
 
   window.Module = {
     preRun: [pomuranStorage.preRun(showMessage)],
+    onWakeAt: (due) => armTimeout(due),
     onRuntimeInitialized: () => {
       const button = $('start');
       button.textContent = 'スタート';
