@@ -406,7 +406,11 @@ async function checkSoundAndOffline(browser) {
         new Promise((done) => setTimeout(() => done(false), 15000)),
       ]));
       if (!worker) return { ok: false, detail: 'no service worker became active within 15 s of the first visit' };
-      const before = site.requests;
+      // The page's offline mode does not reach its service worker's own fetches, so the server
+      // is stopped as well: nothing of the site can come from the network. It starts again on
+      // the same port (the same origin, with its storage) for the checks that follow.
+      const port = site.port;
+      await site.close();
       await page.setOfflineMode(true);
       try {
         await page.goto(pageUrl('index.html', '?autostart&stay'), { waitUntil: 'load', timeout: 20000 });
@@ -414,10 +418,10 @@ async function checkSoundAndOffline(browser) {
         await firstFrame(page);
         const playing = await page.evaluate(() => window.pomuran.playing());
         await shot(page, 'offline.png');
-        return { ok: playing && site.requests === before,
-          detail: `playing() ${playing}; requests reaching the server while offline: ${site.requests - before}` };
+        return { ok: playing, detail: `with the server stopped and the page offline: playing() ${playing}` };
       } finally {
         await page.setOfflineMode(false);
+        site = await startServer(SITE, port);
       }
     });
   } finally {
@@ -438,9 +442,11 @@ async function checkNoShow(browser, pictureSpread) {
     const img = await shot(page, 'noshow.png');
     const band = backgroundBand(layout);
     const stats = regionStats(img, band);
-    const luma = 0.299 * stats.mode[0] + 0.587 * stats.mode[1] + 0.114 * stats.mode[2];
-    await report.check('NoShow: the background is one plain dark colour (with a picture it is not)', () => ({
-      ok: stats.modeShare >= 0.99 && luma <= 64 && pictureSpread > 8,
+    // Dark on every channel; never the screen form's colour key, blue (#0000FF), which the
+    // Windows screen makes see-through and which must not show as a colour of its own.
+    const dark = Math.max(...stats.mode) <= 80;
+    await report.check('NoShow: the background is one plain dark colour, not the key colour blue (with a picture it is not plain)', () => ({
+      ok: stats.modeShare >= 0.99 && dark && pictureSpread > 8,
       detail: `${rect(band)}: ${rgb(stats.mode)} on ${(stats.modeShare * 100).toFixed(1)}%, spread ${stats.spread.toFixed(1)}; ` +
         `with the default settings the spread was ${pictureSpread.toFixed(1)}`,
     }));
@@ -474,6 +480,7 @@ async function checkAddedIdioms(browser) {
     await upload(page, 'idiomFile', [IDIOM_FIXTURE]);
     await setSetting(page, 'Yusen', true);
     await setSetting(page, 'ImiHyoji', true);
+    await setSetting(page, 'BallSpeed', 1);
     await saveSettings();
     await openSettings(page);
     await report.check('an added-idiom file in Shift-JIS reads as code page 932 and is kept after a reload', async () => {
@@ -485,7 +492,8 @@ async function checkAddedIdioms(browser) {
     await report.check(`with added idioms first, the play draws the added idiom ${ADDED_IDIOM} and its meaning`, async () => {
       const wanted = [...ADDED_IDIOM, ADDED_MEANING.slice(0, 3), '\uFF5E'];
       const drawn = async () => (await page.evaluate(() => window.__drawnText)).join('\n');
-      await page.waitForFunction((w) => w.every((t) => window.__drawnText.join('\n').includes(t)), { timeout: 5000 }, wanted)
+      // A ball's character is drawn when the ball drops: four drops take about 8 s.
+      await page.waitForFunction((w) => w.every((t) => window.__drawnText.join('\n').includes(t)), { timeout: 30000 }, wanted)
         .catch(() => {});
       const text = await drawn();
       await shot(page, 'added-idiom.png');
