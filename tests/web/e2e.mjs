@@ -515,7 +515,7 @@ async function checkUserPicture(browser) {
   const png = encodePng(320, 240, (x) => (x < 160 ? left : right));
   const files = [];
   for (let i = 0; i < 6; i++) {
-    const f = path.join(OUT, `user-picture-${i}.png`);
+    const f = path.join(OUT, `input-picture-${i}.png`);
     fs.writeFileSync(f, png);
     files.push(f);
   }
@@ -529,7 +529,7 @@ async function checkUserPicture(browser) {
       let detail = '';
       for (let attempt = 1; attempt <= 5; attempt++) {
         await openPlay(page, '?autostart&stay');
-        const img = await shot(page, `user-picture-${attempt}.png`);
+        const img = await shot(page, `user-picture-shown-${attempt}.png`);
         const l = colourShare(img, { left: 0, top: 0, width: 200, height: 80 }, left, 6);
         const r = colourShare(img, { left: WIDTH - 200, top: 0, width: 200, height: 80 }, right, 6);
         detail += `attempt ${attempt}: left half ${Math.round(l * 100)}% ${rgb(left)}, right half ${Math.round(r * 100)}% ${rgb(right)}\n`;
