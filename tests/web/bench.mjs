@@ -115,13 +115,14 @@ async function measure(browser, browserSession, url, seconds, isPlay) {
     .map((p) => ({ id: p.id, cpu: p.cpuTime - cpuOf(cpuBefore, p.id) }))
     .sort((a, b) => b.cpu - a.cpu);
   const renderer = renderers[0] || { id: 0, cpu: 0 };
-  const total = (list) => list.reduce((sum, p) => sum + p.cpuTime, 0);
+  // Each process's own growth: a process may start or end between the two lists.
+  const allCpu = cpuAfter.reduce((sum, p) => sum + p.cpuTime - cpuOf(cpuBefore, p.id), 0);
   const resident = pssMb(renderer.id) ?? 0;
   await page.close();
   return {
     task: after.TaskDuration - before.TaskDuration,
     script: after.ScriptDuration - before.ScriptDuration,
-    allCpu: total(cpuAfter) - total(cpuBefore),
+    allCpu,
     rendererCpu: renderer.cpu,
     heap: after.JSHeapUsedSize,
     wasm,
