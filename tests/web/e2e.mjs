@@ -281,15 +281,19 @@ async function checkPlay(browser, dsf) {
       report.fail(`${tag}: the bars beside row 0`, 'not checked: they need BallSpeed 1 and ImiHyoji from the settings page');
       return { backgroundSpread: regionStats(first, backgroundBand(layout)).spread };
     }
-    // Row 0's bars lie where the geometry puts them; the layout names a bar's place once the
-    // bar is shown, so it is compared then.
-    const meaningRect = geometry.meaningBar, readingRect = geometry.readingBar;
+    // layout() gives the bars' left, width and height (a template for every row: its top
+    // means nothing); row 0's bars lie beside the well's bottom cell row.
+    const row0 = (bar) => ({ left: bar.left, top: layout.wellInside.top + layout.wellInside.height - bar.height,
+      width: bar.width, height: bar.height });
+    const meaningRect = row0(layout.meaningBar), readingRect = row0(layout.readingBar);
+    await report.check(`${tag}: the bars' columns are where the screen's geometry puts them (reading ${rect(geometry.readingBar)}, meaning ${rect(geometry.meaningBar)})`,
+      () => ({ ok: sameRect(readingRect, geometry.readingBar) && sameRect(meaningRect, geometry.meaningBar),
+        detail: `layout: reading ${rect(layout.readingBar)}, meaning ${rect(layout.meaningBar)}` }));
     const meaning = regionStats(reference, meaningRect).mode;
     const reading = regionStats(reference, readingRect).mode;
     await report.check(`${tag}: row 0's meaning bar shows from the start at ${rect(meaningRect)} in the core's colour ${rgb(meaning)}`, () => {
       const share = colourShare(first, meaningRect, meaning, 6);
-      return { ok: share >= 0.4 && sameRect(layout.meaningBar, meaningRect),
-        detail: `${Math.round(share * 100)}% of it; layout().meaningBar ${rect(layout.meaningBar)}` };
+      return { ok: share >= 0.4, detail: `${Math.round(share * 100)}% of it` };
     });
     await report.check(`${tag}: no reading bar before row 0 is complete`, () => {
       const share = colourShare(first, readingRect, reading, 6);
@@ -300,11 +304,7 @@ async function checkPlay(browser, dsf) {
       for (let attempt = 0; attempt < 45; attempt++) {
         const now = await shot(page, `play-dsf${dsf}-reading.png`);
         share = colourShare(now, readingRect, reading, 6);
-        if (share >= 0.4) {
-          const shown = (await layoutOf(page)).readingBar;
-          return { ok: sameRect(shown, readingRect),
-            detail: `${Math.round(share * 100)}% of it after ${attempt} s; layout().readingBar ${rect(shown)}` };
-        }
+        if (share >= 0.4) return { ok: true, detail: `${Math.round(share * 100)}% of it after ${attempt} s` };
         await sleep(1000);
       }
       return { ok: false, detail: `only ${Math.round(share * 100)}% of ${rect(readingRect)} after 45 s` };
