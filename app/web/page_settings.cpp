@@ -12,6 +12,7 @@
 #include "platform/message_box.h"
 #include "platform/picture.h"
 #include "platform/text.h"
+#include "platform/web/upload_name.h"
 #include "store/added_idioms.h"
 #include "store/folders.h"
 #include "store/settings_file.h"
@@ -50,18 +51,6 @@ const store::BoolSetting* SwitchNamed(const std::u16string& key) {
   for (const store::BoolSetting* s : {&keys::kImiHyoji, &keys::kSound, &keys::kNoShow, &keys::kPictureAdd, &keys::kYusen})
     if (key == s->key) return s;
   return nullptr;
-}
-
-// A file name the user's folder can hold: the last part of what the browser gave, without
-// the characters Windows refuses in names; empty when nothing is left.
-std::u16string SafeFileName(const std::u16string& given) {
-  const size_t cut = given.find_last_of(u"\\/");
-  const std::u16string name = cut == std::u16string::npos ? given : given.substr(cut + 1);
-  std::u16string out;
-  for (char16_t c : name)
-    if (c >= 0x20 && std::u16string_view(u"<>:\"|?*").find(c) == std::u16string_view::npos) out += c;
-  while (!out.empty() && (out.back() == u'.' || out.back() == u' ')) out.pop_back();
-  return out;
 }
 
 }  // namespace
@@ -141,7 +130,7 @@ EMSCRIPTEN_KEEPALIVE int pomuran_idioms_read(char** bytes) {
 // picture (with the screen's own decoders); they are kept in the user's folder as
 // "背景画\<name>" and appended to the picture list of "Settei.ini" in one write.
 EMSCRIPTEN_KEEPALIVE const char* pomuran_picture_add(const char* nameUtf8, const char* bytes, int length) {
-  const std::u16string name = SafeFileName(platform::FromUtf8(nameUtf8));
+  const std::u16string name = platform::web::UploadFileName(platform::FromUtf8(nameUtf8));
   if (name.empty() || length <= 0) return Answer(u"ファイルを読み込めませんでした。");
   const std::string file(bytes, static_cast<size_t>(length));
   platform::Bitmap check;
