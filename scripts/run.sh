@@ -4,6 +4,7 @@
 # while and saves a screenshot every few seconds into build/run-shots/.
 #
 #   scripts/run.sh [--size WxH] [--seconds N] [--every S] [--virtual] [--no-setup] [-- ARGS]
+#   scripts/run.sh --web [--no-setup]
 #
 #   --size WxH    size of the virtual display (default 1024x768)
 #   --seconds N   how long the screen runs on the virtual display (default 20)
@@ -11,6 +12,8 @@
 #   --virtual     use a virtual display even when $DISPLAY is set
 #   --no-setup    skip scripts/setup.sh (everything is installed already)
 #   -- ARGS       arguments for the screen saver instead of /s (for example -- /c)
+#   --web         build the browser version (preset web) and serve its site on 127.0.0.1,
+#                 opening a browser on it when there is a display; Ctrl-C stops the server
 #
 # Wine runs in a prefix of its own under build/run/ (not ~/.wine), with the Japanese code page
 # and the Japanese font names mapped to the IPA fonts; the screen saver's user data folder is
@@ -23,6 +26,7 @@ seconds=20
 every=4
 virtual=0
 setup=1
+web=0
 scr_args=(/s)
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -31,8 +35,9 @@ while [ $# -gt 0 ]; do
     --every) every=$2; shift 2 ;;
     --virtual) virtual=1; shift ;;
     --no-setup) setup=0; shift ;;
+    --web) web=1; shift ;;
     --) shift; scr_args=("$@"); break ;;
-    -h | --help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "run.sh: unknown argument $1 (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -41,6 +46,36 @@ done
   || { echo "run.sh: --seconds and --every must be whole numbers, --every above 0" >&2; exit 2; }
 
 if [ $setup = 1 ]; then "$here/scripts/setup.sh"; fi
+
+if [ $web = 1 ]; then
+  cd "$here"
+  cmake --preset web >/dev/null
+  cmake --build --preset web -j "${POMU_JOBS:-2}"
+  [ -f build/web/site/index.html ] || { echo "run.sh: build/web/site/index.html was not built" >&2; exit 1; }
+  # The server prints its address on its first line; the browser is opened on it.
+  coproc server { exec node tests/web/serve.mjs --root build/web/site; }
+  server_pid=$server_PID
+  trap 'kill "$server_pid" 2>/dev/null || true' EXIT
+  read -r line <&"${server[0]}" || { echo "run.sh: the web server did not start" >&2; exit 1; }
+  echo "run.sh: $line (Ctrl-C stops it)"
+  url=${line##* at }
+  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    if command -v xdg-open >/dev/null; then
+      xdg-open "$url" >/dev/null 2>&1 &
+    elif command -v chromium >/dev/null; then
+      # Chromium refuses to run as root without --no-sandbox; its profile stays under build/.
+      sandbox=(); [ "$(id -u)" = 0 ] && sandbox=(--no-sandbox)
+      chromium "${sandbox[@]}" --user-data-dir="$here/build/run/web-profile" "$url" >/dev/null 2>&1 &
+    else
+      echo "run.sh: no browser found: open $url yourself"
+    fi
+  else
+    echo "run.sh: no display: open $url in a browser"
+  fi
+  wait "$server_pid"
+  exit $?
+fi
+
 cmake --preset win64 >/dev/null
 cmake --build --preset win64 -j "${POMU_JOBS:-2}" --target pomuran_scr
 

@@ -2,7 +2,8 @@
 # Builds everything and runs every test: installs what is missing (scripts/setup.sh), builds the
 # native, win64 and win32 presets, runs the unit tests, the native tools' smoke runs, the unit
 # tests again built with the address and undefined-behaviour sanitizers (preset asan), the
-# WebAssembly build's simulator against the golden frames (preset web), each
+# WebAssembly build's simulator against the golden frames (preset web), the browser page in
+# headless Chromium (tests/web/e2e.mjs, after installing its locked npm packages), each
 # fuzz program for a short while (scripts/fuzz.sh, preset fuzz), and the end-to-end tests under
 # Wine (tests/e2e/run_all.sh): every script on the 64-bit delivery, then the scripts that name
 # win32 on the 32-bit one. The benchmark runs one round here (it still fails when it cannot
@@ -74,6 +75,12 @@ web_golden_check() {
   build_preset web && tests/golden/record.sh --check build/web/pomuran_sim
 }
 
+# The browser page (built by the step "web") in headless Chromium: its npm packages exactly as
+# locked, then every check of tests/web/e2e.mjs; a check not passed fails the step.
+web_e2e() {
+  npm ci --prefix tests/web --ignore-scripts --no-audit --no-fund && node tests/web/e2e.mjs
+}
+
 step "setup" scripts/setup.sh || { echo "setup failed: nothing can be built"; exit 1; }
 step "build native" build_preset native
 step "build win64" build_preset win64
@@ -81,6 +88,7 @@ step "build win32" build_preset win32
 if [ -x build/native/unit_tests ]; then step "unit tests" unit_tests; else failed_steps+=("unit tests (not built)"); fi
 step "tool smoke runs" tool_smoke
 step "web" web_golden_check
+step "web-e2e" web_e2e
 step "build asan" build_preset asan
 if [ -x build/asan/unit_tests ]; then step "sanitized unit tests" sanitized_unit_tests; else failed_steps+=("sanitized unit tests (not built)"); fi
 step "fuzzing" scripts/fuzz.sh "${POMU_FUZZ_SECONDS:-20}"
@@ -99,7 +107,7 @@ else
 fi
 
 echo
-ran=$((12 - ${#skipped_steps[@]}))
+ran=$((13 - ${#skipped_steps[@]}))
 not_run=""
 if [ ${#skipped_steps[@]} -gt 0 ]; then
   echo "test.sh: not run on this machine: ${skipped_steps[*]}"

@@ -1,0 +1,593 @@
+// End-to-end tests of the browser build: the site of build/web/site served on 127.0.0.1 and
+// played in headless Chromium (the system's, through puppeteer-core), at 1024 x 768 and at
+// 1024 x 768 with device scale factor 2 (200 %). Colours are checked in screenshots at the
+// places the page's layout() names, against the same core's own rendering: the simulator of
+// the web build (build/web/pomuran_sim) draws the same screen size and DPI, and the well's
+// place follows from the screen's geometry. Screenshots stay in build/e2e/web/.
+//
+//   node tests/web/e2e.mjs        (after `cmake --preset web && cmake --build --preset web`
+//                                  and `npm ci --prefix tests/web`)
+//
+// POMU_WEB_SITE and POMU_WEB_SIM name another site folder and simulator.
+//
+// Prints one "ok - ..." / "not ok - ..." / "skip - ..." line per check and a summary; the exit
+// code is non-zero when a check failed.
+import fs from 'node:fs';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { ROOT, SITE, launchBrowser, freshPage, pageReady, firstFrame, fileExists } from './browser.mjs';
+import { startServer } from './serve.mjs';
+import { Report } from './report.mjs';
+import { decodePng, decodeBmp, encodePng, regionStats, colourShare, changedBox } from './images.mjs';
+
+const OUT = path.join(ROOT, 'build/e2e/web');
+// The simulator's launcher (POMU_WEB_SIM may name another build of it, e.g. the native one).
+const SIMULATOR = path.resolve(process.env.POMU_WEB_SIM || path.join(ROOT, 'build/web/pomuran_sim'));
+const IDIOM_FIXTURE = path.join(ROOT, 'tests/web/fixtures/added_idioms_cp932.txt');
+// The fixture's one entry, as code page 932 reads it: circled digits exist only in that code
+// page, and its 0x8160 is the full-width tilde (U+FF5E), not the wave dash of JIS (U+301C).
+const ADDED_IDIOM = '①②③④';
+const ADDED_MEANING = '丸で囲んだ数字\uFF5E四つ';
+const WIDTH = 1024;
+const HEIGHT = 768;
+
+const report = new Report('web-e2e');
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const near = (a, b, tolerance) => a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
+const rgb = (c) => `rgb(${c.map((v) => Math.round(v)).join(',')})`;
+const shortError = (e) => (e && e.stack ? e.stack.split('\n').slice(0, 3).join('\n') : String(e));
+const rect = (r) => `${r.width}x${r.height}+${r.left}+${r.top}`;
+
+// ------------------------------------------------------------------------------ geometry
+
+// The screen's layout of a W x H screen at a DPI, as the native screen lays it out (the same
+// rules as tests/e2e/lib.sh's e2e_geometry): every design length scaled by DPI / 96, rounded.
+function expectedGeometry(w, h, dpi) {
+  const s = (n) => Math.floor((n * dpi + 48) / 96);
+  const cell = s(50), side = s(15), gap = s(10);
+  const barWidth = Math.floor((w - s(250)) / 3);
+  const wellLeft = s(20) + barWidth + gap;
+  const rows = Math.floor((h - s(100)) / cell);
+  const wellTop = h - rows * cell - gap;
+  const row0Top = wellTop + (rows - 1) * cell;
+  return {
+    cell,
+    side,
+    wellInside: { left: wellLeft, top: wellTop, width: 4 * cell, height: rows * cell },
+    wellFrame: { left: wellLeft - side, top: wellTop, width: 4 * cell + 2 * side, height: rows * cell + gap },
+    // Row 0's bars: its reading left of the well, its meaning right of it, twice as wide.
+    readingBar: { left: s(20), top: row0Top, width: barWidth, height: cell },
+    meaningBar: { left: wellLeft + 4 * cell + side, top: row0Top, width: 2 * barWidth, height: cell },
+  };
+}
+
+function sameRect(a, b) {
+  return a && b && ['left', 'top', 'width', 'height'].every((k) => Math.round(a[k]) === b[k]);
+}
+
+// The well frame's two walls below its top cell (the entry row's ball never passes there).
+function wallRects(layout) {
+  const f = layout.wellFrame, w = layout.wellInside;
+  const side = w.left - f.left;
+  const cell = w.width / 4;
+  const top = f.top + cell, height = w.height - cell;
+  return [
+    { left: f.left, top, width: side, height },
+    { left: w.left + w.width, top, width: f.left + f.width - (w.left + w.width), height },
+  ];
+}
+
+// ------------------------------------------------------------------------------ reference
+
+// The same screen drawn by the simulator of the web build (the core, without the page):
+// BallSpeed 1 and meanings shown, a seed whose first row completes without clearing, and the
+// frame taken when the fall resumes after it, so the reading and the meaning bar of row 0 show.
+function referenceFrame(width, height, dpi, name) {
+  const userData = path.join(OUT, `reference-${name}`);
+  fs.mkdirSync(userData, { recursive: true });
+  fs.writeFileSync(path.join(userData, 'Settei.ini'), '[Settei]\r\nBallSpeed=1\r\nImiHyoji=1\r\n');
+  const run = (seed, ticks, frame) => {
+    const args = ['--size', `${width}x${height}`, '--dpi', String(dpi), '--seed', String(seed),
+      '--ticks', String(ticks), '--user-data', userData, '--exe-dir', path.join(ROOT, 'tests/golden/exe')];
+    if (frame) args.push('--frame', frame);
+    return execFileSync(SIMULATOR, args, { encoding: 'utf8', maxBuffer: 64 << 20 })
+      .split('\n').filter((l) => l.startsWith('{')).map((l) => JSON.parse(l));
+  };
+  for (let seed = 1; seed <= 20; seed++) {
+    const events = run(seed, 400);
+    const done = events.find((e) => e.event === 'complete' && e.row === 0);
+    if (!done || done.clears) continue;
+    const resumed = events.find((e) => e.event === 'drop' && e.tick > done.tick);
+    if (!resumed) continue;
+    const bmp = path.join(OUT, `reference-${name}.bmp`);
+    run(seed, resumed.tick, bmp);
+    return decodeBmp(fs.readFileSync(bmp));
+  }
+  throw new Error('no seed of 1 to 20 completes row 0 without clearing it in 400 ticks');
+}
+
+// ------------------------------------------------------------------------------ page helpers
+
+let site;
+const pageUrl = (file = 'index.html', query = '') => `${site.url}${file}${query}`;
+
+async function shot(page, name, clip) {
+  const buf = await page.screenshot({ type: 'png', clip, optimizeForSpeed: true });
+  if (name) fs.writeFileSync(path.join(OUT, name), buf);
+  return decodePng(buf);
+}
+
+async function layoutOf(page) {
+  return page.evaluate(() => window.pomuran.layout());
+}
+
+async function openPlay(page, query) {
+  await page.goto(pageUrl('index.html', query), { waitUntil: 'load' });
+  await pageReady(page);
+  await firstFrame(page);
+  return layoutOf(page);
+}
+
+async function openSettings(page) {
+  await page.goto(pageUrl('settings.html'), { waitUntil: 'load' });
+  // The fields are enabled once the page has read the stored settings into them.
+  await page.waitForFunction(() => {
+    const field = document.getElementById('NoShow');
+    return Boolean(field && field.matches(':enabled'));
+  }, { timeout: 20000 });
+}
+
+// The page's message line, where it says why it refused a value ('' when it shows none).
+async function settingsMessage(page) {
+  return page.evaluate(() => {
+    const box = document.getElementById('message');
+    return box && !box.hidden ? box.textContent.trim() : '';
+  });
+}
+
+// Sets a settings field the way a user does: a check box clicked to the wanted state, other
+// inputs given the value with input and change events.
+async function setSetting(page, id, value) {
+  await page.$eval(`#${id}`, (el, v) => {
+    if (el.type === 'checkbox') {
+      if (el.checked !== Boolean(v)) el.click();
+      return;
+    }
+    el.value = String(v);
+    el.dispatchEvent(new Event('input', { bubbles: true }));
+    el.dispatchEvent(new Event('change', { bubbles: true }));
+  }, value);
+  const problem = await settingsMessage(page);
+  if (problem) throw new Error(`the settings page refused ${id} = ${value}: ${problem}`);
+}
+
+async function settingValue(page, id) {
+  return page.$eval(`#${id}`, (el) => (el.type === 'checkbox' ? el.checked : el.value));
+}
+
+// Files given to a file input, all at once when it takes several, else one after another.
+async function upload(page, id, files) {
+  const input = await page.$(`#${id}`);
+  if (await input.evaluate((el) => el.multiple)) {
+    await input.uploadFile(...files);
+  } else {
+    for (const f of files) await input.uploadFile(f);
+  }
+  // The page reads the files asynchronously.
+  await sleep(1000);
+  const problem = await settingsMessage(page);
+  if (problem) throw new Error(`the settings page refused ${files.map((f) => path.basename(f)).join(', ')}: ${problem}`);
+}
+
+// The page stores every change at once, into IndexedDB in the background: a moment is left
+// for that before the page is left (the reloads that follow show whether it was kept).
+async function saveSettings() {
+  await sleep(700);
+}
+
+// ------------------------------------------------------------------------------ play checks
+
+// Geometry, well frame, falling balls and bars of one configuration.
+async function checkPlay(browser, dsf) {
+  const tag = `dsf ${dsf}`;
+  const { context, page } = await freshPage(browser, WIDTH, HEIGHT, dsf);
+  try {
+    // The fastest fall and meanings from the start; without them the bars' checks cannot run.
+    const configured = await report.check(`${tag}: the settings page takes BallSpeed 1 and ImiHyoji`, async () => {
+      await openSettings(page);
+      await setSetting(page, 'BallSpeed', 1);
+      await setSetting(page, 'ImiHyoji', true);
+      await saveSettings();
+      return true;
+    });
+    const layout = await openPlay(page, '?autostart&stay');
+    const dpi = layout.dpi;
+    await report.check(`${tag}: the play runs and lays the screen out in device pixels (${layout.width}x${layout.height} at ${dpi} DPI)`,
+      async () => ({
+        ok: (await page.evaluate(() => window.pomuran.playing())) && layout.width === WIDTH * dsf &&
+          layout.height === HEIGHT * dsf && dpi === 96 * dsf,
+        detail: JSON.stringify(layout),
+      }));
+    const geometry = expectedGeometry(layout.width, layout.height, dpi);
+    await report.check(`${tag}: the well lies where the screen's geometry puts it (inside ${rect(geometry.wellInside)}, frame ${rect(geometry.wellFrame)})`,
+      () => ({ ok: sameRect(layout.wellInside, geometry.wellInside) && sameRect(layout.wellFrame, geometry.wellFrame),
+        detail: `layout: inside ${rect(layout.wellInside)}, frame ${rect(layout.wellFrame)}` }));
+
+    const reference = referenceFrame(layout.width, layout.height, dpi, `dsf${dsf}`);
+    const first = await shot(page, `play-dsf${dsf}-first.png`);
+    await report.check(`${tag}: the screenshot has the layout's size`,
+      () => ({ ok: first.width === layout.width && first.height === layout.height, detail: `${first.width}x${first.height}` }));
+
+    await report.check(`${tag}: the well frame's stone walls look as the core draws them`, () => {
+      const lines = [];
+      let ok = true;
+      for (const wall of wallRects(layout)) {
+        const got = regionStats(first, wall), want = regionStats(reference, wall);
+        // Stone: a textured grey, never one flat colour, with the core's mean and spread.
+        const wallOk = near(got.mean, want.mean, 6) && Math.abs(got.spread - want.spread) <= 6 && want.spread > 4;
+        ok &&= wallOk;
+        lines.push(`${rect(wall)}: mean ${rgb(got.mean)} spread ${got.spread.toFixed(1)}; core ${rgb(want.mean)} spread ${want.spread.toFixed(1)}`);
+      }
+      return { ok, detail: lines.join('\n') };
+    });
+
+    await report.check(`${tag}: a ball falls down a column of the well, cell by cell`, async () => {
+      const w = layout.wellInside, cell = w.width / 4;
+      // The well's columns and the entry row above it, in CSS pixels for the clip.
+      const area = { left: w.left, top: w.top - cell, width: w.width, height: w.height + cell };
+      const clip = { x: area.left / dsf, y: area.top / dsf, width: area.width / dsf, height: area.height / dsf };
+      const tolerance = 3 * dsf;
+      const aligned = (v) => { const m = ((v % cell) + cell) % cell; return m <= tolerance || m >= cell - tolerance; };
+      // Between two shots a falling ball changes its old and its new cell of one column: a
+      // box one cell wide on the layout's cells, whose top moves down by whole cells (more
+      // than one when a shot took longer than a step). Watched for up to 12 s.
+      let previous = await shot(page, null, clip), run = 0, best = 0, lastTop = -1;
+      const boxes = [];
+      const until = Date.now() + 12000;
+      while (best < 2 && Date.now() < until) {
+        const now = await shot(page, null, clip);
+        const box = changedBox(previous, now, { left: 0, top: 0, width: now.width, height: now.height });
+        previous = now;
+        if (!box) continue;
+        boxes.push(rect(box));
+        const oneColumn = box.width <= cell + 1 && aligned(box.left) && aligned(box.top) && aligned(box.height);
+        const steps = Math.round((box.top - lastTop) / cell);
+        if (oneColumn && lastTop >= 0 && steps >= 1 && steps <= 3 && aligned(box.top - lastTop)) run++;
+        else run = 0;
+        lastTop = oneColumn ? box.top : -1;
+        best = Math.max(best, run);
+      }
+      return { ok: best >= 2, detail: `changes (relative to ${rect(area)}): ${boxes.slice(-12).join(' ')}; longest fall ${best} moves` };
+    });
+
+    await report.check(`${tag}: balls land in the bottom row's cells`, async () => {
+      const w = layout.wellInside, cell = w.width / 4;
+      for (let attempt = 0; attempt < 20; attempt++) {
+        const now = await shot(page, `play-dsf${dsf}-landed.png`);
+        for (let c = 0; c < 4; c++) {
+          const cellRect = { left: w.left + c * cell, top: w.top + w.height - cell, width: cell, height: cell };
+          const box = changedBox(first, now, cellRect);
+          // A ball fills its cell: the change spans nearly the cell's width and height.
+          if (box && box.width >= cell * 0.8 && box.height >= cell * 0.8) {
+            return { ok: true, detail: `column ${c}: change ${rect(box)} in cell ${rect(cellRect)}` };
+          }
+        }
+        await sleep(1000);
+      }
+      return { ok: false, detail: 'no cell of the bottom row changed like a ball in 20 s' };
+    });
+
+    if (!configured) {
+      report.fail(`${tag}: the bars beside row 0`, 'not checked: they need BallSpeed 1 and ImiHyoji from the settings page');
+      return { backgroundSpread: regionStats(first, backgroundBand(layout)).spread };
+    }
+    // layout() gives the bars' left, width and height (a template for every row: its top
+    // means nothing); row 0's bars lie beside the well's bottom cell row.
+    const row0 = (bar) => ({ left: bar.left, top: layout.wellInside.top + layout.wellInside.height - bar.height,
+      width: bar.width, height: bar.height });
+    const meaningRect = row0(layout.meaningBar), readingRect = row0(layout.readingBar);
+    await report.check(`${tag}: the bars' columns are where the screen's geometry puts them (reading ${rect(geometry.readingBar)}, meaning ${rect(geometry.meaningBar)})`,
+      () => ({ ok: sameRect(readingRect, geometry.readingBar) && sameRect(meaningRect, geometry.meaningBar),
+        detail: `layout: reading ${rect(layout.readingBar)}, meaning ${rect(layout.meaningBar)}` }));
+    const meaning = regionStats(reference, meaningRect).mode;
+    const reading = regionStats(reference, readingRect).mode;
+    await report.check(`${tag}: row 0's meaning bar shows from the start at ${rect(meaningRect)} in the core's colour ${rgb(meaning)}`, () => {
+      const share = colourShare(first, meaningRect, meaning, 6);
+      return { ok: share >= 0.4, detail: `${Math.round(share * 100)}% of it` };
+    });
+    await report.check(`${tag}: no reading bar before row 0 is complete`, () => {
+      const share = colourShare(first, readingRect, reading, 6);
+      return { ok: share <= 0.05, detail: `${Math.round(share * 100)}% of ${rect(readingRect)} in ${rgb(reading)}` };
+    });
+    await report.check(`${tag}: row 0's reading bar shows at ${rect(readingRect)} in the core's colour ${rgb(reading)} once the row is complete`, async () => {
+      let share = 0;
+      for (let attempt = 0; attempt < 45; attempt++) {
+        const now = await shot(page, `play-dsf${dsf}-reading.png`);
+        share = colourShare(now, readingRect, reading, 6);
+        if (share >= 0.4) return { ok: true, detail: `${Math.round(share * 100)}% of it after ${attempt} s` };
+        await sleep(1000);
+      }
+      return { ok: false, detail: `only ${Math.round(share * 100)}% of ${rect(readingRect)} after 45 s` };
+    });
+
+    const background = regionStats(first, backgroundBand(layout));
+    return { backgroundSpread: background.spread };
+  } finally {
+    await context.close();
+  }
+}
+
+// Left of the well frame, above its middle: at the start of a play only the background is
+// drawn there (reading bars show beside completed rows, from the bottom up).
+function backgroundBand(layout) {
+  const f = layout.wellFrame;
+  return { left: 0, top: 0, width: f.left, height: Math.round(f.top + f.height / 2) };
+}
+
+async function startVisible(page) {
+  return page.$eval('#start', (el) => {
+    const r = el.getBoundingClientRect();
+    return r.width > 0 && r.height > 0 && getComputedStyle(el).visibility !== 'hidden';
+  }).catch(() => false);
+}
+
+// A key ends the play and brings the first page back; with "stay" input is ignored.
+async function checkKeys(browser) {
+  const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
+  try {
+    await openPlay(page, '?autostart&stay');
+    await page.keyboard.press('KeyA');
+    await page.mouse.move(100, 100);
+    await page.mouse.move(300, 200);
+    await sleep(1000);
+    await report.check('with ?autostart&stay a key and the mouse do not end the play',
+      () => page.evaluate(() => window.pomuran.playing()));
+
+    await openPlay(page, '?autostart');
+    await report.check('with ?autostart the play starts at once', () => page.evaluate(() => window.pomuran.playing()));
+    await page.keyboard.press('KeyA');
+    await report.check('a key ends the play and the first page with its start button is back', async () => {
+      await page.waitForFunction(() => !window.pomuran.playing(), { timeout: 5000 }).catch(() => {});
+      const playing = await page.evaluate(() => window.pomuran.playing());
+      const visible = await startVisible(page);
+      await shot(page, 'after-key.png');
+      return { ok: !playing && visible, detail: `playing() ${playing}, start button visible ${visible}` };
+    });
+  } finally {
+    await context.close();
+  }
+}
+
+// The start button begins the play (a user's gesture, so audio may start); an effect is
+// started through WebAudio. Every AudioBufferSourceNode.start is counted by the test itself.
+async function checkSoundAndOffline(browser) {
+  const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
+  try {
+    await page.evaluateOnNewDocument(() => {
+      window.__sourceStarts = 0;
+      window.__runningStarts = 0;
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (...args) {
+        window.__sourceStarts++;
+        if (this.context.state === 'running') window.__runningStarts++;
+        return start.apply(this, args);
+      };
+    });
+    // The fastest fall brings the first landing, and its effect, in about 2 s; by default it
+    // takes about 10 s (a settings page that cannot be used is reported by the play's checks).
+    try {
+      await openSettings(page);
+      await setSetting(page, 'BallSpeed', 1);
+      await setSetting(page, 'Sound', true);
+      await saveSettings();
+    } catch (e) {
+      report.note(`the sound check runs with the default settings: ${e.message}`);
+    }
+    await page.goto(pageUrl('index.html'), { waitUntil: 'load' });
+    await pageReady(page);
+    await report.check('the first page shows its start button and does not play yet',
+      async () => (await startVisible(page)) && !(await page.evaluate(() => window.pomuran.playing())));
+    await page.click('#start');
+    await firstFrame(page);
+    await report.check('the start button starts the play', () => page.evaluate(() => window.pomuran.playing()));
+    await report.check('an effect sound is started through WebAudio on a running audio context', async () => {
+      await page.waitForFunction(() => window.__runningStarts > 0 && window.pomuran.effectsStarted > 0, { timeout: 25000 })
+        .catch(() => {});
+      const c = await page.evaluate(() => ({ starts: window.__sourceStarts, running: window.__runningStarts,
+        effects: window.pomuran.effectsStarted }));
+      return { ok: c.running > 0 && c.effects > 0,
+        detail: `AudioBufferSourceNode.start: ${c.starts} (${c.running} running), pomuran.effectsStarted ${c.effects}` };
+    });
+
+    // Offline after the first visit: the service worker must hold the whole site.
+    await report.check('the page loads and plays offline after the first visit', async () => {
+      const worker = await page.evaluate(() => Promise.race([
+        navigator.serviceWorker ? navigator.serviceWorker.ready.then((r) => Boolean(r.active)) : false,
+        new Promise((done) => setTimeout(() => done(false), 15000)),
+      ]));
+      if (!worker) return { ok: false, detail: 'no service worker became active within 15 s of the first visit' };
+      // The page's offline mode does not reach its service worker's own fetches, so the server
+      // is stopped as well: nothing of the site can come from the network. It starts again on
+      // the same port (the same origin, with its storage) for the checks that follow.
+      const port = site.port;
+      await site.close();
+      await page.setOfflineMode(true);
+      try {
+        await page.goto(pageUrl('index.html', '?autostart&stay'), { waitUntil: 'load', timeout: 20000 });
+        await pageReady(page);
+        await firstFrame(page);
+        const playing = await page.evaluate(() => window.pomuran.playing());
+        await shot(page, 'offline.png');
+        return { ok: playing, detail: `with the server stopped and the page offline: playing() ${playing}` };
+      } finally {
+        await page.setOfflineMode(false);
+        site = await startServer(SITE, port);
+      }
+    });
+  } finally {
+    await context.close();
+  }
+}
+
+// NoShow set on the settings page holds after a reload and leaves the background one dark colour.
+async function checkNoShow(browser, pictureSpread) {
+  const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
+  try {
+    await openSettings(page);
+    await setSetting(page, 'NoShow', true);
+    await saveSettings();
+    await openSettings(page);
+    await report.check('NoShow set on the settings page is still set after a reload', () => settingValue(page, 'NoShow'));
+    const layout = await openPlay(page, '?autostart&stay');
+    const img = await shot(page, 'noshow.png');
+    const band = backgroundBand(layout);
+    const stats = regionStats(img, band);
+    // Dark on every channel; never the screen form's colour key, blue (#0000FF), which the
+    // Windows screen makes see-through and which must not show as a colour of its own.
+    const dark = Math.max(...stats.mode) <= 80;
+    await report.check('NoShow: the background is one plain dark colour, not the key colour blue (with a picture it is not plain)', () => ({
+      ok: stats.modeShare >= 0.99 && dark && pictureSpread > 8,
+      detail: `${rect(band)}: ${rgb(stats.mode)} on ${(stats.modeShare * 100).toFixed(1)}%, spread ${stats.spread.toFixed(1)}; ` +
+        `with the default settings the spread was ${pictureSpread.toFixed(1)}`,
+    }));
+  } finally {
+    await context.close();
+  }
+}
+
+// An added-idiom file in Shift-JIS (code page 932) given on the settings page is decoded as
+// such and, with "Yusen" (added idioms first), is the first idiom the play draws: its
+// characters and its meaning (shown at once with ImiHyoji) reach the canvas's text drawing,
+// which the test records from the page's first script on.
+function recordCanvasText() {
+  window.__drawnText = [];
+  for (const name of ['CanvasRenderingContext2D', 'OffscreenCanvasRenderingContext2D']) {
+    const proto = window[name] && window[name].prototype;
+    if (!proto) continue;
+    const fillText = proto.fillText;
+    proto.fillText = function (text, ...rest) {
+      window.__drawnText.push(String(text));
+      return fillText.call(this, text, ...rest);
+    };
+  }
+}
+
+async function checkAddedIdioms(browser) {
+  const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
+  try {
+    await page.evaluateOnNewDocument(recordCanvasText);
+    await openSettings(page);
+    await upload(page, 'idiomFile', [IDIOM_FIXTURE]);
+    await setSetting(page, 'Yusen', true);
+    await setSetting(page, 'ImiHyoji', true);
+    await setSetting(page, 'BallSpeed', 1);
+    await saveSettings();
+    await openSettings(page);
+    await report.check('an added-idiom file in Shift-JIS reads as code page 932 and is kept after a reload', async () => {
+      const text = await settingValue(page, 'idioms');
+      return { ok: text.includes(ADDED_IDIOM) && text.includes(ADDED_MEANING) && !text.includes('\uFFFD'),
+        detail: `the idioms field holds ${JSON.stringify(text.slice(-60))}` };
+    });
+    await openPlay(page, '?autostart&stay');
+    await report.check(`with added idioms first, the play draws the added idiom ${ADDED_IDIOM} and its meaning`, async () => {
+      const wanted = [...ADDED_IDIOM, ADDED_MEANING.slice(0, 3), '\uFF5E'];
+      const drawn = async () => (await page.evaluate(() => window.__drawnText)).join('\n');
+      // A ball's character is drawn when the ball drops: four drops take about 8 s.
+      await page.waitForFunction((w) => w.every((t) => window.__drawnText.join('\n').includes(t)), { timeout: 30000 }, wanted)
+        .catch(() => {});
+      const text = await drawn();
+      await shot(page, 'added-idiom.png');
+      const missing = wanted.filter((t) => !text.includes(t));
+      return { ok: missing.length === 0,
+        detail: `${missing.length ? `not drawn: ${missing.join(' ')}; ` : ''}text drawn: ${JSON.stringify(text.slice(0, 160))}` };
+    });
+  } finally {
+    await context.close();
+  }
+}
+
+// A user's PNG given on the settings page shows as the background: a picture of two halves,
+// its left half in one colour and its right half in another, stretched to the screen. The
+// picture is drawn at random among the built-in two and the user's, so several copies are
+// given and the play is opened a few times.
+async function checkUserPicture(browser) {
+  const left = [30, 200, 110], right = [220, 60, 170];
+  const png = encodePng(320, 240, (x) => (x < 160 ? left : right));
+  const files = [];
+  for (let i = 0; i < 6; i++) {
+    const f = path.join(OUT, `input-picture-${i}.png`);
+    fs.writeFileSync(f, png);
+    files.push(f);
+  }
+  const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
+  try {
+    await openSettings(page);
+    await upload(page, 'pictures', files);
+    await setSetting(page, 'Add', true);
+    await saveSettings();
+    await report.check("a user's PNG shows as the background, stretched to the screen", async () => {
+      let detail = '';
+      for (let attempt = 1; attempt <= 5; attempt++) {
+        await openPlay(page, '?autostart&stay');
+        const img = await shot(page, `user-picture-shown-${attempt}.png`);
+        const l = colourShare(img, { left: 0, top: 0, width: 200, height: 80 }, left, 6);
+        const r = colourShare(img, { left: WIDTH - 200, top: 0, width: 200, height: 80 }, right, 6);
+        detail += `attempt ${attempt}: left half ${Math.round(l * 100)}% ${rgb(left)}, right half ${Math.round(r * 100)}% ${rgb(right)}\n`;
+        if (l >= 0.95 && r >= 0.95) return { ok: true, detail: detail.trim() };
+      }
+      return { ok: false, detail: detail.trim() };
+    });
+  } finally {
+    await context.close();
+  }
+}
+
+// ------------------------------------------------------------------------------ main
+
+async function main() {
+  fs.rmSync(OUT, { recursive: true, force: true });
+  fs.mkdirSync(OUT, { recursive: true });
+  const started = Date.now();
+  if (!fileExists(path.join(SITE, 'index.html')) || !fileExists(SIMULATOR)) {
+    report.fail('the site and the simulator are built', `missing ${SITE}/index.html or ${SIMULATOR}: ` +
+      'run cmake --preset web && cmake --build --preset web');
+    return report.end();
+  }
+  site = await startServer(SITE);
+  report.note(`serving ${SITE} at ${site.url}`);
+  const browser = await launchBrowser();
+  try {
+    const sections = [
+      ['play at 1024 x 768', async () => (await checkPlay(browser, 1)).backgroundSpread],
+      ['play at 200 %', () => checkPlay(browser, 2)],
+      ['keys', () => checkKeys(browser)],
+      ['sound and offline', () => checkSoundAndOffline(browser)],
+      ['added idioms', () => checkAddedIdioms(browser)],
+      ['user picture', () => checkUserPicture(browser)],
+    ];
+    let pictureSpread = null;
+    for (const [name, run] of sections) {
+      try {
+        const result = await run();
+        if (name === 'play at 1024 x 768') pictureSpread = result;
+      } catch (e) {
+        report.fail(`${name}: the section ran to its end`, shortError(e));
+      }
+    }
+    try {
+      await checkNoShow(browser, pictureSpread ?? 0);
+    } catch (e) {
+      report.fail('NoShow: the section ran to its end', shortError(e));
+    }
+  } finally {
+    await browser.close();
+    await site.close();
+  }
+  report.note(`screenshots in ${OUT}; ${Math.round((Date.now() - started) / 1000)} s`);
+  return report.end();
+}
+
+main().then((ok) => process.exit(ok ? 0 : 1), (e) => {
+  console.error(e);
+  process.exit(1);
+});
