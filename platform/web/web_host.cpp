@@ -117,11 +117,17 @@ class WebFormHost : public FormHost {
         *out++ = RedOf(c);
         *out++ = GreenOf(c);
         *out++ = BlueOf(c);
-        *out++ = 0xFF;
+        *out++ = colorKeyEnabled_ && (c & 0xFFFFFF) == colorKey_ ? 0x00 : 0xFF;
       }
     pomu_js_present(rgba_.data(), area.left, area.top, area.width, area.height);
   }
-  void SetColorKey(bool, Color) override {}
+  // Pixels of the key colour become see-through, as a layered window's do on Windows: the
+  // page behind the canvas (a plain dark colour) shows there.
+  void SetColorKey(bool enabled, Color key) override {
+    colorKeyEnabled_ = enabled;
+    colorKey_ = key & 0xFFFFFF;
+    Invalidate(Rect{0, 0, bounds_.width, bounds_.height});
+  }
   void SetImeEnabled(bool) override {}
   // A page is not told when the display sleeps; it is hidden instead, and then nothing runs.
   void WatchDisplayPower() override {}
@@ -143,6 +149,8 @@ class WebFormHost : public FormHost {
   uintptr_t handle_;
   Rect bounds_;
   bool visible_ = false, destroyed_ = false;
+  bool colorKeyEnabled_ = false;
+  Color colorKey_ = 0;
   std::vector<Rect> dirty_;
   std::vector<uint8_t> rgba_;
 };
