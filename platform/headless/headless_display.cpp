@@ -124,12 +124,6 @@ std::unique_ptr<FormHost> CreateFormHost(Form& form, const FormStyle& style) {
 }
 
 // Application object.
-namespace {
-std::u16string g_title;
-}  // namespace
-
-void SetApplicationTitle(const std::u16string& title) { g_title = title; }
-const std::u16string& ApplicationTitle() { return g_title; }
 void HideApplicationWindow() { headless::Recorded().calls.push_back(u"HideApplicationWindow"); }
 // The system ignores the call once the thread has made a window.
 void TurnOffInputMethod() {

@@ -195,12 +195,6 @@ std::unique_ptr<FormHost> CreateFormHost(Form& form, const FormStyle& style) {
 }
 
 // Application object: the page drives the play and runs no message loop of its own.
-namespace {
-std::u16string g_title;
-}  // namespace
-
-void SetApplicationTitle(const std::u16string& title) { g_title = title; }
-const std::u16string& ApplicationTitle() { return g_title; }
 void HideApplicationWindow() {}
 void TurnOffInputMethod() {}
 

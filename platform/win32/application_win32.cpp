@@ -7,12 +7,6 @@
 #include "platform/system.h"
 
 namespace platform {
-namespace {
-std::u16string g_title;
-}  // namespace
-
-void SetApplicationTitle(const std::u16string& title) { g_title = title; }
-const std::u16string& ApplicationTitle() { return g_title; }
 
 // Our windows carry no taskbar button of their own (tool windows or children), so there
 // is no separate application window to hide.
