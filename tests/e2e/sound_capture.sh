@@ -31,14 +31,24 @@ write_settings() {
 
 # Runs the screen ($3, default POMU_SCR) for $1 seconds, ends it with a key and answers the
 # exit code; a message box seen while it runs is written to $E2E_DIR/logs/boxes-$2.txt.
+# With $4 (a command) the screen runs on after $1 seconds, checked every second, until the
+# command succeeds or $5 seconds have passed in all.
 run_screen() {
-  local seconds=$1 tag=$2 program=${3:-$POMU_SCR} pid rc
+  local seconds=$1 tag=$2 program=${3:-$POMU_SCR} until=${4:-} most=${5:-0} pid rc waited
   pid=$(e2e_wine_bg "$program" /s)
   if ! e2e_wait_window TPomuranScrForm 30 >/dev/null; then
     e2e_kill "$pid"
     return 90
   fi
   sleep "$seconds"
+  waited=$seconds
+  if [ -n "$until" ]; then
+    while [ "$waited" -lt "$most" ] && ! $until; do
+      sleep 1
+      waited=$((waited + 1))
+    done
+    e2e_log "the screen ran $waited s ($tag)"
+  fi
   e2e_wininfo list --class '#32770' --visible >"$E2E_DIR/logs/boxes-$tag.txt" 2>&1
   xdotool key shift
   e2e_wait_exit "$pid" 30
@@ -113,14 +123,23 @@ EOF
 }
 
 # 1. Sound on: the effects are heard whole, start at once and the device rests between them.
+# The game is seeded from the clock, so the first row fills after a varying number of balls:
+# about 9 s into the play in half the games, after 13.5 s in one in twenty, after 16 s in
+# the slowest of 400 simulated games. So the screen runs until the row-done sound has been
+# heard whole (at most 45 s) rather than for a fixed time that a slow game outlasts.
 write_settings 1
 e2e_capture_sound "$E2E_DIR/capture-on.raw"
-run_screen 15 on
+row_done_heard() {
+  local heard
+  heard=$(analyse "$E2E_DIR/capture-on.raw" "$(dirname "$APPEAR")/Seikai.wav" | awk '{print $10 - ($12 - 0.05)}')
+  above "$heard" 0
+}
+above() { /usr/bin/python3 -c "import sys; sys.exit(0 if ($1) > ($2) else 1)"; }
+run_screen 12 on "" row_done_heard 45
 rc=$?
 e2e_check "with Sound on the screen runs and ends normally (exit $rc)" test "$rc" = 0
 e2e_check "with Sound on no message box is shown" no_message_box on
 e2e_check "the sound device was opened (capture file made)" test -s "$E2E_DIR/capture-on.raw"
-above() { /usr/bin/python3 -c "import sys; sys.exit(0 if ($1) > ($2) else 1)"; }
 # The appear sound is short and plain: its samples are found as they are. The row-done sound
 # is longer and comes resampled (22050 Hz into the mixer's 48000 Hz), so it is looked for
 # by its length: a sound as long as it is heard without a break, and resembles it.
