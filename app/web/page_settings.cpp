@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/fonts.h"
@@ -39,6 +40,14 @@ std::string JsonString(const std::u16string& text) {
 }
 
 store::SettingsFile Settings() { return store::SettingsFile(store::ComputeUserDataFolder()); }
+
+// The picture list as the page shows it: the stored entries in their order.
+std::vector<std::u16string> StoredPicturePaths(const store::SettingsSnapshot& s) {
+  std::vector<std::u16string> paths;
+  for (int index : s.StoredPictureIndexes(std::max(0, s.ReadInt(keys::kPictureCount))))
+    paths.push_back(s.ReadPicturePath(index));
+  return paths;
+}
 
 // "0" or "1" only.
 bool ParseSwitch(const std::u16string& value, bool& on) {
@@ -157,11 +166,35 @@ EMSCRIPTEN_KEEPALIVE const char* pomuran_picture_add(const char* nameUtf8, const
 
 // The user's pictures in the list, one path a line.
 EMSCRIPTEN_KEEPALIVE const char* pomuran_pictures_list() {
-  const store::SettingsSnapshot s = Settings().Load();
   std::u16string lines;
-  for (int index : s.StoredPictureIndexes(std::max(0, s.ReadInt(keys::kPictureCount))))
-    lines += s.ReadPicturePath(index) + u"\n";
+  for (const std::u16string& path : StoredPicturePaths(Settings().Load())) lines += path + u"\n";
   return Answer(lines);
+}
+
+// Takes the picture at `position` of that list out of it, as the picture list's delete does:
+// the list is stored again closed up, in one write, and with "Add" off once it is empty (as
+// the settings dialog leaves it at its close). The copy in "背景画" goes too when no other entry
+// names it; a picture the list names from elsewhere is never deleted.
+EMSCRIPTEN_KEEPALIVE const char* pomuran_picture_remove(int position) {
+  const std::u16string folder = store::ComputeUserDataFolder();
+  try {
+    const store::SettingsFile settings(folder);
+    std::vector<std::u16string> paths = StoredPicturePaths(settings.Load());
+    if (position < 0 || position >= static_cast<int>(paths.size())) return Answer(u"その背景画は一覧にありません。");
+    const std::u16string removed = paths[static_cast<size_t>(position)];
+    paths.erase(paths.begin() + position);
+    store::SettingsWrites writes{settings};
+    writes.WriteInt(keys::kPictureCount, static_cast<int>(paths.size()));
+    for (size_t i = 0; i < paths.size(); ++i) writes.WritePicturePath(static_cast<int>(i), paths[i]);
+    if (paths.empty()) writes.WriteBool(keys::kPictureAdd, false);
+    writes.Save();
+    const std::u16string ours = folder + u"\\背景画\\";
+    if (removed.compare(0, ours.size(), ours) == 0 && std::find(paths.begin(), paths.end(), removed) == paths.end())
+      platform::DeleteFileAt(removed);
+  } catch (const platform::HandlerError& error) {
+    return Answer(error.message());
+  }
+  return Answer(u"");
 }
 
 }  // extern "C"

@@ -537,9 +537,54 @@ async function checkUserPicture(browser) {
       }
       return { ok: false, detail: detail.trim() };
     });
+    await checkPictureRemoval(page, files.length, left, right);
   } finally {
     await context.close();
   }
+}
+
+// The pictures taken out of the list one by one with their delete buttons: after a reload
+// the list is empty, "Add" is off, the copies are gone from the user's folder, and the play
+// shows only the built-in pictures.
+async function checkPictureRemoval(page, count, left, right) {
+  await openSettings(page);
+  const listed = () => page.$$eval('#pictureList li', (items) => items.length);
+  // The copies in the user's folder; null when the folder cannot be read.
+  const copies = () => page.evaluate(() => {
+    const folder = FS.readdir('/documents').find((name) => name !== '.' && name !== '..');
+    try {
+      return FS.readdir(`/documents/${folder}/PomuRanScrData/背景画`).filter((n) => n !== '.' && n !== '..').length;
+    } catch (e) {
+      return null;
+    }
+  });
+  const before = await listed(), copiesBefore = await copies();
+  for (let i = 0; i < count; i++) {
+    await page.click('#pictureList li button');
+    const problem = await settingsMessage(page);
+    if (problem) throw new Error(`the settings page refused to delete a picture: ${problem}`);
+  }
+  await saveSettings();
+  await openSettings(page);
+  const after = await listed();
+  const add = await settingValue(page, 'Add');
+  const copiesAfter = await copies();
+  await report.check('the delete buttons empty the picture list, turn "Add" off and remove the copies, after a reload', () => ({
+    ok: before === count && after === 0 && add === false && copiesBefore === count && copiesAfter === 0,
+    detail: `listed ${before} before, ${after} after; Add ${add}; copies in the user's folder ${copiesBefore} before, ${copiesAfter} after`,
+  }));
+  await report.check("with the list emptied the play shows only the built-in pictures", async () => {
+    let detail = '';
+    for (let attempt = 1; attempt <= 3; attempt++) {
+      await openPlay(page, '?autostart&stay');
+      const img = await shot(page, `user-picture-removed-${attempt}.png`);
+      const l = colourShare(img, { left: 0, top: 0, width: 200, height: 80 }, left, 6);
+      const r = colourShare(img, { left: WIDTH - 200, top: 0, width: 200, height: 80 }, right, 6);
+      detail += `attempt ${attempt}: left ${Math.round(l * 100)}%, right ${Math.round(r * 100)}% of the user's colours\n`;
+      if (l >= 0.5 && r >= 0.5) return { ok: false, detail: detail.trim() };
+    }
+    return { ok: true, detail: detail.trim() };
+  });
 }
 
 // ------------------------------------------------------------------------------ main

@@ -75,14 +75,32 @@
     return !problem;
   }
 
+  // The list as stored, an entry a line (an empty entry stays in its place), each with its
+  // delete button.
   function showPictures() {
     const list = $('pictureList');
     list.textContent = '';
-    for (const path of Module.ccall('pomuran_pictures_list', 'string', [], []).split('\n').filter(Boolean)) {
+    const paths = Module.ccall('pomuran_pictures_list', 'string', [], []).split('\n');
+    paths.pop();  // the text ends with a line break
+    paths.forEach((path, position) => {
       const item = document.createElement('li');
-      item.textContent = path.split(/[\\/]/).pop();
+      const name = document.createElement('span');
+      name.textContent = path.split(/[\\/]/).pop();
+      const remove = document.createElement('button');
+      remove.type = 'button';
+      remove.textContent = '削除';
+      remove.addEventListener('click', () => removePicture(position));
+      item.append(name, ' ', remove);
       list.append(item);
-    }
+    });
+  }
+
+  function removePicture(position) {
+    const problem = Module.ccall('pomuran_picture_remove', 'string', ['number'], [position]);
+    showMessage(problem);
+    showPictures();
+    show(read());
+    if (!problem) pomuranStorage.save(showMessage);
   }
 
   // Each picture is checked by the screen's decoders and kept in the user's folder; a
