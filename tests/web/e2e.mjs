@@ -506,6 +506,15 @@ async function checkAddedIdioms(browser) {
   }
 }
 
+// Opens the play and answers the shares of the two halves' colours in the screen's top
+// corners, left and right (a screenshot of it is kept as `name`).
+async function playedPictureShares(page, name, left, right) {
+  await openPlay(page, '?autostart&stay');
+  const img = await shot(page, name);
+  return [colourShare(img, { left: 0, top: 0, width: 200, height: 80 }, left, 6),
+    colourShare(img, { left: WIDTH - 200, top: 0, width: 200, height: 80 }, right, 6)];
+}
+
 // A user's PNG given on the settings page shows as the background: a picture of two halves,
 // its left half in one colour and its right half in another, stretched to the screen. The
 // picture is drawn at random among the built-in two and the user's, so several copies are
@@ -528,10 +537,7 @@ async function checkUserPicture(browser) {
     await report.check("a user's PNG shows as the background, stretched to the screen", async () => {
       let detail = '';
       for (let attempt = 1; attempt <= 5; attempt++) {
-        await openPlay(page, '?autostart&stay');
-        const img = await shot(page, `user-picture-shown-${attempt}.png`);
-        const l = colourShare(img, { left: 0, top: 0, width: 200, height: 80 }, left, 6);
-        const r = colourShare(img, { left: WIDTH - 200, top: 0, width: 200, height: 80 }, right, 6);
+        const [l, r] = await playedPictureShares(page, `user-picture-shown-${attempt}.png`, left, right);
         detail += `attempt ${attempt}: left half ${Math.round(l * 100)}% ${rgb(left)}, right half ${Math.round(r * 100)}% ${rgb(right)}\n`;
         if (l >= 0.95 && r >= 0.95) return { ok: true, detail: detail.trim() };
       }
@@ -576,10 +582,7 @@ async function checkPictureRemoval(page, count, left, right) {
   await report.check("with the list emptied the play shows only the built-in pictures", async () => {
     let detail = '';
     for (let attempt = 1; attempt <= 3; attempt++) {
-      await openPlay(page, '?autostart&stay');
-      const img = await shot(page, `user-picture-removed-${attempt}.png`);
-      const l = colourShare(img, { left: 0, top: 0, width: 200, height: 80 }, left, 6);
-      const r = colourShare(img, { left: WIDTH - 200, top: 0, width: 200, height: 80 }, right, 6);
+      const [l, r] = await playedPictureShares(page, `user-picture-removed-${attempt}.png`, left, right);
       detail += `attempt ${attempt}: left ${Math.round(l * 100)}%, right ${Math.round(r * 100)}% of the user's colours\n`;
       if (l >= 0.5 && r >= 0.5) return { ok: false, detail: detail.trim() };
     }
