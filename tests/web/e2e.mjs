@@ -658,6 +658,15 @@ async function checkMusic(browser) {
       return { ok: !message && c.selected === 1 && c.stored.mode === 1 && c.stored.songs.length === 2,
         detail: `message "${message}", ${JSON.stringify(c)}` };
     });
+    await shot(page, 'settings-music-random.png');
+    await report.check('random songs: a pick with a file that is not MIDI keeps none of its files', async () => {
+      const extra = path.join(OUT, 'input-third.mid');
+      fs.writeFileSync(extra, midiFile([48]));
+      const message = await pick(page, 'randomSongs', [extra, fake]);
+      const c = await musicChoice(page);
+      return { ok: /MIDIファイルではありません/.test(message) && c.stored.songs.length === 2 &&
+        !c.stored.songs.includes('input-third.mid'), detail: `message "${message}", songs ${c.stored.songs.join(', ')}` };
+    });
     await saveSettings();
     await page.goto(pageUrl('index.html', '?stay'), { waitUntil: 'load' });
     await pageReady(page);
@@ -687,6 +696,37 @@ async function checkMusic(browser) {
       await sleep(300);
       const shown = await page.evaluate(() => window.pomuran.music.state());
       return { ok: hidden.paused && shown === 1, detail: `hidden: ${JSON.stringify(hidden)}, shown again: state ${shown}` };
+    });
+    await report.check('the music stops when a key ends the play', async () => {
+      await page.goto(pageUrl('index.html'), { waitUntil: 'load' });
+      await pageReady(page);
+      await page.click('#start');
+      await firstFrame(page);
+      await page.waitForFunction(() => window.pomuran.music && window.pomuran.music.state() === 1, { timeout: 20000 })
+        .catch(() => {});
+      const before = await musicPeak(page, 500);
+      await page.keyboard.press('KeyA');
+      await sleep(300);
+      const after = await page.evaluate(() => ({ playing: window.pomuran.playing(), state: window.pomuran.music.state() }));
+      const peak = await musicPeak(page, 500);
+      return { ok: before > 0.01 && !after.playing && after.state === -1 && peak < before / 10,
+        detail: `peak ${before.toFixed(4)} while playing; after the key playing() ${after.playing}, ` +
+          `state ${after.state}, peak ${peak.toFixed(4)}` };
+    });
+    await openSettings(page);
+    await report.check('random songs: deleting the set\'s last song turns the music off, and that holds', async () => {
+      const removeFirst = () => page.$eval('#randomList button', (b) => b.click());
+      await removeFirst();
+      const one = (await musicChoice(page)).stored;
+      await removeFirst();
+      const message = await settingsMessage(page);
+      await saveSettings();
+      await page.reload({ waitUntil: 'load' });
+      await openSettings(page);
+      const c = await musicChoice(page);
+      return { ok: one.mode === 1 && one.songs.length === 1 && /ＢＧＭを流さない/.test(message) &&
+        c.stored.mode === 2 && c.selected === 2 && c.stored.songs.length === 0,
+        detail: `after one: ${JSON.stringify(one)}; message "${message}"; after a reload ${JSON.stringify(c)}` };
     });
   } finally {
     await context.close();

@@ -1,7 +1,8 @@
 // The page's MIDI music: a General MIDI SoundFont played by spessasynth's synthesizer in an
 // AudioWorklet, on the effects' AudioContext. Bundled by esbuild into pomuran_music.js,
-// which sets window.pomuranMusic; the play's music output (platform/web/web_music.cpp)
-// drives it from the core's music player, one song at a time:
+// which sets window.pomuranMusic (the page loads it only for a play with music); the
+// play's music output (platform/web/web_music.cpp) drives it from the core's music player,
+// one song at a time:
 //   start(bytes, name)  parse and play a song from its start; false when it does not parse
 //   state()             -1 nothing open, 1 playing, 0 ended (or stopped)
 //   rewind()            the open song again from its start

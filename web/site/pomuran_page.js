@@ -39,11 +39,28 @@
     return audio.context;
   }
 
-  // The synthesizer and its SoundFont load only when the settings play music; the play waits
-  // for them (a song the player starts before would stay silent).
+  // The music's script (pomuran_music.js, which sets window.pomuranMusic), the synthesizer
+  // and its SoundFont load only when the settings play music: the script alone costs a
+  // WebAssembly memory of its own (its Vorbis decoder). The play waits for them (a song the
+  // player starts before would stay silent).
+  let musicScript = null;
+  function loadMusicScript() {
+    if (window.pomuranMusic) return Promise.resolve(true);
+    if (!musicScript) {
+      musicScript = new Promise((resolve) => {
+        const tag = document.createElement('script');
+        tag.src = 'pomuran_music.js';
+        tag.onload = () => resolve(Boolean(window.pomuranMusic));
+        tag.onerror = () => { musicScript = null; tag.remove(); resolve(false); };
+        document.head.append(tag);
+      });
+    }
+    return musicScript;
+  }
   function prepareMusic() {
     const context = Module._pomuran_music_wanted() ? audioContext() : null;
-    return context && window.pomuranMusic ? window.pomuranMusic.prepare(context) : Promise.resolve(false);
+    if (!context) return Promise.resolve(false);
+    return loadMusicScript().then((loaded) => loaded && window.pomuranMusic.prepare(context));
   }
 
   // The effects' sounds: the shipped wave files decoded before the play starts (the play
