@@ -67,7 +67,7 @@ add_dependencies(pomuran_site pomuran_page)
 
 # The page's MIDI music (web/music/): its npm packages exactly as locked (installed in the
 # build tree, so the source tree holds no node_modules), bundled by esbuild into one script
-# of the site; beside it the synthesizer's AudioWorklet processor and the General MIDI
+# of the site (without the Vorbis decoder, see no_vorbis.js); beside it the synthesizer's AudioWorklet processor and the General MIDI
 # SoundFont of Debian's timgm6mb-soundfont (scripts/setup.sh installs it) with its licence.
 set(POMU_SOUND_FONT /usr/share/sounds/sf2/TimGM6mb.sf2 CACHE FILEPATH "the General MIDI SoundFont the page plays music with")
 set(POMU_SOUND_FONT_COPYRIGHT /usr/share/doc/timgm6mb-soundfont/copyright CACHE FILEPATH "its licence terms")
@@ -86,10 +86,13 @@ add_custom_command(OUTPUT ${POMU_MUSIC}/node_modules/.package-lock.json
   DEPENDS ${CMAKE_SOURCE_DIR}/web/music/package.json ${CMAKE_SOURCE_DIR}/web/music/package-lock.json
   COMMENT "npm ci for the page's music (web/music)" VERBATIM)
 add_custom_command(OUTPUT ${POMU_SITE}/pomuran_music.js
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/music/pomuran_music.js ${POMU_MUSIC}/pomuran_music.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/music/pomuran_music.js ${CMAKE_SOURCE_DIR}/web/music/no_vorbis.js
+    ${POMU_MUSIC}
   COMMAND ${POMU_MUSIC}/node_modules/.bin/esbuild ${POMU_MUSIC}/pomuran_music.js --bundle --minify --format=iife
-    --target=es2020 --log-level=warning --outfile=${POMU_SITE}/pomuran_music.js
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/music/pomuran_music.js ${POMU_MUSIC}/node_modules/.package-lock.json
+    --target=es2020 --alias:stb-vorbis=${POMU_MUSIC}/no_vorbis.js --log-level=warning
+    --outfile=${POMU_SITE}/pomuran_music.js
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/music/pomuran_music.js ${CMAKE_SOURCE_DIR}/web/music/no_vorbis.js
+    ${POMU_MUSIC}/node_modules/.package-lock.json
   COMMENT "esbuild: the page's music into pomuran_music.js" VERBATIM)
 set(POMU_LICENSES ${POMU_SITE}/licenses)
 add_custom_command(OUTPUT ${POMU_SITE}/spessasynth_processor.min.js ${POMU_SITE}/TimGM6mb.sf2
