@@ -651,6 +651,27 @@ async function checkMusic(browser) {
         detail: `songs started ${first} then ${again}, song "${name}", output peak ${peak.toFixed(4)}` };
     });
 
+    await report.check('the one song plays offline after a visit that played it', async () => {
+      const port = site.port;
+      await site.close();
+      await page.setOfflineMode(true);
+      try {
+        await page.goto(pageUrl('index.html', '?stay'), { waitUntil: 'load', timeout: 20000 });
+        await pageReady(page);
+        await page.click('#start');
+        await firstFrame(page);
+        await page.waitForFunction(() => window.pomuran.music && window.pomuran.music.state() === 1, { timeout: 20000 })
+          .catch(() => {});
+        const peak = await musicPeak(page, 1000);
+        const name = await page.evaluate(() => window.pomuran.music && window.pomuran.music.songName);
+        return { ok: name === 'input-tune.mid' && peak > 0.01,
+          detail: `with the server stopped and the page offline: song "${name}", output peak ${peak.toFixed(4)}` };
+      } finally {
+        await page.setOfflineMode(false);
+        site = await startServer(SITE, port);
+      }
+    });
+
     await openSettings(page);
     await report.check('random songs: both picked files are kept and the choice becomes random', async () => {
       const message = await pick(page, 'randomSongs', [song, other]);

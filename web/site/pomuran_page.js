@@ -40,9 +40,9 @@
   }
 
   // The music's script (pomuran_music.js, which sets window.pomuranMusic), the synthesizer
-  // and its SoundFont load only when the settings play music: the script alone costs a
-  // WebAssembly memory of its own (its Vorbis decoder). The play waits for them (a song the
-  // player starts before would stay silent).
+  // and its SoundFont load only when the settings play music; a play without music parses
+  // none of them. The play waits for them (a song the player starts before would stay
+  // silent).
   let musicScript = null;
   function loadMusicScript() {
     if (window.pomuranMusic) return Promise.resolve(true);
