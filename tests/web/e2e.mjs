@@ -604,6 +604,16 @@ async function checkMusic(browser) {
       return { ok: c.selected === 2 && c.stored.mode === 2 && off.every(Boolean),
         detail: `selected ${c.selected}, stored ${c.stored.mode}, choosers disabled ${off}` };
     });
+    await report.check('the settings page links the licences of the SoundFont and the synthesizer, and each is served', async () => {
+      const links = await page.$$eval('.licenses a', (as) => as.map((a) => a.href));
+      const answers = await Promise.all(links.map(async (href) => {
+        const r = await fetch(href);
+        return `${href.split('/').pop()} ${r.status} ${(await r.text()).length} B`;
+      }));
+      const served = answers.filter((a) => / 200 [1-9]/.test(a));
+      const gpl = links.some((l) => l.endsWith('GPL-2.txt'));
+      return { ok: links.length >= 6 && served.length === links.length && gpl, detail: answers.join(', ') };
+    });
     await page.click('input[name="BGM"][value="0"]');
     const problem = await pick(page, 'singleSong', [song]);
     await saveSettings();
