@@ -3,12 +3,15 @@
 // 1024 x 768 with device scale factor 2 (200 %). Colours are checked in screenshots at the
 // places the page's layout() names, against the same core's own rendering: the simulator of
 // the web build (build/web/pomuran_sim) draws the same screen size and DPI, and the well's
-// place follows from the screen's geometry. Screenshots stay in build/e2e/web/.
+// place follows from the screen's geometry. The music is heard through the synthesizer's
+// analyser (window.pomuran.music.level()), with small MIDI files the test writes itself.
+// Screenshots stay in build/e2e/web/.
 //
 //   node tests/web/e2e.mjs        (after `cmake --preset web && cmake --build --preset web`
 //                                  and `npm ci --prefix tests/web`)
 //
-// POMU_WEB_SITE and POMU_WEB_SIM name another site folder and simulator.
+// POMU_WEB_SITE and POMU_WEB_SIM name another site folder and simulator; POMU_WEB_E2E_ONLY
+// (e.g. "music") runs only the sections whose name holds it.
 //
 // Prints one "ok - ..." / "not ok - ..." / "skip - ..." line per check and a summary; the exit
 // code is non-zero when a check failed.
