@@ -47,7 +47,8 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/node_launcher.sh.in ${CMAKE_BINARY_DIR}
 set(POMU_SITE ${CMAKE_BINARY_DIR}/site)
 file(GLOB POMU_SITE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/site/*)
 file(GLOB POMU_SHIPPED_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/PomuranScrData/*)
-add_executable(pomuran_page ${CMAKE_SOURCE_DIR}/app/web/page_main.cpp ${CMAKE_SOURCE_DIR}/app/web/page_settings.cpp)
+add_executable(pomuran_page ${CMAKE_SOURCE_DIR}/app/web/page_main.cpp ${CMAKE_SOURCE_DIR}/app/web/page_settings.cpp
+  ${CMAKE_SOURCE_DIR}/app/web/page_music.cpp)
 target_link_libraries(pomuran_page PRIVATE pomu_web)
 target_link_options(pomuran_page PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','cwrap','UTF8ToString','stringToUTF8']" "-sEXPORTED_FUNCTIONS=['_malloc','_free']"
@@ -63,3 +64,52 @@ add_custom_target(pomuran_site ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web/site ${POMU_SITE}
   DEPENDS ${POMU_SITE_FILES} VERBATIM)
 add_dependencies(pomuran_site pomuran_page)
+
+# The page's MIDI music (web/music/): its npm packages exactly as locked (installed in the
+# build tree, so the source tree holds no node_modules), bundled by esbuild into one script
+# of the site (without the Vorbis decoder, see no_vorbis.js); beside it the synthesizer's AudioWorklet processor and the General MIDI
+# SoundFont of Debian's timgm6mb-soundfont (scripts/setup.sh installs it) with its licence.
+set(POMU_SOUND_FONT /usr/share/sounds/sf2/TimGM6mb.sf2 CACHE FILEPATH "the General MIDI SoundFont the page plays music with")
+set(POMU_SOUND_FONT_COPYRIGHT /usr/share/doc/timgm6mb-soundfont/copyright CACHE FILEPATH "its licence terms")
+foreach(file POMU_SOUND_FONT POMU_SOUND_FONT_COPYRIGHT)
+  if(NOT EXISTS ${${file}})
+    message(FATAL_ERROR "${${file}} is missing: scripts/setup.sh installs timgm6mb-soundfont")
+  endif()
+endforeach()
+find_program(POMU_NPM npm REQUIRED)
+set(POMU_MUSIC ${CMAKE_BINARY_DIR}/music)
+set(POMU_SYNTH ${POMU_MUSIC}/node_modules/spessasynth_lib)
+add_custom_command(OUTPUT ${POMU_MUSIC}/node_modules/.package-lock.json
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${POMU_MUSIC}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/music/package.json ${CMAKE_SOURCE_DIR}/web/music/package-lock.json ${POMU_MUSIC}
+  COMMAND ${POMU_NPM} ci --prefix ${POMU_MUSIC} --ignore-scripts --no-audit --no-fund --loglevel=error
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/music/package.json ${CMAKE_SOURCE_DIR}/web/music/package-lock.json
+  COMMENT "npm ci for the page's music (web/music)" VERBATIM)
+add_custom_command(OUTPUT ${POMU_SITE}/pomuran_music.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/music/pomuran_music.js ${CMAKE_SOURCE_DIR}/web/music/no_vorbis.js
+    ${POMU_MUSIC}
+  COMMAND ${POMU_MUSIC}/node_modules/.bin/esbuild ${POMU_MUSIC}/pomuran_music.js --bundle --minify --format=iife
+    --target=es2020 --alias:stb-vorbis=${POMU_MUSIC}/no_vorbis.js --log-level=warning
+    --outfile=${POMU_SITE}/pomuran_music.js
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/music/pomuran_music.js ${CMAKE_SOURCE_DIR}/web/music/no_vorbis.js
+    ${POMU_MUSIC}/node_modules/.package-lock.json
+  COMMENT "esbuild: the page's music into pomuran_music.js" VERBATIM)
+set(POMU_LICENSES ${POMU_SITE}/licenses)
+add_custom_command(OUTPUT ${POMU_SITE}/spessasynth_processor.min.js ${POMU_SITE}/TimGM6mb.sf2
+    ${POMU_LICENSES}/TimGM6mb-copyright.txt ${POMU_LICENSES}/GPL-2.txt ${POMU_LICENSES}/spessasynth_lib.txt
+    ${POMU_LICENSES}/spessasynth_core.txt ${POMU_LICENSES}/stb-vorbis.txt
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${POMU_LICENSES}
+  COMMAND ${CMAKE_COMMAND} -E copy ${POMU_SYNTH}/dist/spessasynth_processor.min.js ${POMU_SITE}/
+  COMMAND ${CMAKE_COMMAND} -E copy ${POMU_SOUND_FONT} ${POMU_SITE}/TimGM6mb.sf2
+  COMMAND ${CMAKE_COMMAND} -E copy ${POMU_SOUND_FONT_COPYRIGHT} ${POMU_LICENSES}/TimGM6mb-copyright.txt
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/common-licenses/GPL-2 ${POMU_LICENSES}/GPL-2.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${POMU_SYNTH}/LICENSE ${POMU_LICENSES}/spessasynth_lib.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${POMU_MUSIC}/node_modules/spessasynth_core/LICENSE ${POMU_LICENSES}/spessasynth_core.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${POMU_MUSIC}/node_modules/stb-vorbis/LICENSE ${POMU_LICENSES}/stb-vorbis.txt
+  DEPENDS ${POMU_MUSIC}/node_modules/.package-lock.json ${POMU_SOUND_FONT} ${POMU_SOUND_FONT_COPYRIGHT}
+  COMMENT "the synthesizer's processor, the SoundFont and their licences" VERBATIM)
+add_custom_target(pomuran_site_music ALL DEPENDS ${POMU_SITE}/pomuran_music.js ${POMU_SITE}/spessasynth_processor.min.js
+  ${POMU_SITE}/TimGM6mb.sf2 ${POMU_LICENSES}/GPL-2.txt)
+add_dependencies(pomuran_site_music pomuran_page)
+# The preset builds pomuran_site: the music's files come with it.
+add_dependencies(pomuran_site pomuran_site_music)

@@ -21,6 +21,9 @@ packages=(
   e2fsprogs
   # The web build: Emscripten, Node to run its programs, Chromium for the browser's tests
   emscripten nodejs chromium
+  # The General MIDI SoundFont the browser page plays its MIDI music with (GPL-2; the build
+  # copies it and its licence into the site)
+  timgm6mb-soundfont
 )
 
 missing=()

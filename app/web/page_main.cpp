@@ -48,6 +48,12 @@ EMSCRIPTEN_KEEPALIVE void pomuran_stop() {
   platform::web::ClearQuit();
 }
 
+// The page was hidden (0) or shown again (1). The screen rests as it does while a display
+// is off on Windows: its timers stop, painting is held, the effects and the music pause.
+EMSCRIPTEN_KEEPALIVE void pomuran_page_shown(int shown) {
+  if (g_screen && !g_screen->Closed()) g_screen->DispatchDisplayPower(shown != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE int pomuran_playing() { return g_screen && !platform::web::QuitRequested() ? 1 : 0; }
 
 // Input of the page, in canvas (device) pixels; key codes are Windows' virtual keys.

@@ -2,9 +2,7 @@
 // may not start sound without one) and decodes the shipped wave files before the play
 // starts (decoding is asynchronous, Load is not): Load finds the decoded sound by its path,
 // Play starts a fresh source node on the channel's sound and stops the channel's last one,
-// as a DirectSound buffer restarts from its beginning.
-//
-// Music: the page plays none yet. Its output starts nothing and cannot say what plays.
+// as a DirectSound buffer restarts from its beginning. (The music's output is web_music.cpp.)
 #include <emscripten.h>
 
 #include <algorithm>
@@ -77,25 +75,8 @@ class WebAudioEffectOutput : public EffectOutput {
   }
 };
 
-// No music on the page yet: nothing starts, and the player is told the state is unknown.
-class SilentMusicOutput : public MusicOutput {
- public:
-  void Start(const std::u16string&) override {}
-  State Query() override { return State::Unknown; }
-  void Rewind() override {}
-  void Replace() override {}
-  void Pause() override {}
-  void Resume() override {}
-  void StopAtClose() override {}
-};
-
 }  // namespace
 
 std::unique_ptr<EffectOutput> CreateEffectOutput() { return std::make_unique<WebAudioEffectOutput>(); }
-
-MusicOutput& Music() {
-  static SilentMusicOutput output;
-  return output;
-}
 
 }  // namespace platform

@@ -3,12 +3,15 @@
 // 1024 x 768 with device scale factor 2 (200 %). Colours are checked in screenshots at the
 // places the page's layout() names, against the same core's own rendering: the simulator of
 // the web build (build/web/pomuran_sim) draws the same screen size and DPI, and the well's
-// place follows from the screen's geometry. Screenshots stay in build/e2e/web/.
+// place follows from the screen's geometry. The music is heard through the synthesizer's
+// analyser (window.pomuran.music.level()), with small MIDI files the test writes itself.
+// Screenshots stay in build/e2e/web/.
 //
 //   node tests/web/e2e.mjs        (after `cmake --preset web && cmake --build --preset web`
 //                                  and `npm ci --prefix tests/web`)
 //
-// POMU_WEB_SITE and POMU_WEB_SIM name another site folder and simulator.
+// POMU_WEB_SITE and POMU_WEB_SIM name another site folder and simulator; POMU_WEB_E2E_ONLY
+// (e.g. "music") runs only the sections whose name holds it.
 //
 // Prints one "ok - ..." / "not ok - ..." / "skip - ..." line per check and a summary; the exit
 // code is non-zero when a check failed.
@@ -590,6 +593,228 @@ async function checkPictureRemoval(page, count, left, right) {
   });
 }
 
+// ------------------------------------------------------------------------------ music
+
+// A Standard MIDI File of one track: a piano (program 0) playing `notes` (MIDI numbers), each
+// `beats` quarter notes long at 120 beats a minute (so 0.5 s a beat), then the track's end.
+function midiFile(notes, beats = 1) {
+  const division = 96;
+  const delta = (n) => (n < 0x80 ? [n] : [0x80 | (n >> 7), n & 0x7F]);
+  const events = [0, 0xC0, 0];
+  for (const note of notes) events.push(0, 0x90, note, 100, ...delta(beats * division), 0x80, note, 0);
+  events.push(0, 0xFF, 0x2F, 0);
+  const be = (n, bytes) => Array.from({ length: bytes }, (_, i) => (n >> (8 * (bytes - 1 - i))) & 0xFF);
+  return Buffer.from([...Buffer.from('MThd'), ...be(6, 4), 0, 0, 0, 1, ...be(division, 2),
+    ...Buffer.from('MTrk'), ...be(events.length, 4), ...events]);
+}
+
+async function musicChoice(page) {
+  return page.evaluate(() => ({
+    stored: window.pomuranSettings.music(),
+    selected: Number((document.querySelector('input[name="BGM"]:checked') || { value: -1 }).value),
+  }));
+}
+
+// Picks files on a file input of the settings page; answers the page's message ('' if none).
+async function pick(page, id, files) {
+  const input = await page.$(`#${id}`);
+  await input.uploadFile(...files);
+  await sleep(1000);
+  return settingsMessage(page);
+}
+
+// The loudest sample the music's analyser saw over `ms`, sampled every 50 ms.
+async function musicPeak(page, ms) {
+  return page.evaluate(async (ms) => {
+    const music = window.pomuran.music;
+    let peak = 0;
+    for (const end = performance.now() + ms; performance.now() < end;) {
+      peak = Math.max(peak, music ? music.level() : 0);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    return peak;
+  }, ms);
+}
+
+// A MIDI file picked on the settings page holds after a reload and sounds in the play, is
+// started again when it ends; a file that is not MIDI is refused and changes nothing; two
+// random songs take turns.
+async function checkMusic(browser) {
+  const song = path.join(OUT, 'input-tune.mid');
+  fs.writeFileSync(song, midiFile([60, 64, 67]));  // 1.5 s
+  const other = path.join(OUT, 'input-other.mid');
+  fs.writeFileSync(other, midiFile([72, 71]));
+  const fake = path.join(OUT, 'input-not-midi.mid');
+  fs.writeFileSync(fake, 'RIFF\0\0\0\0WAVE, not a song');
+  const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
+  try {
+    await openSettings(page);
+    await report.check('the settings page offers no music by default, with both file choosers off', async () => {
+      const c = await musicChoice(page);
+      const off = await page.evaluate(() => ['singleSong', 'randomSongs'].map((id) => document.getElementById(id).disabled));
+      return { ok: c.selected === 2 && c.stored.mode === 2 && off.every(Boolean),
+        detail: `selected ${c.selected}, stored ${c.stored.mode}, choosers disabled ${off}` };
+    });
+    await report.check('the settings page links the licences of the SoundFont and the synthesizer, and each is served', async () => {
+      const links = await page.$$eval('.licenses a', (as) => as.map((a) => a.href));
+      const answers = await Promise.all(links.map(async (href) => {
+        const r = await fetch(href);
+        return `${href.split('/').pop()} ${r.status} ${(await r.text()).length} B`;
+      }));
+      const served = answers.filter((a) => / 200 [1-9]/.test(a));
+      const gpl = links.some((l) => l.endsWith('GPL-2.txt'));
+      return { ok: links.length >= 6 && served.length === links.length && gpl, detail: answers.join(', ') };
+    });
+    await page.click('input[name="BGM"][value="0"]');
+    const problem = await pick(page, 'singleSong', [song]);
+    await saveSettings();
+    await page.reload({ waitUntil: 'load' });
+    await openSettings(page);
+    await report.check('a MIDI file picked as the one song holds after a reload', async () => {
+      const c = await musicChoice(page);
+      return { ok: !problem && c.selected === 0 && c.stored.mode === 0 && c.stored.singleSet === 1 &&
+        c.stored.single === '指定曲: input-tune.mid',
+        detail: `message "${problem}", selected ${c.selected}, stored ${JSON.stringify(c.stored)}` };
+    });
+    await shot(page, 'settings-music.png');
+    await report.check('a file that is not MIDI is refused with a Japanese message and changes nothing', async () => {
+      const before = await musicChoice(page);
+      const message = await pick(page, 'singleSong', [fake]);
+      const after = await musicChoice(page);
+      await page.reload({ waitUntil: 'load' });
+      await openSettings(page);
+      const reloaded = await musicChoice(page);
+      const same = JSON.stringify(before.stored) === JSON.stringify(after.stored) &&
+        JSON.stringify(before.stored) === JSON.stringify(reloaded.stored);
+      return { ok: /MIDIファイルではありません/.test(message) && same,
+        detail: `message "${message}"; stored before ${JSON.stringify(before.stored)}, after ${JSON.stringify(reloaded.stored)}` };
+    });
+
+    await page.goto(pageUrl('index.html', '?stay'), { waitUntil: 'load' });
+    await pageReady(page);
+    await page.click('#start');
+    await firstFrame(page);
+    await report.check('the one song is played when the play starts: the synthesizer is not silent', async () => {
+      await page.waitForFunction(() => window.pomuran.music && window.pomuran.music.started > 0, { timeout: 20000 })
+        .catch(() => {});
+      const peak = await musicPeak(page, 1000);
+      const name = await page.evaluate(() => window.pomuran.music && window.pomuran.music.songName);
+      return { ok: name === 'input-tune.mid' && peak > 0.01, detail: `song "${name}", output peak ${peak.toFixed(4)}` };
+    });
+    await report.check('the one song starts again after it ends', async () => {
+      const first = await page.evaluate(() => window.pomuran.music.started);
+      // It lasts 1.5 s and the player looks once a second.
+      await page.waitForFunction((n) => window.pomuran.music.started > n, { timeout: 8000 }, first).catch(() => {});
+      const again = await page.evaluate(() => window.pomuran.music.started);
+      const peak = await musicPeak(page, 800);
+      const name = await page.evaluate(() => window.pomuran.music.songName);
+      return { ok: again > first && name === 'input-tune.mid' && peak > 0.01,
+        detail: `songs started ${first} then ${again}, song "${name}", output peak ${peak.toFixed(4)}` };
+    });
+
+    await report.check('the one song plays offline after a visit that played it', async () => {
+      const port = site.port;
+      await site.close();
+      await page.setOfflineMode(true);
+      try {
+        await page.goto(pageUrl('index.html', '?stay'), { waitUntil: 'load', timeout: 20000 });
+        await pageReady(page);
+        await page.click('#start');
+        await firstFrame(page);
+        await page.waitForFunction(() => window.pomuran.music && window.pomuran.music.state() === 1, { timeout: 20000 })
+          .catch(() => {});
+        const peak = await musicPeak(page, 1000);
+        const name = await page.evaluate(() => window.pomuran.music && window.pomuran.music.songName);
+        return { ok: name === 'input-tune.mid' && peak > 0.01,
+          detail: `with the server stopped and the page offline: song "${name}", output peak ${peak.toFixed(4)}` };
+      } finally {
+        await page.setOfflineMode(false);
+        site = await startServer(SITE, port);
+      }
+    });
+
+    await openSettings(page);
+    await report.check('random songs: both picked files are kept and the choice becomes random', async () => {
+      const message = await pick(page, 'randomSongs', [song, other]);
+      const c = await musicChoice(page);
+      return { ok: !message && c.selected === 1 && c.stored.mode === 1 && c.stored.songs.length === 2,
+        detail: `message "${message}", ${JSON.stringify(c)}` };
+    });
+    await shot(page, 'settings-music-random.png');
+    await report.check('random songs: a pick with a file that is not MIDI keeps none of its files', async () => {
+      const extra = path.join(OUT, 'input-third.mid');
+      fs.writeFileSync(extra, midiFile([48]));
+      const message = await pick(page, 'randomSongs', [extra, fake]);
+      const c = await musicChoice(page);
+      return { ok: /MIDIファイルではありません/.test(message) && c.stored.songs.length === 2 &&
+        !c.stored.songs.includes('input-third.mid'), detail: `message "${message}", songs ${c.stored.songs.join(', ')}` };
+    });
+    await saveSettings();
+    await page.goto(pageUrl('index.html', '?stay'), { waitUntil: 'load' });
+    await pageReady(page);
+    await page.click('#start');
+    await firstFrame(page);
+    await report.check('random songs: a song ends and the other one follows, never the same twice in a row', async () => {
+      const names = [];
+      for (const end = Date.now() + 9000; Date.now() < end && names.length < 4;) {
+        const name = await page.evaluate(() => window.pomuran.music && window.pomuran.music.songName);
+        if (name && name !== names[names.length - 1]) names.push(name);
+        await sleep(100);
+      }
+      const alternate = names.length >= 3 && names.every((n, i) => i === 0 || n !== names[i - 1]);
+      return { ok: alternate, detail: `songs in turn: ${names.join(', ')}` };
+    });
+    await report.check('while the page is hidden the music pauses, and goes on when it is shown', async () => {
+      const setHidden = (hidden) => page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      await setHidden(true);
+      await sleep(300);
+      const hidden = await page.evaluate(() => ({ state: window.pomuran.music.state(),
+        paused: window.pomuran.music.paused }));
+      await setHidden(false);
+      await sleep(300);
+      const shown = await page.evaluate(() => window.pomuran.music.state());
+      return { ok: hidden.paused && shown === 1, detail: `hidden: ${JSON.stringify(hidden)}, shown again: state ${shown}` };
+    });
+    await report.check('the music stops when a key ends the play', async () => {
+      await page.goto(pageUrl('index.html'), { waitUntil: 'load' });
+      await pageReady(page);
+      await page.click('#start');
+      await firstFrame(page);
+      await page.waitForFunction(() => window.pomuran.music && window.pomuran.music.state() === 1, { timeout: 20000 })
+        .catch(() => {});
+      const before = await musicPeak(page, 500);
+      await page.keyboard.press('KeyA');
+      await sleep(300);
+      const after = await page.evaluate(() => ({ playing: window.pomuran.playing(), state: window.pomuran.music.state() }));
+      const peak = await musicPeak(page, 500);
+      return { ok: before > 0.01 && !after.playing && after.state === -1 && peak < before / 10,
+        detail: `peak ${before.toFixed(4)} while playing; after the key playing() ${after.playing}, ` +
+          `state ${after.state}, peak ${peak.toFixed(4)}` };
+    });
+    await openSettings(page);
+    await report.check('random songs: deleting the set\'s last song turns the music off, and that holds', async () => {
+      const removeFirst = () => page.$eval('#randomList button', (b) => b.click());
+      await removeFirst();
+      const one = (await musicChoice(page)).stored;
+      await removeFirst();
+      const message = await settingsMessage(page);
+      await saveSettings();
+      await page.reload({ waitUntil: 'load' });
+      await openSettings(page);
+      const c = await musicChoice(page);
+      return { ok: one.mode === 1 && one.songs.length === 1 && /ＢＧＭを流さない/.test(message) &&
+        c.stored.mode === 2 && c.selected === 2 && c.stored.songs.length === 0,
+        detail: `after one: ${JSON.stringify(one)}; message "${message}"; after a reload ${JSON.stringify(c)}` };
+    });
+  } finally {
+    await context.close();
+  }
+}
+
 // ------------------------------------------------------------------------------ main
 
 async function main() {
@@ -612,9 +837,12 @@ async function main() {
       ['sound and offline', () => checkSoundAndOffline(browser)],
       ['added idioms', () => checkAddedIdioms(browser)],
       ['user picture', () => checkUserPicture(browser)],
+      ['music', () => checkMusic(browser)],
     ];
     let pictureSpread = null;
-    for (const [name, run] of sections) {
+    // POMU_WEB_E2E_ONLY (a part of a section's name) runs only the matching sections.
+    const only = process.env.POMU_WEB_E2E_ONLY;
+    for (const [name, run] of sections.filter(([name]) => !only || name.includes(only))) {
       try {
         const result = await run();
         if (name === 'play at 1024 x 768') pictureSpread = result;
@@ -622,7 +850,7 @@ async function main() {
         report.fail(`${name}: the section ran to its end`, shortError(e));
       }
     }
-    try {
+    if (!only || 'NoShow'.includes(only)) try {
       await checkNoShow(browser, pictureSpread ?? 0);
     } catch (e) {
       report.fail('NoShow: the section ran to its end', shortError(e));

@@ -26,15 +26,49 @@
 
   function saveUserFolder() { pomuranStorage.save(showMessage); }
 
-  // The effects' sounds: an AudioContext made in the start gesture, and the shipped wave
-  // files decoded before the play starts (the play loads them by path).
-  async function prepareAudio() {
+  // The page's one AudioContext, for the effects and the music. Made in the start gesture,
+  // or earlier, suspended, when the music's synthesizer is loaded before the play; the start
+  // gesture then lets it run.
+  function audioContext() {
     const audio = Module.pomuranAudio || (Module.pomuranAudio = { decoded: {}, channels: {}, started: 0 });
     if (!audio.context) {
       const Context = window.AudioContext || window.webkitAudioContext;
-      if (!Context) return;
-      try { audio.context = new Context(); } catch (e) { return; }
+      if (!Context) return null;
+      try { audio.context = new Context(); } catch (e) { return null; }
     }
+    return audio.context;
+  }
+
+  // The music's script (pomuran_music.js, which sets window.pomuranMusic), the synthesizer
+  // and its SoundFont load only when the settings play music; a play without music parses
+  // none of them. The play waits for them (a song the player starts before would stay
+  // silent).
+  let musicScript = null;
+  function loadMusicScript() {
+    if (window.pomuranMusic) return Promise.resolve(true);
+    if (!musicScript) {
+      musicScript = new Promise((resolve) => {
+        const tag = document.createElement('script');
+        tag.src = 'pomuran_music.js';
+        tag.onload = () => resolve(Boolean(window.pomuranMusic));
+        tag.onerror = () => { musicScript = null; tag.remove(); resolve(false); };
+        document.head.append(tag);
+      });
+    }
+    return musicScript;
+  }
+  function prepareMusic() {
+    const context = Module._pomuran_music_wanted() ? audioContext() : null;
+    if (!context) return Promise.resolve(false);
+    return loadMusicScript().then((loaded) => loaded && window.pomuranMusic.prepare(context));
+  }
+
+  // The effects' sounds: the shipped wave files decoded before the play starts (the play
+  // loads them by path), and the music's synthesizer when the settings want it.
+  async function prepareAudio() {
+    const context = audioContext();
+    if (!context) return;
+    const audio = Module.pomuranAudio;
     if (audio.context.state === 'suspended') audio.context.resume().catch(() => {});
     const jobs = [];
     for (const name of FS.readdir(dataFolder)) {
@@ -44,6 +78,7 @@
       jobs.push(audio.context.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
         .then((buffer) => { audio.decoded[path] = buffer; }, () => {}));
     }
+    jobs.push(prepareMusic());
     await Promise.all(jobs);
   }
 
@@ -164,15 +199,18 @@
     }, 250);
   });
 
-  // While the page is hidden nothing runs or draws, and the effects are silent; shown
-  // again, the timers that came due fire once and the screen is painted.
+  // While the page is hidden nothing runs or draws, and the effects and the music are
+  // silent: the screen rests (its timers stop, the song pauses) and the audio is suspended.
+  // Shown again, the screen's timers start again, the song goes on and the screen is painted.
   document.addEventListener('visibilitychange', () => {
     const context = Module.pomuranAudio && Module.pomuranAudio.context;
     if (document.hidden) {
       stopDriving();
+      if (playing) Module._pomuran_page_shown(0);
       if (context && context.state === 'running') context.suspend().catch(() => {});
     } else if (playing) {
       if (context && context.state === 'suspended') context.resume().catch(() => {});
+      Module._pomuran_page_shown(1);
       runTimers();
     }
   });
@@ -185,6 +223,7 @@
       button.textContent = 'スタート';
       button.disabled = false;
       button.addEventListener('click', () => startPlay(true));
+      prepareMusic();  // the SoundFont loads while the first page waits for its start
       resolveReady();
       if (autostart) startPlay(false);
     },
@@ -206,6 +245,7 @@
                readingBar: rect(11), meaningBar: rect(15) };
     },
     get firstFrameMs() { return firstFrameMs; },
+    get music() { return window.pomuranMusic || null; },
     get effectsStarted() { return (Module.pomuranAudio && Module.pomuranAudio.started) || 0; },
   };
 })();

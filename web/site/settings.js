@@ -122,6 +122,110 @@
     pomuranStorage.save(showMessage);
   }
 
+  // The music choice: the radio group as the dialog's, the one song and the random set as
+  // files the user picks (kept in the user's folder by the module). Choosing a song or a set
+  // that is not there yet opens its file chooser first; nothing is written until a file is
+  // taken. Each file chooser is usable only while its item is selected, as the dialog's buttons.
+  function readMusic() { return JSON.parse(Module.ccall('pomuran_music_read', 'string', [], [])); }
+
+  function selectedMusic() {
+    const on = document.querySelector('input[name="BGM"]:checked');
+    return on ? Number(on.value) : 2;
+  }
+
+  function showMusic(music, select) {
+    if (select) for (const radio of document.getElementsByName('BGM')) radio.checked = Number(radio.value) === music.mode;
+    $('singleName').textContent = music.single;
+    $('randomFolder').textContent = music.folder + (music.songs.length ? '（' + music.songs.length + ' 曲）' : '');
+    const list = $('randomList');
+    list.textContent = '';
+    for (const name of music.songs) {
+      const item = document.createElement('li');
+      const remove = document.createElement('button');
+      remove.type = 'button';
+      remove.textContent = '削除';
+      remove.addEventListener('click', () => removeSong(name));
+      item.append(name + ' ', remove);
+      list.append(item);
+    }
+    $('singleSong').disabled = selectedMusic() !== 0;
+    $('randomSongs').disabled = selectedMusic() !== 1;
+  }
+
+  // After a write: a refusal shows its message and the stored choice again; else it is saved.
+  function musicDone(problem, select) {
+    showMessage(problem);
+    showMusic(readMusic(), select || Boolean(problem));
+    if (!problem) pomuranStorage.save(showMessage);
+  }
+
+  function chooseMusic(mode) {
+    const music = readMusic();
+    showMusic(music, false);
+    if (mode === 0 && !music.singleSet) { $('singleSong').click(); return; }
+    if (mode === 1 && !music.songs.length) { $('randomSongs').click(); return; }
+    musicDone(Module.ccall('pomuran_music_mode', 'string', ['number'], [mode]), true);
+  }
+
+  const maxSongBytes = 16 << 20;
+
+  async function takeSingleSong(file) {
+    if (file.size > maxSongBytes) { showMessage(file.name + ' は大きすぎます（16 MB まで）。'); return; }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const at = Module._malloc(bytes.length || 1);
+    Module.HEAPU8.set(bytes, at);
+    const problem = Module.ccall('pomuran_music_single', 'string', ['string', 'number', 'number'], [file.name, at, bytes.length]);
+    Module._free(at);
+    musicDone(problem, !problem);
+  }
+
+  // The picked songs go to the module in one call, so that either all of them are kept or none.
+  async function addRandomSongs(files) {
+    const big = files.filter((f) => f.size > maxSongBytes);
+    if (big.length) { showMessage(big.map((f) => f.name).join('、') + ' は大きすぎます（16 MB まで）。曲は追加されませんでした。'); return; }
+    const parts = await Promise.all(files.map(async (f) => new Uint8Array(await f.arrayBuffer())));
+    const total = parts.reduce((n, p) => n + p.length, 0);
+    const at = Module._malloc(total || 1), lengths = Module._malloc(4 * parts.length);
+    let offset = 0;
+    parts.forEach((p, i) => {
+      Module.HEAPU8.set(p, at + offset);
+      Module.HEAP32[(lengths >> 2) + i] = p.length;
+      offset += p.length;
+    });
+    const names = files.map((f) => f.name.replace(/[\r\n]/g, '')).join('\n');
+    const problem = Module.ccall('pomuran_music_random_add', 'string', ['string', 'number', 'number', 'number'],
+      [names, at, lengths, parts.length]);
+    Module._free(at);
+    Module._free(lengths);
+    musicDone(problem, !problem);
+  }
+
+  function removeSong(name) {
+    const before = readMusic().mode;
+    const problem = Module.ccall('pomuran_music_random_remove', 'string', ['string'], [name]);
+    musicDone(problem, true);
+    if (!problem && before === 1 && readMusic().mode !== 1) {
+      showMessage('ランダムBGMの曲がなくなったので、ＢＧＭを流さない設定にしました。');
+    }
+  }
+
+  function startMusic() {
+    showMusic(readMusic(), true);
+    for (const radio of document.getElementsByName('BGM')) {
+      radio.addEventListener('change', () => { if (radio.checked) chooseMusic(Number(radio.value)); });
+    }
+    $('singleSong').addEventListener('change', async (e) => {
+      const file = e.target.files[0];
+      if (file) await takeSingleSong(file);
+      e.target.value = '';
+    });
+    $('randomSongs').addEventListener('change', async (e) => {
+      const files = [...e.target.files];
+      if (files.length) await addRandomSongs(files);
+      e.target.value = '';
+    });
+  }
+
   function start() {
     const select = $('FontName');
     for (const name of fonts) select.append(new Option(name, name));
@@ -150,6 +254,7 @@
       e.target.value = '';
     });
     showPictures();
+    startMusic();
     $('fields').disabled = false;
     resolveReady();
   }
@@ -160,5 +265,5 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
   };
-  window.pomuranSettings = { ready, read: () => read() };
+  window.pomuranSettings = { ready, read: () => read(), music: () => readMusic() };
 })();
