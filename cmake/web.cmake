@@ -48,7 +48,8 @@ set(POMU_SITE ${CMAKE_BINARY_DIR}/site)
 file(GLOB POMU_SITE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/site/*)
 file(GLOB POMU_SHIPPED_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/PomuranScrData/*)
 add_executable(pomuran_page ${CMAKE_SOURCE_DIR}/app/web/page_main.cpp ${CMAKE_SOURCE_DIR}/app/web/page_settings.cpp
-  ${CMAKE_SOURCE_DIR}/app/web/page_music.cpp)
+  ${CMAKE_SOURCE_DIR}/app/web/page_music.cpp
+  ${CMAKE_SOURCE_DIR}/app/web/page_answer.cpp)
 target_link_libraries(pomuran_page PRIVATE pomu_web)
 target_link_options(pomuran_page PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','cwrap','UTF8ToString','stringToUTF8']" "-sEXPORTED_FUNCTIONS=['_malloc','_free']"

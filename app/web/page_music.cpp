@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dialogs/settei_support.h"
+#include "app/web/page_answer.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
@@ -24,26 +25,12 @@
 namespace {
 
 namespace keys = store::settings;
-
-std::string g_answer;
-
-const char* Answer(const std::u16string& text) {
-  g_answer = platform::ToUtf8(text);
-  return g_answer.c_str();
-}
+using app::web::Answer;
+using app::web::AnswerUtf8;
+using app::web::JsonString;
 
 std::u16string SingleFolder() { return store::ComputeUserDataFolder() + u"\\指定曲"; }
 std::u16string RandomFolder() { return store::ComputeUserDataFolder() + u"\\ランダムBGM"; }
-
-std::string JsonString(const std::u16string& text) {
-  std::string out = "\"";
-  for (char c : platform::ToUtf8(text)) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (static_cast<unsigned char>(c) < 0x20) continue;  // upload names hold none
-    out += c;
-  }
-  return out + "\"";
-}
 
 std::u16string FileName(const std::u16string& path) { return path.substr(path.find_last_of(u"\\/") + 1); }
 
@@ -90,8 +77,7 @@ EMSCRIPTEN_KEEPALIVE const char* pomuran_music_read() {
   json += ",\"songs\":[";
   const std::vector<std::u16string> songs = folder.empty() ? std::vector<std::u16string>{} : RandomSongs();
   for (size_t i = 0; i < songs.size(); ++i) json += (i ? "," : "") + JsonString(songs[i]);
-  g_answer = json + "]}";
-  return g_answer.c_str();
+  return AnswerUtf8(json + "]}");
 }
 
 // The radio group's item: 0 the stored song, 1 the stored random set, 2 no music. Items 0 and 1

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/web/page_answer.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
@@ -21,23 +22,9 @@
 namespace {
 
 namespace keys = store::settings;
-
-std::string g_answer;
-
-const char* Answer(const std::u16string& text) {
-  g_answer = platform::ToUtf8(text);
-  return g_answer.c_str();
-}
-
-std::string JsonString(const std::u16string& text) {
-  std::string out = "\"";
-  for (char c : platform::ToUtf8(text)) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (static_cast<unsigned char>(c) < 0x20) continue;  // face names hold no control characters
-    out += c;
-  }
-  return out + "\"";
-}
+using app::web::Answer;
+using app::web::AnswerUtf8;
+using app::web::JsonString;
 
 store::SettingsFile Settings() { return store::SettingsFile(store::ComputeUserDataFolder()); }
 
@@ -77,8 +64,7 @@ EMSCRIPTEN_KEEPALIVE const char* pomuran_settings_read() {
   json += "\"BallSpeed\":" + std::to_string(std::clamp(s.ReadInt(keys::kBallSpeed), keys::kBallSpeedMin, keys::kBallSpeedMax));
   json += ",\"FontName\":" + JsonString(s.ReadString(keys::kFontName));
   json += ",\"idioms\":" + std::to_string(CountAddedIdioms(store::ComputeUserDataFolder())) + "}";
-  g_answer = json;
-  return g_answer.c_str();
+  return AnswerUtf8(json);
 }
 
 // Writes one setting by its key name in the file. Switches take "0" or "1", BallSpeed a
