@@ -361,6 +361,22 @@ async function checkKeys(browser) {
   }
 }
 
+// Runs `visit` with the page offline. The page's offline mode does not reach its service
+// worker's own fetches, so the server is stopped as well: nothing of the site can come from
+// the network. It starts again on the same port (the same origin, with its storage) for the
+// checks that follow.
+async function offline(page, visit) {
+  const port = site.port;
+  await site.close();
+  await page.setOfflineMode(true);
+  try {
+    return await visit();
+  } finally {
+    await page.setOfflineMode(false);
+    site = await startServer(SITE, port);
+  }
+}
+
 // The start button begins the play (a user's gesture, so audio may start); an effect is
 // started through WebAudio. Every AudioBufferSourceNode.start is counted by the test itself.
 async function checkSoundAndOffline(browser) {
@@ -409,23 +425,14 @@ async function checkSoundAndOffline(browser) {
         new Promise((done) => setTimeout(() => done(false), 15000)),
       ]));
       if (!worker) return { ok: false, detail: 'no service worker became active within 15 s of the first visit' };
-      // The page's offline mode does not reach its service worker's own fetches, so the server
-      // is stopped as well: nothing of the site can come from the network. It starts again on
-      // the same port (the same origin, with its storage) for the checks that follow.
-      const port = site.port;
-      await site.close();
-      await page.setOfflineMode(true);
-      try {
+      return offline(page, async () => {
         await page.goto(pageUrl('index.html', '?autostart&stay'), { waitUntil: 'load', timeout: 20000 });
         await pageReady(page);
         await firstFrame(page);
         const playing = await page.evaluate(() => window.pomuran.playing());
         await shot(page, 'offline.png');
         return { ok: playing, detail: `with the server stopped and the page offline: playing() ${playing}` };
-      } finally {
-        await page.setOfflineMode(false);
-        site = await startServer(SITE, port);
-      }
+      });
     });
   } finally {
     await context.close();
@@ -713,10 +720,7 @@ async function checkMusic(browser) {
     });
 
     await report.check('the one song plays offline after a visit that played it', async () => {
-      const port = site.port;
-      await site.close();
-      await page.setOfflineMode(true);
-      try {
+      return offline(page, async () => {
         await page.goto(pageUrl('index.html', '?stay'), { waitUntil: 'load', timeout: 20000 });
         await pageReady(page);
         await page.click('#start');
@@ -727,10 +731,7 @@ async function checkMusic(browser) {
         const name = await page.evaluate(() => window.pomuran.music && window.pomuran.music.songName);
         return { ok: name === 'input-tune.mid' && peak > 0.01,
           detail: `with the server stopped and the page offline: song "${name}", output peak ${peak.toFixed(4)}` };
-      } finally {
-        await page.setOfflineMode(false);
-        site = await startServer(SITE, port);
-      }
+      });
     });
 
     await openSettings(page);
