@@ -12,6 +12,7 @@
 #include "platform/form.h"
 #include "platform/scheduler.h"
 #include "platform/system.h"
+#include "platform/web/repaint_areas.h"
 #include "platform/web/web_host.h"
 
 namespace platform {
@@ -38,6 +39,12 @@ EM_JS(void, pomu_js_set_canvas_size, (int width, int height), {
   const ratio = window.devicePixelRatio || 1;
   canvas.style.width = (width / ratio) + 'px';
   canvas.style.height = (height / ratio) + 'px';
+});
+
+// Asks the page for an animation frame to paint in: the canvas has areas waiting. The page
+// asks for no frame otherwise, so a timer tick that changed nothing costs no frame.
+EM_JS(void, pomu_js_request_paint, (), {
+  if (Module.onPaintWanted) Module.onPaintWanted();
 });
 
 uintptr_t g_nextHandle = 0x10000;
@@ -93,17 +100,16 @@ class WebFormHost : public FormHost {
   void SetBounds(const Rect& bounds) override {
     bounds_ = bounds;
     if (OwnsCanvas()) pomu_js_set_canvas_size(bounds.width, bounds.height);
-    dirty_ = {Rect{0, 0, bounds.width, bounds.height}};
+    dirty_.Reset(Rect{0, 0, bounds.width, bounds.height});
+    WantPaint();
   }
-  void SetVisible(bool visible) override { visible_ = visible; }
+  void SetVisible(bool visible) override {
+    visible_ = visible;
+    if (visible) WantPaint();
+  }
   void Invalidate(const Rect& area) override {
-    dirty_.push_back(area);
-    // Many small areas are merged into one, as a window's update region would be.
-    if (dirty_.size() > 64) {
-      Rect all;
-      for (const Rect& r : dirty_) all = Union(all, r);
-      dirty_ = {all};
-    }
+    dirty_.Add(area);
+    WantPaint();
   }
   void PresentBand(const PixelView& band) override {
     if (!OwnsCanvas()) return;
@@ -138,20 +144,22 @@ class WebFormHost : public FormHost {
   // ask for more areas, which wait for the next frame.
   void PaintWaitingAreas() {
     if (dirty_.empty() || !visible_ || destroyed_) return;
-    std::vector<Rect> areas;
-    areas.swap(dirty_);
-    for (const Rect& area : areas) form_.PaintArea(area);
+    for (const Rect& area : dirty_.Take()) form_.PaintArea(area);
   }
   Form& form() { return form_; }
 
  private:
+  void WantPaint() {
+    if (OwnsCanvas() && visible_ && !dirty_.empty()) pomu_js_request_paint();
+  }
+
   Form& form_;
   uintptr_t handle_;
   Rect bounds_;
   bool visible_ = false, destroyed_ = false;
   bool colorKeyEnabled_ = false;
   Color colorKey_ = 0;
-  std::vector<Rect> dirty_;
+  web::RepaintAreas dirty_;
   std::vector<uint8_t> rgba_;
 };
 

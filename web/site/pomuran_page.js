@@ -48,23 +48,44 @@
   }
 
   // Timers run from a timeout at the time the core's schedule asked to be woken at (it
-  // says so at every change, onWakeAt); painting waits for an animation frame.
+  // says so at every change, onWakeAt); painting waits for an animation frame, which the
+  // core asks for when it has areas to paint (onPaintWanted). A pass of the timers may
+  // change the schedule several times (a timer stopped, another restarted): the timeout
+  // is armed once, for where the schedule ended up.
+  let inTimers = false;
   function armTimeout(due) {
+    if (inTimers) { nextDue = due; return; }
+    if (due === nextDue && timeout) return;
     nextDue = due;
     if (timeout) clearTimeout(timeout);
     timeout = 0;
-    if (playing && !document.hidden && due >= 0) timeout = setTimeout(runTimers, Math.max(0, due - performance.now()));
+    // The schedule counts whole milliseconds: a timeout for a fraction of one less would
+    // come before the timer is due and find nothing to run.
+    if (playing && !document.hidden && due >= 0) timeout = setTimeout(timeoutCame, Math.max(0, Math.ceil(due - performance.now())));
+  }
+  function timeoutCame() {
+    timeout = 0;
+    // A browser may run a timeout a little early: it waits on rather than running a pass
+    // that fires nothing.
+    if (nextDue >= 0 && performance.now() < nextDue) { armTimeout(nextDue); return; }
+    runTimers();
   }
   function runTimers() {
+    if (timeout) clearTimeout(timeout);
     timeout = 0;
     if (!playing || document.hidden) return;
-    const next = Module._pomuran_run_timers();
+    inTimers = true;
+    let next;
+    try {
+      next = Module._pomuran_run_timers();
+    } finally {
+      inTimers = false;
+    }
     if (next < 0 && Module._pomuran_playing() === 0) { endPlay(); return; }
-    requestPaint();
     armTimeout(next);
   }
   function requestPaint() {
-    if (!frame && !document.hidden) frame = requestAnimationFrame(paint);
+    if (!frame && playing && !document.hidden) frame = requestAnimationFrame(paint);
   }
   function paint() {
     frame = 0;
@@ -100,6 +121,7 @@
     playing = true;
     Module._pomuran_start();
     runTimers();
+    requestPaint();
   }
 
   function endPlay() {
@@ -174,12 +196,14 @@
     } else if (playing) {
       if (context && context.state === 'suspended') context.resume().catch(() => {});
       runTimers();
+      requestPaint();  // what waited while hidden
     }
   });
 
   window.Module = {
     preRun: [pomuranStorage.preRun(showMessage)],
     onWakeAt: (due) => armTimeout(due),
+    onPaintWanted: () => requestPaint(),
     onRuntimeInitialized: () => {
       const button = $('start');
       button.textContent = 'スタート';
