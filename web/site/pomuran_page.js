@@ -26,16 +26,42 @@
 
   function saveUserFolder() { pomuranStorage.save(showMessage); }
 
+  // A running AudioContext renders all the time, silence too (a thread of the page and
+  // the browser's audio service): it runs only while one of its users holds it, as the
+  // effects' device does from its opening to its release when quiet (web_sound.cpp), and
+  // is suspended otherwise. A user that plays on it waits for it to run (whenRunning).
+  function makeAudioHolds(audio) {
+    const users = new Set();
+    const wanted = () => users.size > 0 && !document.hidden;
+    audio.settle = () => {
+      const context = audio.context;
+      if (!context || context.state === 'closed') return;
+      if (wanted() && context.state === 'suspended') context.resume().catch(() => {});
+      else if (!wanted() && context.state === 'running') context.suspend().catch(() => {});
+    };
+    audio.hold = (user, held) => {
+      if (held) users.add(user); else users.delete(user);
+      audio.settle();
+    };
+    audio.whenRunning = (run) => {
+      const context = audio.context;
+      if (!context || context.state === 'running') { run(); return; }
+      context.resume().then(run, () => {});
+    };
+  }
+
   // The effects' sounds: an AudioContext made in the start gesture, and the shipped wave
   // files decoded before the play starts (the play loads them by path).
   async function prepareAudio() {
     const audio = Module.pomuranAudio || (Module.pomuranAudio = { decoded: {}, channels: {}, started: 0 });
+    if (!audio.hold) makeAudioHolds(audio);
     if (!audio.context) {
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
       try { audio.context = new Context(); } catch (e) { return; }
     }
-    if (audio.context.state === 'suspended') audio.context.resume().catch(() => {});
+    // Made in the gesture, the context may run; it waits suspended until a sound is played.
+    audio.settle();
     const jobs = [];
     for (const name of FS.readdir(dataFolder)) {
       const path = dataFolder + '/' + name;
@@ -189,12 +215,12 @@
   // While the page is hidden nothing runs or draws, and the effects are silent; shown
   // again, the timers that came due fire once and the screen is painted.
   document.addEventListener('visibilitychange', () => {
-    const context = Module.pomuranAudio && Module.pomuranAudio.context;
+    const audio = Module.pomuranAudio;
     if (document.hidden) {
       stopDriving();
-      if (context && context.state === 'running') context.suspend().catch(() => {});
+      if (audio && audio.settle) audio.settle();
     } else if (playing) {
-      if (context && context.state === 'suspended') context.resume().catch(() => {});
+      if (audio && audio.settle) audio.settle();
       runTimers();
       requestPaint();  // what waited while hidden
     }
