@@ -74,11 +74,14 @@
   }
 
   // Timers run from a timeout at the time the core's schedule asked to be woken at (it
-  // says so at every change, onWakeAt); painting waits for an animation frame, which the
-  // core asks for when it has areas to paint (onPaintWanted). A pass of the timers may
-  // change the schedule several times (a timer stopped, another restarted): the timeout
-  // is armed once, for where the schedule ended up.
-  let inTimers = false;
+  // says so at every change, onWakeAt). The core asks for a paint when it has areas to
+  // paint (onPaintWanted): what a pass of the timers changed is painted at the end of the
+  // pass, in the same task, as any canvas animation draws in its timer (an animation frame
+  // of its own would cost the browser one more task and frame callback per step); other
+  // changes (the start, input) are painted on the next animation frame. A pass may change
+  // the schedule several times (a timer stopped, another restarted): the timeout is armed
+  // once, for where the schedule ended up.
+  let inTimers = false, paintAfterTimers = false;
   function armTimeout(due) {
     if (inTimers) { nextDue = due; return; }
     if (due === nextDue && timeout) return;
@@ -101,6 +104,7 @@
     timeout = 0;
     if (!playing || document.hidden) return;
     inTimers = true;
+    paintAfterTimers = false;
     let next;
     try {
       next = Module._pomuran_run_timers();
@@ -109,8 +113,14 @@
     }
     if (next < 0 && Module._pomuran_playing() === 0) { endPlay(); return; }
     armTimeout(next);
+    if (paintAfterTimers) {
+      paintAfterTimers = false;
+      if (frame) cancelAnimationFrame(frame);
+      paint();
+    }
   }
   function requestPaint() {
+    if (inTimers) { paintAfterTimers = true; return; }
     if (!frame && playing && !document.hidden) frame = requestAnimationFrame(paint);
   }
   function paint() {
