@@ -21,9 +21,12 @@ namespace {
 // Puts one band of RGBA bytes into the canvas; the first band after a start is reported
 // to the page (its first-frame time).
 EM_JS(void, pomu_js_present, (const uint8_t* rgba, int left, int top, int width, int height), {
-  const canvas = document.getElementById('screen');
-  if (!canvas) return;
-  if (!Module.screenContext || Module.screenContext.canvas !== canvas) Module.screenContext = canvas.getContext('2d');
+  // The canvas is looked up once, and again only once it has left the document.
+  if (!Module.screenContext || !Module.screenContext.canvas.isConnected) {
+    const canvas = document.getElementById('screen');
+    if (!canvas) return;
+    Module.screenContext = canvas.getContext('2d');
+  }
   const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
   Module.screenContext.putImageData(new ImageData(bytes, width, height), left, top);
   if (Module.onBandPresented) Module.onBandPresented();
@@ -108,8 +111,9 @@ class WebFormHost : public FormHost {
     if (visible) WantPaint();
   }
   void Invalidate(const Rect& area) override {
+    const bool wasEmpty = dirty_.empty();
     dirty_.Add(area);
-    WantPaint();
+    if (wasEmpty) WantPaint();  // the page asked for a paint at the first waiting area
   }
   void PresentBand(const PixelView& band) override {
     if (!OwnsCanvas()) return;
