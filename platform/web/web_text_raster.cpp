@@ -37,14 +37,23 @@ EM_JS(void, pomu_js_draw_text,
         // as Windows lays out a text cell (the glyphs' tops then lie inside the box).
         ctx.textBaseline = 'alphabetic';
         const ascent = ctx.measureText(source).fontBoundingBoxAscent || lineHeight * 0.88;
+        // Each string the layout needs is measured once.
+        const widths = new Map();
+        const measure = (t) => {
+          let w = widths.get(t);
+          if (w === undefined) widths.set(t, w = ctx.measureText(t).width);
+          return w;
+        };
         const lines = [];
         // (No escapes in this body: it reaches JavaScript through a C string.)
         const NL = String.fromCharCode(10), CR = String.fromCharCode(13);
         for (const paragraph of source.split(CR + NL).join(NL).split(CR).join(NL).split(NL)) {
-          if (!wrap) { lines.push(paragraph); continue; }
+          // A paragraph that fits is one line: a text grows no narrower as it gets longer,
+          // so none of its beginnings would be too wide either.
+          if (!wrap || measure(paragraph) <= width) { lines.push(paragraph); continue; }
           let line = "";
           for (const ch of paragraph) {
-            if (line && ctx.measureText(line + ch).width > width) {
+            if (line && measure(line + ch) > width) {
               const space = line.lastIndexOf(' ');
               if (space > 0 && ch !== ' ') { lines.push(line.slice(0, space)); line = line.slice(space + 1) + ch; }
               else { lines.push(line); line = ch === " " ? "" : ch; }
@@ -53,7 +62,7 @@ EM_JS(void, pomu_js_draw_text,
           lines.push(line);
         }
         const placed = lines.map((line) => {
-          const w = ctx.measureText(line).width;
+          const w = measure(line);
           return { line, x : align == 1 ? width - w : align == 2 ? (width - w) / 2 : 0 };
         });
         [ 0x000000, 0xFFFFFF ].forEach((background, half) => {
