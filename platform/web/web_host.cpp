@@ -12,6 +12,7 @@
 #include "platform/form.h"
 #include "platform/scheduler.h"
 #include "platform/system.h"
+#include "platform/web/repaint_areas.h"
 #include "platform/web/web_host.h"
 
 namespace platform {
@@ -20,9 +21,12 @@ namespace {
 // Puts one band of RGBA bytes into the canvas; the first band after a start is reported
 // to the page (its first-frame time).
 EM_JS(void, pomu_js_present, (const uint8_t* rgba, int left, int top, int width, int height), {
-  const canvas = document.getElementById('screen');
-  if (!canvas) return;
-  if (!Module.screenContext || Module.screenContext.canvas !== canvas) Module.screenContext = canvas.getContext('2d');
+  // The canvas is looked up once, and again only once it has left the document.
+  if (!Module.screenContext || !Module.screenContext.canvas.isConnected) {
+    const canvas = document.getElementById('screen');
+    if (!canvas) return;
+    Module.screenContext = canvas.getContext('2d');
+  }
   const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
   Module.screenContext.putImageData(new ImageData(bytes, width, height), left, top);
   if (Module.onBandPresented) Module.onBandPresented();
@@ -38,6 +42,12 @@ EM_JS(void, pomu_js_set_canvas_size, (int width, int height), {
   const ratio = window.devicePixelRatio || 1;
   canvas.style.width = (width / ratio) + 'px';
   canvas.style.height = (height / ratio) + 'px';
+});
+
+// Asks the page for an animation frame to paint in: the canvas has areas waiting. The page
+// asks for no frame otherwise, so a timer tick that changed nothing costs no frame.
+EM_JS(void, pomu_js_request_paint, (), {
+  if (Module.onPaintWanted) Module.onPaintWanted();
 });
 
 uintptr_t g_nextHandle = 0x10000;
@@ -93,17 +103,17 @@ class WebFormHost : public FormHost {
   void SetBounds(const Rect& bounds) override {
     bounds_ = bounds;
     if (OwnsCanvas()) pomu_js_set_canvas_size(bounds.width, bounds.height);
-    dirty_ = {Rect{0, 0, bounds.width, bounds.height}};
+    dirty_.Reset(Rect{0, 0, bounds.width, bounds.height});
+    WantPaint();
   }
-  void SetVisible(bool visible) override { visible_ = visible; }
+  void SetVisible(bool visible) override {
+    visible_ = visible;
+    if (visible) WantPaint();
+  }
   void Invalidate(const Rect& area) override {
-    dirty_.push_back(area);
-    // Many small areas are merged into one, as a window's update region would be.
-    if (dirty_.size() > 64) {
-      Rect all;
-      for (const Rect& r : dirty_) all = Union(all, r);
-      dirty_ = {all};
-    }
+    const bool wasEmpty = dirty_.empty();
+    dirty_.Add(area);
+    if (wasEmpty) WantPaint();  // the page asked for a paint at the first waiting area
   }
   void PresentBand(const PixelView& band) override {
     if (!OwnsCanvas()) return;
@@ -138,20 +148,22 @@ class WebFormHost : public FormHost {
   // ask for more areas, which wait for the next frame.
   void PaintWaitingAreas() {
     if (dirty_.empty() || !visible_ || destroyed_) return;
-    std::vector<Rect> areas;
-    areas.swap(dirty_);
-    for (const Rect& area : areas) form_.PaintArea(area);
+    for (const Rect& area : dirty_.Take()) form_.PaintArea(area);
   }
   Form& form() { return form_; }
 
  private:
+  void WantPaint() {
+    if (OwnsCanvas() && visible_ && !dirty_.empty()) pomu_js_request_paint();
+  }
+
   Form& form_;
   uintptr_t handle_;
   Rect bounds_;
   bool visible_ = false, destroyed_ = false;
   bool colorKeyEnabled_ = false;
   Color colorKey_ = 0;
-  std::vector<Rect> dirty_;
+  web::RepaintAreas dirty_;
   std::vector<uint8_t> rgba_;
 };
 

@@ -2,7 +2,10 @@
 // may not start sound without one) and decodes the shipped wave files before the play
 // starts (decoding is asynchronous, Load is not): Load finds the decoded sound by its path,
 // Play starts a fresh source node on the channel's sound and stops the channel's last one,
-// as a DirectSound buffer restarts from its beginning. (The music's output is web_music.cpp.)
+// as a DirectSound buffer restarts from its beginning. The context runs only while the
+// device is open (Open to Close, which the core calls when the effects have gone quiet):
+// the page suspends it otherwise, since a running context costs CPU even in silence. (The
+// music's output is web_music.cpp; it holds the context while a song plays.)
 #include <emscripten.h>
 
 #include <algorithm>
@@ -18,6 +21,7 @@ EM_JS(int, pomu_js_audio_open, (), {
   const audio = Module.pomuranAudio;
   if (!audio || !audio.context || audio.context.state === 'closed') return 0;
   audio.channels = audio.channels || {};
+  if (audio.hold) audio.hold('effects', true);
   return 1;
 });
 
@@ -41,8 +45,11 @@ EM_JS(int, pomu_js_audio_play, (int channel), {
   const source = audio.context.createBufferSource();
   source.buffer = slot.buffer;
   source.connect(audio.context.destination);
-  source.start();
   slot.source = source;
+  // A suspended context plays the sound once it runs again, unless the channel was
+  // restarted or closed meanwhile.
+  const start = () => { if (slot.source === source) source.start(); };
+  if (audio.whenRunning) audio.whenRunning(start); else start();
   audio.started = (audio.started || 0) + 1;
   return 1;
 });
@@ -52,8 +59,10 @@ EM_JS(void, pomu_js_audio_close, (), {
   if (!audio || !audio.channels) return;
   for (const slot of Object.values(audio.channels)) {
     if (slot.source) try { slot.source.stop(); } catch (e) {}
+    slot.source = null;  // a start still waiting for the context is dropped
   }
   audio.channels = {};
+  if (audio.hold) audio.hold('effects', false);
 });
 
 class WebAudioEffectOutput : public EffectOutput {

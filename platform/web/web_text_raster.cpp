@@ -1,5 +1,5 @@
-// Captions drawn with the canvas's own text (fillText) into a scratch canvas, once over
-// black and once over white; the core turns the two drawings into a coverage image.
+// Captions drawn with the canvas's own text (fillText) into a scratch canvas, over black
+// and over white; the core turns the two drawings into a coverage image.
 // The Windows face names are not on the page: a Mincho face falls back to the browser's
 // serif font, every other face to its sans-serif font (both Japanese on a Japanese system).
 #include <emscripten.h>
@@ -15,40 +15,45 @@
 namespace platform {
 namespace {
 
-// Draws the text into a `width` x `height` box over `background` and copies the pixels
-// into `out` as 0x00RRGGBB. Lines wrap at the box's width when `wrap` (between any two
-// characters, preferring a space), each `lineHeight` below the last.
+// Draws the text into a `width` x `height` box twice, over black and over white, and
+// copies the pixels into `overBlack` and `overWhite` as 0x00RRGGBB. Lines wrap at the
+// box's width when `wrap` (between any two characters, preferring a space), each
+// `lineHeight` below the last. The lines are laid out once and both drawings come from one
+// scratch canvas (the box over black above the box over white) in one read: a caption's
+// layout measures the text once per character, which costs more than the drawing.
 EM_JS(void, pomu_js_draw_text,
       (const char* text, const char* css, int color, int align, int wrap, int width, int height, int lineHeight,
-       int background, uint32_t* out),
+       uint32_t* overBlack, uint32_t* overWhite),
       {
         if (!Module.textCanvas) Module.textCanvas = document.createElement('canvas');
         const canvas = Module.textCanvas;
         if (canvas.width < width) canvas.width = width;
-        if (canvas.height < height) canvas.height = height;
+        if (canvas.height < 2 * height) canvas.height = 2 * height;
         const ctx = canvas.getContext('2d', {willReadFrequently : true});
         const hex = (c) => '#' + ('000000' + (c & 0xFFFFFF).toString(16)).slice(-6);
-        ctx.fillStyle = hex(background);
-        ctx.fillRect(0, 0, width, height);
-        ctx.save();
-        ctx.beginPath();
-        ctx.rect(0, 0, width, height);
-        ctx.clip();
         ctx.font = UTF8ToString(css);
         const source = UTF8ToString(text);
         // Each line's cell starts at its top, its glyphs on the baseline one ascent below,
         // as Windows lays out a text cell (the glyphs' tops then lie inside the box).
         ctx.textBaseline = 'alphabetic';
         const ascent = ctx.measureText(source).fontBoundingBoxAscent || lineHeight * 0.88;
-        ctx.fillStyle = hex(color);
+        // Each string the layout needs is measured once.
+        const widths = new Map();
+        const measure = (t) => {
+          let w = widths.get(t);
+          if (w === undefined) widths.set(t, w = ctx.measureText(t).width);
+          return w;
+        };
         const lines = [];
         // (No escapes in this body: it reaches JavaScript through a C string.)
         const NL = String.fromCharCode(10), CR = String.fromCharCode(13);
         for (const paragraph of source.split(CR + NL).join(NL).split(CR).join(NL).split(NL)) {
-          if (!wrap) { lines.push(paragraph); continue; }
+          // A paragraph that fits is one line: a text grows no narrower as it gets longer,
+          // so none of its beginnings would be too wide either.
+          if (!wrap || measure(paragraph) <= width) { lines.push(paragraph); continue; }
           let line = "";
           for (const ch of paragraph) {
-            if (line && ctx.measureText(line + ch).width > width) {
+            if (line && measure(line + ch) > width) {
               const space = line.lastIndexOf(' ');
               if (space > 0 && ch !== ' ') { lines.push(line.slice(0, space)); line = line.slice(space + 1) + ch; }
               else { lines.push(line); line = ch === " " ? "" : ch; }
@@ -56,16 +61,31 @@ EM_JS(void, pomu_js_draw_text,
           }
           lines.push(line);
         }
-        lines.forEach((line, i) => {
-          const w = ctx.measureText(line).width;
-          const x = align == 1 ? width - w : align == 2 ? (width - w) / 2 : 0;
-          ctx.fillText(line, x, i * lineHeight + ascent);
+        const placed = lines.map((line) => {
+          const w = measure(line);
+          return { line, x : align == 1 ? width - w : align == 2 ? (width - w) / 2 : 0 };
         });
-        ctx.restore();
-        const pixels = ctx.getImageData(0, 0, width, height).data;
-        const target = new Uint32Array(HEAPU8.buffer, out, width * height);
-        for (let i = 0, p = 0; i < target.length; ++i, p += 4)
-          target[i] = (pixels[p] << 16) | (pixels[p + 1] << 8) | pixels[p + 2];
+        [ 0x000000, 0xFFFFFF ].forEach((background, half) => {
+          const top = half * height;
+          ctx.fillStyle = hex(background);
+          ctx.fillRect(0, top, width, height);
+          ctx.save();
+          ctx.beginPath();
+          ctx.rect(0, top, width, height);
+          ctx.clip();
+          ctx.fillStyle = hex(color);
+          placed.forEach((p, i) => ctx.fillText(p.line, p.x, top + i * lineHeight + ascent));
+          ctx.restore();
+        });
+        const pixels = ctx.getImageData(0, 0, width, 2 * height).data;
+        const count = width * height;
+        const black = new Uint32Array(HEAPU8.buffer, overBlack, count);
+        const white = new Uint32Array(HEAPU8.buffer, overWhite, count);
+        for (let i = 0, p = 0; i < count; ++i, p += 4) {
+          black[i] = (pixels[p] << 16) | (pixels[p + 1] << 8) | pixels[p + 2];
+          const q = p + 4 * count;
+          white[i] = (pixels[q] << 16) | (pixels[q + 1] << 8) | pixels[q + 2];
+        }
       });
 
 // Width and height of one line: the advance, and the font's ascent plus descent.
@@ -90,9 +110,7 @@ class CanvasTextRaster : public TextRaster {
     const size_t count = static_cast<size_t>(box.width) * box.height;
     std::vector<Color> overBlack(count), overWhite(count);
     pomu_js_draw_text(utf8.c_str(), css.c_str(), static_cast<int>(font.color), alignCode, wordWrap, box.width,
-                      box.height, lineHeight, 0x000000, overBlack.data());
-    pomu_js_draw_text(utf8.c_str(), css.c_str(), static_cast<int>(font.color), alignCode, wordWrap, box.width,
-                      box.height, lineHeight, 0xFFFFFF, overWhite.data());
+                      box.height, lineHeight, overBlack.data(), overWhite.data());
     return TextImageFromDrawings(box.width, box.height, overBlack.data(), overWhite.data(), box.width);
   }
 

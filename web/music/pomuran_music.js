@@ -9,7 +9,9 @@
 //   stop()              the song stops and is closed
 //   pause(), resume()   the hidden page rests
 // The synthesizer and its SoundFont (about 6 MB) are loaded only when a play wants music
-// (prepare), once per page.
+// (prepare), once per page. The page suspends its AudioContext when nobody holds it (a
+// running context costs CPU even in silence): the music holds it while a song is open and
+// not paused, through the `hold` function the page hands to prepare.
 import { WorkletSynthesizer, Sequencer } from 'spessasynth_lib';
 import { BasicMIDI } from 'spessasynth_core';
 
@@ -19,11 +21,14 @@ const SOUND_FONT = 'TimGM6mb.sf2';
 let synth = null, sequencer = null, analyser = null, preparing = null;
 let song = null;  // the open song: { midi, name }
 let started = 0;  // songs started, for the page's tests
+let holdContext = () => {};
 
 // Loads the worklet and the SoundFont into `context` once; later calls wait for the first.
 // A failure (no AudioWorklet, the SoundFont not fetched) leaves the page without music and
-// lets a later play try again.
-function prepare(context) {
+// lets a later play try again. `hold(true)` keeps the context running, `hold(false)` lets
+// it rest.
+function prepare(context, hold) {
+  if (hold) holdContext = hold;
   if (synth) return Promise.resolve(true);
   if (!preparing) {
     preparing = (async () => {
@@ -57,9 +62,11 @@ function silence() {
   if (!sequencer) return;
   sequencer.pause();
   synth.stopAll(true);
+  holdContext(false);
 }
 
 function play(midi) {
+  holdContext(true);
   sequencer.loadNewSongList([midi]);
   sequencer.play();
   started++;
@@ -94,17 +101,22 @@ window.pomuranMusic = {
   },
   pause() {
     if (song && !sequencer.paused) sequencer.pause();
+    holdContext(false);
   },
   resume() {
-    if (song && sequencer.paused && !sequencer.isFinished) sequencer.play();
+    if (song && sequencer.paused && !sequencer.isFinished) {
+      holdContext(true);
+      sequencer.play();
+    }
   },
   // For the page's tests: the open song's name, whether it rests, the songs started, and the loudest sample
-  // of the output's last 2048 (0 when silent).
+  // of the output's last 2048 (0 when silent; a suspended context sounds nothing, while its
+  // analyser still holds the samples of the moment it was suspended).
   get songName() { return song ? song.name : ''; },
   get paused() { return Boolean(song && sequencer.paused && !sequencer.isFinished); },
   get started() { return started; },
   level() {
-    if (!analyser) return 0;
+    if (!analyser || analyser.context.state !== 'running') return 0;
     const samples = new Float32Array(analyser.fftSize);
     analyser.getFloatTimeDomainData(samples);
     return samples.reduce((peak, v) => Math.max(peak, Math.abs(v)), 0);

@@ -26,11 +26,36 @@
 
   function saveUserFolder() { pomuranStorage.save(showMessage); }
 
+  // A running AudioContext renders all the time, silence too (a thread of the page and
+  // the browser's audio service): it runs only while one of its users holds it, as the
+  // effects' device does from its opening to its release when quiet (web_sound.cpp), and
+  // is suspended otherwise. A user that plays on it waits for it to run (whenRunning).
+  function makeAudioHolds(audio) {
+    const users = new Set();
+    const wanted = () => users.size > 0 && !document.hidden;
+    audio.settle = () => {
+      const context = audio.context;
+      if (!context || context.state === 'closed') return;
+      if (wanted() && context.state === 'suspended') context.resume().catch(() => {});
+      else if (!wanted() && context.state === 'running') context.suspend().catch(() => {});
+    };
+    audio.hold = (user, held) => {
+      if (held) users.add(user); else users.delete(user);
+      audio.settle();
+    };
+    audio.whenRunning = (run) => {
+      const context = audio.context;
+      if (!context || context.state === 'running') { run(); return; }
+      context.resume().then(run, () => {});
+    };
+  }
+
   // The page's one AudioContext, for the effects and the music. Made in the start gesture,
-  // or earlier, suspended, when the music's synthesizer is loaded before the play; the start
-  // gesture then lets it run.
+  // or earlier when the music's synthesizer is loaded before the play; it runs while one of
+  // its users holds it (makeAudioHolds).
   function audioContext() {
     const audio = Module.pomuranAudio || (Module.pomuranAudio = { decoded: {}, channels: {}, started: 0 });
+    if (!audio.hold) makeAudioHolds(audio);
     if (!audio.context) {
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return null;
@@ -60,7 +85,8 @@
   function prepareMusic() {
     const context = Module._pomuran_music_wanted() ? audioContext() : null;
     if (!context) return Promise.resolve(false);
-    return loadMusicScript().then((loaded) => loaded && window.pomuranMusic.prepare(context));
+    return loadMusicScript().then((loaded) => loaded &&
+      window.pomuranMusic.prepare(context, (held) => Module.pomuranAudio.hold('music', held)));
   }
 
   // The effects' sounds: the shipped wave files decoded before the play starts (the play
@@ -69,7 +95,8 @@
     const context = audioContext();
     if (!context) return;
     const audio = Module.pomuranAudio;
-    if (audio.context.state === 'suspended') audio.context.resume().catch(() => {});
+    // Made in the gesture, the context may run; it waits suspended until a sound is played.
+    audio.settle();
     const jobs = [];
     for (const name of FS.readdir(dataFolder)) {
       const path = dataFolder + '/' + name;
@@ -83,23 +110,54 @@
   }
 
   // Timers run from a timeout at the time the core's schedule asked to be woken at (it
-  // says so at every change, onWakeAt); painting waits for an animation frame.
+  // says so at every change, onWakeAt). The core asks for a paint when it has areas to
+  // paint (onPaintWanted): what a pass of the timers changed is painted at the end of the
+  // pass, in the same task, as any canvas animation draws in its timer (an animation frame
+  // of its own would cost the browser one more task and frame callback per step); other
+  // changes (the start, input) are painted on the next animation frame. A pass may change
+  // the schedule several times (a timer stopped, another restarted): the timeout is armed
+  // once, for where the schedule ended up.
+  let inTimers = false, paintAfterTimers = false;
   function armTimeout(due) {
+    if (inTimers) { nextDue = due; return; }
+    if (due === nextDue && timeout) return;
     nextDue = due;
     if (timeout) clearTimeout(timeout);
     timeout = 0;
-    if (playing && !document.hidden && due >= 0) timeout = setTimeout(runTimers, Math.max(0, due - performance.now()));
+    // The schedule counts whole milliseconds: a timeout for a fraction of one less would
+    // come before the timer is due and find nothing to run.
+    if (playing && !document.hidden && due >= 0) timeout = setTimeout(timeoutCame, Math.max(0, Math.ceil(due - performance.now())));
+  }
+  function timeoutCame() {
+    timeout = 0;
+    // A browser may run a timeout a little early: it waits on rather than running a pass
+    // that fires nothing.
+    if (nextDue >= 0 && performance.now() < nextDue) { armTimeout(nextDue); return; }
+    runTimers();
   }
   function runTimers() {
+    if (timeout) clearTimeout(timeout);
     timeout = 0;
     if (!playing || document.hidden) return;
-    const next = Module._pomuran_run_timers();
+    inTimers = true;
+    paintAfterTimers = false;
+    let next;
+    try {
+      next = Module._pomuran_run_timers();
+    } finally {
+      inTimers = false;
+    }
     if (next < 0 && Module._pomuran_playing() === 0) { endPlay(); return; }
-    requestPaint();
     armTimeout(next);
+    if (paintAfterTimers) {
+      paintAfterTimers = false;
+      if (frame) cancelAnimationFrame(frame);
+      paint();
+    }
   }
   function requestPaint() {
-    if (!frame && !document.hidden) frame = requestAnimationFrame(paint);
+    if (inTimers) { paintAfterTimers = true; return; }
+    if (!frame && playing && !document.hidden) frame = requestAnimationFrame(paint);
   }
   function paint() {
     frame = 0;
@@ -135,6 +193,7 @@
     playing = true;
     Module._pomuran_start();
     runTimers();
+    requestPaint();
   }
 
   function endPlay() {
@@ -203,21 +262,23 @@
   // silent: the screen rests (its timers stop, the song pauses) and the audio is suspended.
   // Shown again, the screen's timers start again, the song goes on and the screen is painted.
   document.addEventListener('visibilitychange', () => {
-    const context = Module.pomuranAudio && Module.pomuranAudio.context;
+    const audio = Module.pomuranAudio;
     if (document.hidden) {
       stopDriving();
       if (playing) Module._pomuran_page_shown(0);
-      if (context && context.state === 'running') context.suspend().catch(() => {});
+      if (audio && audio.settle) audio.settle();
     } else if (playing) {
-      if (context && context.state === 'suspended') context.resume().catch(() => {});
+      if (audio && audio.settle) audio.settle();
       Module._pomuran_page_shown(1);
       runTimers();
+      requestPaint();  // what waited while hidden
     }
   });
 
   window.Module = {
     preRun: [pomuranStorage.preRun(showMessage)],
     onWakeAt: (due) => armTimeout(due),
+    onPaintWanted: () => requestPaint(),
     onRuntimeInitialized: () => {
       const button = $('start');
       button.textContent = 'スタート';
