@@ -630,6 +630,17 @@ async function pick(page, id, files) {
   return settingsMessage(page);
 }
 
+// Opens the first page with `query`, starts the play with its button (a user's gesture, as
+// audio needs) and waits until a song plays (at most 20 s; a check then says what it heard).
+async function startWithMusic(page, query, timeout) {
+  await page.goto(pageUrl('index.html', query), timeout ? { waitUntil: 'load', timeout } : { waitUntil: 'load' });
+  await pageReady(page);
+  await page.click('#start');
+  await firstFrame(page);
+  await page.waitForFunction(() => window.pomuran.music && window.pomuran.music.state() === 1, { timeout: 20000 })
+    .catch(() => {});
+}
+
 // The loudest sample the music's analyser saw over `ms`, sampled every 50 ms.
 async function musicPeak(page, ms) {
   return page.evaluate(async (ms) => {
@@ -721,12 +732,7 @@ async function checkMusic(browser) {
 
     await report.check('the one song plays offline after a visit that played it', async () => {
       return offline(page, async () => {
-        await page.goto(pageUrl('index.html', '?stay'), { waitUntil: 'load', timeout: 20000 });
-        await pageReady(page);
-        await page.click('#start');
-        await firstFrame(page);
-        await page.waitForFunction(() => window.pomuran.music && window.pomuran.music.state() === 1, { timeout: 20000 })
-          .catch(() => {});
+        await startWithMusic(page, '?stay', 20000);
         const peak = await musicPeak(page, 1000);
         const name = await page.evaluate(() => window.pomuran.music && window.pomuran.music.songName);
         return { ok: name === 'input-tune.mid' && peak > 0.01,
@@ -781,12 +787,7 @@ async function checkMusic(browser) {
       return { ok: hidden.paused && shown === 1, detail: `hidden: ${JSON.stringify(hidden)}, shown again: state ${shown}` };
     });
     await report.check('the music stops when a key ends the play', async () => {
-      await page.goto(pageUrl('index.html'), { waitUntil: 'load' });
-      await pageReady(page);
-      await page.click('#start');
-      await firstFrame(page);
-      await page.waitForFunction(() => window.pomuran.music && window.pomuran.music.state() === 1, { timeout: 20000 })
-        .catch(() => {});
+      await startWithMusic(page, '');
       const before = await musicPeak(page, 500);
       await page.keyboard.press('KeyA');
       await sleep(300);
