@@ -9,4 +9,6 @@ std::u16string FolderOfPath(const std::u16string& path) {
   return path.substr(0, cut) + u'\\';
 }
 
+std::u16string FileNameOfPath(const std::u16string& path) { return path.substr(path.find_last_of(u"\\/") + 1); }
+
 }  // namespace platform

@@ -9,4 +9,8 @@ namespace platform {
 // "C:\\a\\", "/tmp/x/b.scr" gives "/tmp/x\\"); empty when the path has no folder part.
 std::u16string FolderOfPath(const std::u16string& path);
 
+// The file name part of a path: what follows its last delimiter (the whole path when it has
+// none).
+std::u16string FileNameOfPath(const std::u16string& path);
+
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "app/web/page_answer.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/web/midi_check.h"
 #include "platform/web/upload_name.h"
@@ -31,8 +32,6 @@ using app::web::JsonString;
 
 std::u16string SingleFolder() { return store::ComputeUserDataFolder() + u"\\指定曲"; }
 std::u16string RandomFolder() { return store::ComputeUserDataFolder() + u"\\ランダムBGM"; }
-
-std::u16string FileName(const std::u16string& path) { return path.substr(path.find_last_of(u"\\/") + 1); }
 
 // The songs of the random set, by name, in the folder's order.
 std::vector<std::u16string> RandomSongs() {
@@ -71,9 +70,9 @@ EMSCRIPTEN_KEEPALIVE const char* pomuran_music_read() {
   const int mode = s.ReadBool(keys::kBgmRandom) ? 1 : s.ReadBool(keys::kBgmSingle) ? 0 : 2;
   const std::u16string name = s.ReadString(keys::kBgmName), folder = s.ReadString(keys::kBgmFolda);
   std::string json = "{\"mode\":" + std::to_string(mode);
-  json += ",\"single\":" + JsonString(PathDisplay(u"指定曲: ", FileName(name)));
+  json += ",\"single\":" + JsonString(PathDisplay(u"指定曲: ", platform::FileNameOfPath(name)));
   json += ",\"singleSet\":" + std::string(!name.empty() && platform::FileExists(name) ? "1" : "0");
-  json += ",\"folder\":" + JsonString(PathDisplay(u"指定フォルダ: ", FileName(folder)));
+  json += ",\"folder\":" + JsonString(PathDisplay(u"指定フォルダ: ", platform::FileNameOfPath(folder)));
   json += ",\"songs\":[";
   const std::vector<std::u16string> songs = folder.empty() ? std::vector<std::u16string>{} : RandomSongs();
   for (size_t i = 0; i < songs.size(); ++i) json += (i ? "," : "") + JsonString(songs[i]);

@@ -1,6 +1,7 @@
 // The browser's windows and event port. The screen form's window is the page's
 // <canvas id="screen">: finished bands are put into it as they come, and the areas a form
-// asks for are painted on the page's next animation frame. A browser cannot block: the
+// asks for are painted when the page paints (at the end of a pass of the timers, else on
+// its next animation frame). A browser cannot block: the
 // core's scheduler (platform/scheduler.h) tells the port when its next timer is due
 // (WakeAt), the page arms a timeout for that time, and its callback runs the due timers.
 #include <emscripten.h>

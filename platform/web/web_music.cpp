@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -45,7 +46,7 @@ class SynthMusicOutput : public MusicOutput {
       pomu_js_music_call("stop");
       return;
     }
-    const std::string name = ToUtf8(path.substr(path.find_last_of(u"\\/") + 1));
+    const std::string name = ToUtf8(FileNameOfPath(path));
     pomu_js_music_start(bytes.data(), static_cast<int>(bytes.size()), name.c_str());
   }
   State Query() override {

@@ -59,13 +59,34 @@
     return decode(Module.HEAPU8.slice(start, start + length));
   }
 
+  // Copies `bytes` into the module's memory for the call `use(at)` and frees them after it.
+  function withModuleBytes(bytes, use) {
+    const at = Module._malloc(bytes.length || 1);
+    Module.HEAPU8.set(bytes, at);
+    try {
+      return use(at);
+    } finally {
+      Module._free(at);
+    }
+  }
+
+  // A list entry: its text and a 削除 button that calls `onDelete`.
+  function deletableItem(text, onDelete) {
+    const item = document.createElement('li');
+    const name = document.createElement('span');
+    name.textContent = text;
+    const remove = document.createElement('button');
+    remove.type = 'button';
+    remove.textContent = '削除';
+    remove.addEventListener('click', onDelete);
+    item.append(name, ' ', remove);
+    return item;
+  }
+
   // Stores the bytes as they are (the screen reads all three encodings) when they hold a
   // valid idiom.
   function writeIdioms(bytes) {
-    const at = Module._malloc(bytes.length || 1);
-    Module.HEAPU8.set(bytes, at);
-    const problem = Module.UTF8ToString(Module._pomuran_idioms_write(at, bytes.length));
-    Module._free(at);
+    const problem = withModuleBytes(bytes, (at) => Module.UTF8ToString(Module._pomuran_idioms_write(at, bytes.length)));
     showMessage(problem);
     if (!problem) {
       $('idioms').value = readIdioms();
@@ -83,15 +104,7 @@
     const paths = Module.ccall('pomuran_pictures_list', 'string', [], []).split('\n');
     paths.pop();  // the text ends with a line break
     paths.forEach((path, position) => {
-      const item = document.createElement('li');
-      const name = document.createElement('span');
-      name.textContent = path.split(/[\\/]/).pop();
-      const remove = document.createElement('button');
-      remove.type = 'button';
-      remove.textContent = '削除';
-      remove.addEventListener('click', () => removePicture(position));
-      item.append(name, ' ', remove);
-      list.append(item);
+      list.append(deletableItem(path.split(/[\\/]/).pop(), () => removePicture(position)));
     });
   }
 
@@ -110,10 +123,8 @@
     for (const file of files) {
       if (file.size > 64 << 20) { problems.push(file.name + ' は大きすぎます（64 MB まで）。'); continue; }
       const bytes = new Uint8Array(await file.arrayBuffer());
-      const at = Module._malloc(bytes.length || 1);
-      Module.HEAPU8.set(bytes, at);
-      const problem = Module.ccall('pomuran_picture_add', 'string', ['string', 'number', 'number'], [file.name, at, bytes.length]);
-      Module._free(at);
+      const problem = withModuleBytes(bytes, (at) =>
+        Module.ccall('pomuran_picture_add', 'string', ['string', 'number', 'number'], [file.name, at, bytes.length]));
       if (problem) problems.push(problem);
     }
     showMessage(problems.join(' '));
@@ -139,15 +150,7 @@
     $('randomFolder').textContent = music.folder + (music.songs.length ? '（' + music.songs.length + ' 曲）' : '');
     const list = $('randomList');
     list.textContent = '';
-    for (const name of music.songs) {
-      const item = document.createElement('li');
-      const remove = document.createElement('button');
-      remove.type = 'button';
-      remove.textContent = '削除';
-      remove.addEventListener('click', () => removeSong(name));
-      item.append(name + ' ', remove);
-      list.append(item);
-    }
+    for (const name of music.songs) list.append(deletableItem(name, () => removeSong(name)));
     $('singleSong').disabled = selectedMusic() !== 0;
     $('randomSongs').disabled = selectedMusic() !== 1;
   }
@@ -172,10 +175,8 @@
   async function takeSingleSong(file) {
     if (file.size > maxSongBytes) { showMessage(file.name + ' は大きすぎます（16 MB まで）。'); return; }
     const bytes = new Uint8Array(await file.arrayBuffer());
-    const at = Module._malloc(bytes.length || 1);
-    Module.HEAPU8.set(bytes, at);
-    const problem = Module.ccall('pomuran_music_single', 'string', ['string', 'number', 'number'], [file.name, at, bytes.length]);
-    Module._free(at);
+    const problem = withModuleBytes(bytes, (at) =>
+      Module.ccall('pomuran_music_single', 'string', ['string', 'number', 'number'], [file.name, at, bytes.length]));
     musicDone(problem, !problem);
   }
 
