@@ -502,8 +502,10 @@ async function checkAddedIdioms(browser) {
     await report.check(`with added idioms first, the play draws the added idiom ${ADDED_IDIOM} and its meaning`, async () => {
       const wanted = [...ADDED_IDIOM, ADDED_MEANING.slice(0, 3), '\uFF5E'];
       const drawn = async () => (await page.evaluate(() => window.__drawnText)).join('\n');
-      // A ball's character is drawn when the ball drops: four drops take about 8 s.
-      await page.waitForFunction((w) => w.every((t) => window.__drawnText.join('\n').includes(t)), { timeout: 30000 }, wanted)
+      // A ball's character is drawn when the ball drops: four drops take about 8 s, but the
+      // idiom's characters fall mixed with the next idioms' in the order the game draws, so
+      // its last one may come many drops later.
+      await page.waitForFunction((w) => w.every((t) => window.__drawnText.join('\n').includes(t)), { timeout: 60000 }, wanted)
         .catch(() => {});
       const text = await drawn();
       await shot(page, 'added-idiom.png');
