@@ -20,7 +20,10 @@ namespace platform {
 namespace {
 
 // Puts one band of RGBA bytes into the canvas; the first band after a start is reported
-// to the page (its first-frame time).
+// to the page (its first-frame time). The bands come from one buffer that keeps its place
+// while it is large enough, and most have one of a few sizes (a ball's cell, a cell and
+// its step): the view of each place and size is made once and kept until the memory
+// grows (which moves the buffer).
 EM_JS(void, pomu_js_present, (const uint8_t* rgba, int left, int top, int width, int height), {
   // The canvas is looked up once, and again only once it has left the document.
   if (!Module.screenContext || !Module.screenContext.canvas.isConnected) {
@@ -28,8 +31,17 @@ EM_JS(void, pomu_js_present, (const uint8_t* rgba, int left, int top, int width,
     if (!canvas) return;
     Module.screenContext = canvas.getContext('2d');
   }
-  const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-  Module.screenContext.putImageData(new ImageData(bytes, width, height), left, top);
+  if (Module.bandViewsOf !== HEAPU8.buffer || Module.bandViews.size > 64) {
+    Module.bandViewsOf = HEAPU8.buffer;
+    Module.bandViews = new Map();
+  }
+  const key = rgba + ':' + width + 'x' + height;
+  let band = Module.bandViews.get(key);
+  if (!band) {
+    band = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+    Module.bandViews.set(key, band);
+  }
+  Module.screenContext.putImageData(band, left, top);
   if (Module.onBandPresented) Module.onBandPresented();
 });
 

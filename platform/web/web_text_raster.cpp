@@ -15,28 +15,56 @@
 namespace platform {
 namespace {
 
+// The scratch canvas's context with `css` as its font, and that font's ascent and
+// descent. Setting a context's font parses it and looks the face up, and a font's metrics
+// are the same for every text: the font is set only when it changes, and its metrics are
+// measured once per font.
+EM_JS(void, pomu_js_text_helpers, (), {
+  if (Module.textContext) return;
+  const metrics = new Map();
+  let context = null, current = null;
+  Module.textContext = (css) => {
+    if (!context) {
+      Module.textCanvas = Module.textCanvas || document.createElement('canvas');
+      context = Module.textCanvas.getContext('2d', {willReadFrequently : true});
+    }
+    // A resized scratch canvas forgets its context's state, the font with it.
+    if (css !== current || context.font === '10px sans-serif') { context.font = css; current = css; }
+    return context;
+  };
+  Module.fontMetrics = (css) => {
+    let m = metrics.get(css);
+    if (!m) {
+      const measured = Module.textContext(css).measureText('あ');
+      m = { ascent : measured.fontBoundingBoxAscent || 0, descent : measured.fontBoundingBoxDescent || 0 };
+      metrics.set(css, m);
+    }
+    return m;
+  };
+});
+
 // Draws the text into a `width` x `height` box twice, over black and over white, and
 // copies the pixels into `overBlack` and `overWhite` as 0x00RRGGBB. Lines wrap at the
 // box's width when `wrap` (between any two characters, preferring a space), each
 // `lineHeight` below the last. The lines are laid out once and both drawings come from one
 // scratch canvas (the box over black above the box over white) in one read: a caption's
-// layout measures the text once per character, which costs more than the drawing.
+// layout measures the text once per character, which costs more than the drawing. A
+// left-aligned text that does not wrap is drawn without being measured.
 EM_JS(void, pomu_js_draw_text,
       (const char* text, const char* css, int color, int align, int wrap, int width, int height, int lineHeight,
        uint32_t* overBlack, uint32_t* overWhite),
       {
-        if (!Module.textCanvas) Module.textCanvas = document.createElement('canvas');
-        const canvas = Module.textCanvas;
+        const canvas = Module.textCanvas || (Module.textCanvas = document.createElement('canvas'));
         if (canvas.width < width) canvas.width = width;
         if (canvas.height < 2 * height) canvas.height = 2 * height;
-        const ctx = canvas.getContext('2d', {willReadFrequently : true});
+        const font = UTF8ToString(css);
+        const ctx = Module.textContext(font);
         const hex = (c) => '#' + ('000000' + (c & 0xFFFFFF).toString(16)).slice(-6);
-        ctx.font = UTF8ToString(css);
         const source = UTF8ToString(text);
         // Each line's cell starts at its top, its glyphs on the baseline one ascent below,
         // as Windows lays out a text cell (the glyphs' tops then lie inside the box).
         ctx.textBaseline = 'alphabetic';
-        const ascent = ctx.measureText(source).fontBoundingBoxAscent || lineHeight * 0.88;
+        const ascent = Module.fontMetrics(font).ascent || lineHeight * 0.88;
         // Each string the layout needs is measured once.
         const widths = new Map();
         const measure = (t) => {
@@ -62,8 +90,9 @@ EM_JS(void, pomu_js_draw_text,
           lines.push(line);
         }
         const placed = lines.map((line) => {
+          if (align == 0) return { line, x : 0 };
           const w = measure(line);
-          return { line, x : align == 1 ? width - w : align == 2 ? (width - w) / 2 : 0 };
+          return { line, x : align == 1 ? width - w : (width - w) / 2 };
         });
         [ 0x000000, 0xFFFFFF ].forEach((background, half) => {
           const top = half * height;
@@ -88,24 +117,26 @@ EM_JS(void, pomu_js_draw_text,
         }
       });
 
-// Width and height of one line: the advance, and the font's ascent plus descent.
-EM_JS(void, pomu_js_measure_text, (const char* text, const char* css, int* size), {
-  if (!Module.textCanvas) Module.textCanvas = document.createElement('canvas');
-  const ctx = Module.textCanvas.getContext('2d', {willReadFrequently : true});
-  ctx.font = UTF8ToString(css);
-  const m = ctx.measureText(UTF8ToString(text));
-  const height = (m.fontBoundingBoxAscent || 0) + (m.fontBoundingBoxDescent || 0);
-  HEAP32[size >> 2] = Math.ceil(m.width);
-  HEAP32[(size >> 2) + 1] = Math.ceil(height);
+// The width of one line, its advance; its height is the font's (pomu_js_font_height).
+EM_JS(int, pomu_js_measure_text, (const char* text, const char* css), {
+  return Math.ceil(Module.textContext(UTF8ToString(css)).measureText(UTF8ToString(text)).width);
+});
+
+// The height of a line of the font: its ascent plus its descent.
+EM_JS(int, pomu_js_font_height, (const char* css), {
+  const m = Module.fontMetrics(UTF8ToString(css));
+  return Math.ceil(m.ascent + m.descent);
 });
 
 class CanvasTextRaster : public TextRaster {
  public:
+  CanvasTextRaster() { pomu_js_text_helpers(); }
+
   TextImage Rasterize(Size box, const std::u16string& text, const Font& font, TextAlign align,
                       bool wordWrap) override {
     if (box.width <= 0 || box.height <= 0) return TextImage();
     const std::string utf8 = ToUtf8(text), css = ToUtf8(web::CssFont(font));
-    const int lineHeight = Measure(font, u"あ").height;
+    const int lineHeight = LineHeight(font, css);
     const int alignCode = align == TextAlign::Right ? 1 : align == TextAlign::Center ? 2 : 0;
     const size_t count = static_cast<size_t>(box.width) * box.height;
     std::vector<Color> overBlack(count), overWhite(count);
@@ -115,15 +146,20 @@ class CanvasTextRaster : public TextRaster {
   }
 
   Size Measure(const Font& font, const std::u16string& text) override {
-    int size[2] = {0, 0};
-    pomu_js_measure_text(ToUtf8(text).c_str(), ToUtf8(web::CssFont(font)).c_str(), size);
-    if (size[1] <= 0) size[1] = font.height + font.height / 4;
-    return Size{size[0], size[1]};
+    const std::string css = ToUtf8(web::CssFont(font));
+    return Size{pomu_js_measure_text(ToUtf8(text).c_str(), css.c_str()), LineHeight(font, css)};
   }
 
   // The faces the settings page offers (the Windows Mincho and Gothic families): each is
   // drawn with the browser's serif or sans-serif Japanese font.
   std::vector<std::u16string> InstalledFonts() override { return web::OfferedFonts(); }
+
+ private:
+  // A font without metrics (none of its faces loaded) takes a quarter more than its size.
+  static int LineHeight(const Font& font, const std::string& css) {
+    const int height = pomu_js_font_height(css.c_str());
+    return height > 0 ? height : font.height + font.height / 4;
+  }
 };
 
 }  // namespace

@@ -23,6 +23,7 @@ const WIDTH = 1920;
 const HEIGHT = 1080;
 const SETTLE_MS = 2000;
 const MB = 1024 * 1024;
+const CLOCK_TICKS = 100;  // /proc's unit of CPU time (USER_HZ)
 const PICTURE_OR_SOUNDFONT = /\.(bmp|jpe?g|png|gif|webp|sf2|sf3)$/i;
 
 function options() {
@@ -84,6 +85,23 @@ function pssMb(pid) {
   }
 }
 
+// CPU seconds of each thread of a process, by the thread's name (threads of one name
+// summed), from /proc/PID/task/*/stat; {} when the process is gone.
+function threadCpu(pid) {
+  const byName = {};
+  let tasks = [];
+  try { tasks = fs.readdirSync(`/proc/${pid}/task`); } catch { return byName; }
+  for (const task of tasks) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/task/${task}/stat`, 'utf8');
+      const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')).replace(/\d+$/, '');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      byName[name] = (byName[name] || 0) + (Number(fields[11]) + Number(fields[12])) / CLOCK_TICKS;
+    } catch { /* the thread ended */ }
+  }
+  return byName;
+}
+
 function metricsOf(list) {
   return Object.fromEntries(list.metrics.map((m) => [m.name, m.value]));
 }
@@ -105,6 +123,7 @@ async function measure(browser, browserSession, url, seconds, isPlay) {
   await sleep(SETTLE_MS);
   const before = metricsOf(await session.send('Performance.getMetrics'));
   const cpuBefore = await processCpu(browserSession);
+  const threadsBefore = Object.fromEntries(cpuBefore.filter((p) => p.type === 'renderer').map((p) => [p.id, threadCpu(p.id)]));
   await sleep(seconds * 1000);
   const after = metricsOf(await session.send('Performance.getMetrics'));
   const cpuAfter = await processCpu(browserSession);
@@ -118,6 +137,9 @@ async function measure(browser, browserSession, url, seconds, isPlay) {
   // Each process's own growth: a process may start or end between the two lists.
   const allCpu = cpuAfter.reduce((sum, p) => sum + p.cpuTime - cpuOf(cpuBefore, p.id), 0);
   const resident = pssMb(renderer.id) ?? 0;
+  const threads = {};
+  for (const [name, cpu] of Object.entries(threadCpu(renderer.id)))
+    threads[name] = cpu - ((threadsBefore[renderer.id] || {})[name] || 0);
   await page.close();
   return {
     task: after.TaskDuration - before.TaskDuration,
@@ -128,6 +150,7 @@ async function measure(browser, browserSession, url, seconds, isPlay) {
     wasm,
     resident,
     firstFrameMs,
+    threads,
   };
 }
 
@@ -249,6 +272,17 @@ async function main() {
     console.log(`  renderer main thread: page ${fmt(pageTask)} s, floor ${fmt(floorTask)} s, ratio ${fmt(pageTask / floorTask)}; ` +
       `script page ${fmt(total(sum.page, 'script'))} s, floor ${fmt(total(sum.floor, 'script'))} s`);
     console.log(`  all browser processes: page ${fmt(pageAll)} s, floor ${fmt(floorAll)} s, ratio ${fmt(pageAll / floorAll)}`);
+    // Where the renderer's time went, thread by thread (the main thread is named after the
+    // browser), summed over the rounds, the largest first.
+    const threadTotals = (list) => list.reduce((sum, r) => {
+      for (const [name, cpu] of Object.entries(r.threads)) sum[name] = (sum[name] || 0) + cpu;
+      return sum;
+    }, {});
+    const pageThreads = threadTotals(sum.page), floorThreads = threadTotals(sum.floor);
+    const names = [...new Set([...Object.keys(pageThreads), ...Object.keys(floorThreads)])]
+      .filter((n) => (pageThreads[n] || 0) + (floorThreads[n] || 0) >= 0.01)
+      .sort((a, b) => (pageThreads[b] || 0) - (pageThreads[a] || 0));
+    console.log(`  renderer threads (page / floor): ${names.map((n) => `${n} ${fmt(pageThreads[n] || 0)} / ${fmt(floorThreads[n] || 0)}`).join(', ')}`);
     console.log(`first frame: ${firsts.map((v) => fmt(v, 3)).join(', ')} s; median ${fmt(median(firsts), 3)} s, ` +
       `worst ${fmt(Math.max(...firsts), 3)} s (target <= 0.5 s: ${verdict(Math.max(...firsts) <= 0.5)})`);
     console.log(`memory (JS heap + WebAssembly, largest run): page ${fmt(pageMem, 1)} MB, floor ${fmt(floorMem, 1)} MB, ` +
