@@ -125,6 +125,10 @@
 #                      <repo>/build/e2e-win32 with win32)
 #   E2E_KEEP_PREFIX=1  keep the Wine prefix after a passing script (it is ~700 MB; a failing
 #                      script always keeps it for inspection)
+#   E2E_WINE64_LOADER  the 64-bit Wine loader (default: wine64 on the PATH, else
+#                      /usr/lib/wine/wine64); E2E_WINE_LOADER the loader of the delivery's
+#                      programs (the same with win64; /usr/lib/wine/wine with win32). Scripts
+#                      run them through E2E_WINE64 / E2E_WINE (see "Wine loaders" below)
 # Set by e2e_begin: E2E_NAME, E2E_DIR, E2E_HOME (= HOME), E2E_WINDOWS (the Windows folder),
 # E2E_USERDATA (HOME/ルルカ工房/PomuRanScrData), E2E_WIDTH, E2E_HEIGHT, DISPLAY, WINEPREFIX.
 
@@ -160,15 +164,29 @@ _e2e_first_command() {
   done
   return 1
 }
-# The prefix is always made by the 64-bit loader (a 64-bit Windows); the 32-bit delivery's
-# programs, and the tools a script runs beside them (reg), go through the 32-bit loader, so
-# they see the 32-bit view of the registry as a 32-bit program on Windows does.
-E2E_WINE64=${E2E_WINE64:-$(_e2e_first_command wine64 /usr/lib/wine/wine64 wine || echo wine64)}
+# Wine loaders. The prefix is always made by the 64-bit loader (a 64-bit Windows); the 32-bit
+# delivery's programs, and the tools a script runs beside them (reg), go through the 32-bit
+# loader, so they see the 32-bit view of the registry as a 32-bit program on Windows does.
+#
+# Scripts run Wine as "$E2E_WINE" / "$E2E_WINE64": the small wrappers in tests/e2e/loader/,
+# which start the loader (E2E_WINE_LOADER / E2E_WINE64_LOADER) with address-space
+# randomisation off (setarch -R; Wine's own child processes inherit it). Debian's Wine 8 has
+# no preloader, so nothing reserves Wine's fixed addresses before the loader's heap is placed,
+# and the kernel here puts that heap anywhere in the 1 GB above the loader (0x7d000000). About
+# one start in a few thousand, the heap covers 0x7ffe0000, where Wine must map the shared
+# user data: the start then ends at once with exit code 1
+#   err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data: c0000018
+# (a message WINEDEBUG=-all hides). Without randomisation the heap starts right after the
+# loader, far below that address.
+E2E_WINE64_LOADER=${E2E_WINE64_LOADER:-$(_e2e_first_command wine64 /usr/lib/wine/wine64 wine || echo wine64)}
 if [ "$E2E_ARCH" = win32 ]; then
-  E2E_WINE=${E2E_WINE:-$(_e2e_first_command /usr/lib/wine/wine wine || echo wine)}
+  E2E_WINE_LOADER=${E2E_WINE_LOADER:-$(_e2e_first_command /usr/lib/wine/wine wine || echo wine)}
 else
-  E2E_WINE=${E2E_WINE:-$E2E_WINE64}
+  E2E_WINE_LOADER=${E2E_WINE_LOADER:-$E2E_WINE64_LOADER}
 fi
+export E2E_WINE64_LOADER E2E_WINE_LOADER
+E2E_WINE64=$E2E_REPO/tests/e2e/loader/wine64
+E2E_WINE=$E2E_REPO/tests/e2e/loader/wine
 E2E_WINESERVER=${E2E_WINESERVER:-$(_e2e_first_command wineserver /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver || echo wineserver)}
 
 e2e_log() { echo "# $*"; }
