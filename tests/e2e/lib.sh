@@ -25,7 +25,7 @@
 # Session
 #   e2e_begin <name> [WxH[xDEPTH] | --no-wine]
 #       Wipes and creates build/e2e/<name>/ (E2E_DIR), with HOME=$E2E_DIR/home and
-#       WINEPREFIX=$E2E_DIR/prefix, WINEDEBUG=-all, LC_ALL=ja_JP.UTF-8 (GetACP() = 932),
+#       WINEPREFIX=$E2E_DIR/prefix, WINEDEBUG=-all,err+all, LC_ALL=ja_JP.UTF-8 (GetACP() = 932),
 #       starts Xvfb on a free display of the given size (default 1024x768x24) and exports
 #       DISPLAY, runs wineboot -i, maps the Japanese font names to the IPA fonts, sends Wine's
 #       sound through ALSA (no PulseAudio server runs here), keeps one Wine session (the
@@ -390,10 +390,12 @@ e2e_wine_session() {
   fi
 }
 
-# The Wine environment of every run: quiet, Japanese code page, no Mono or Gecko installer
-# dialogs while a prefix is made.
+# The Wine environment of every run: Japanese code page, no Mono or Gecko installer dialogs
+# while a prefix is made, and only Wine's error messages (no fixme lines): a start that Wine
+# ends at once then says why in its log. In a whole run they are a handful of lines, nearly
+# all from wineboot. E2E_WINEDEBUG replaces the setting (for example +process,+server).
 e2e_wine_environment() {
-  export WINEDEBUG=-all
+  export WINEDEBUG=${E2E_WINEDEBUG:--all,err+all}
   export LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8
   export WINEDLLOVERRIDES="mscoree,mshtml="
 }
