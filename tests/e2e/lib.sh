@@ -55,6 +55,7 @@
 #   e2e_wine <program> [args...]      foreground; returns the program's exit code; killed after
 #                                     E2E_TIMEOUT seconds (default 120, exit code 124)
 #   e2e_wine_bg <program> [args...]   background; prints the PID (output in logs/bg-<PID>.out/.err)
+#   e2e_bg_status <pid>               runs or exit code, and the tail of its stderr (for failures)
 #   e2e_wait_exit <pid> [timeout=30]  waits until a background program ended; returns its exit
 #                                     code, 124 when it still runs at the timeout
 #   e2e_running <pid>                 true while the process runs
@@ -436,12 +437,42 @@ e2e_wine_bg() {
     wait "$p"
     echo $? >"$E2E_DIR/logs/rc.$p"
   ) >/dev/null 2>&1 &
-  local i
+  local i pid shell
   for i in $(seq 100); do
     [ -s "$base.pid" ] && break
     sleep 0.05
   done
-  cat "$base.pid"
+  pid=$(cat "$base.pid")
+  # The PID is known as soon as the subshell has forked: until the copy of this shell has
+  # become the Wine loader, /proc/PID shows the script, not the program.
+  shell=$(readlink "/proc/$$/exe")
+  for i in $(seq 200); do
+    [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$shell" ] || break
+    sleep 0.01
+  done
+  echo "$pid"
+}
+
+# e2e_bg_status <pid>: how a background program stands, for a failure message: "runs", or its
+# exit code, then the last lines of what it wrote to stderr.
+e2e_bg_status() {
+  local pid=$1 i
+  if e2e_running "$pid"; then
+    echo "PID $pid runs"
+  else
+    # The subshell that waited for it writes the code a moment after the end.
+    for i in $(seq 20); do
+      [ -s "$E2E_DIR/logs/rc.$pid" ] && break
+      sleep 0.05
+    done
+    echo "PID $pid ended with exit code $(cat "$E2E_DIR/logs/rc.$pid" 2>/dev/null || echo '?')"
+  fi
+  if [ -s "$E2E_DIR/logs/bg-$pid.err" ]; then
+    echo "its stderr ends:"
+    tail -n 10 "$E2E_DIR/logs/bg-$pid.err"
+  else
+    echo "its stderr is empty"
+  fi
 }
 
 e2e_running() {
