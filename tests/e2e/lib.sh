@@ -380,10 +380,10 @@ e2e_begin() {
 
 # Starts the prefix's wineserver for the rest of the script and brings up Wine's desktop and
 # services with a first small program. Left to itself, wineserver shuts the prefix down
-# about 1.5 s after its last program ended and starts it again with the next one; a program
-# started while that happens, or two started together on a stopped prefix (a program and
-# the window driver that waits for it), has now and then ended at once with exit code 1 and
-# no output. A running session has neither race, and each program starts faster.
+# about 1.5 s after its last program ended and starts it all again with the next one; in a
+# running session each program starts faster. (Starts that ended at once with exit code 1
+# and no output were once put down to those restarts; that symptom is the loader's address
+# clash described at "Wine loaders", which comes in a running session as well.)
 e2e_wine_session() {
   "$E2E_WINESERVER" -p || return 1
   if [ -f "$E2E_PROGRAMS/wininfo.exe" ]; then
@@ -531,15 +531,6 @@ e2e_wininfo() {
   fi
   local out rc=0
   out=$(e2e_wine "$exe" "$@") || rc=$?
-  # Every path of wait, send, metrics and cursor prints a line, so exit code 1 with no output
-  # means Wine ended the driver before it ran (seen once in CI while a screen program started
-  # beside it). A driver that never ran did nothing, so it is run once more; list and close
-  # print nothing when no window matches, which is an answer, not a failed start.
-  if [ "$rc" -eq 1 ] && [ -z "$out" ] && [ "${1:-}" != list ] && [ "${1:-}" != close ]; then
-    echo "# wininfo.exe ${1:-} ended without output; running it once more" >&2
-    rc=0
-    out=$(e2e_wine "$exe" "$@") || rc=$?
-  fi
   [ -z "$out" ] || printf '%s\n' "$out"
   return "$rc"
 }
@@ -597,16 +588,14 @@ E2E_SCREEN_PID=""
 E2E_SCREEN_WINDOW=""
 e2e_screen_start() {
   [ $# -gt 0 ] || set -- /s
-  local attempt
-  for attempt in 1 2; do
-    E2E_SCREEN_PID=$(e2e_wine_bg "$POMU_SCR" "$@")
-    E2E_SCREEN_WINDOW=$(e2e_wininfo wait --class TPomuranScrForm --visible --timeout 30)
-    if [ -n "$E2E_SCREEN_WINDOW" ] || e2e_running "$E2E_SCREEN_PID"; then return 0; fi
-    # Right after the virtual display was restarted, Wine's loader has once ended a start at
-    # once (exit code 1, no output, no window); the next start worked. The program is started
-    # once more; one that fails every time still fails the caller's checks.
-    e2e_log "the screen program ended without showing its window; starting it once more"
-  done
+  E2E_SCREEN_PID=$(e2e_wine_bg "$POMU_SCR" "$@")
+  E2E_SCREEN_WINDOW=$(e2e_wininfo wait --class TPomuranScrForm --visible --timeout 30)
+  if [ -z "$E2E_SCREEN_WINDOW" ] && ! e2e_running "$E2E_SCREEN_PID"; then
+    # The caller's checks fail on the missing window; this says how the program ended.
+    e2e_log "the screen program ended without showing its window:"
+    e2e_bg_status "$E2E_SCREEN_PID" | sed 's/^/#   /'
+  fi
+  return 0
 }
 
 e2e_screen_stop() {
