@@ -110,10 +110,18 @@ measure() {
   t0=$(now_ms)
   pid=$(e2e_wine_bg "$@")
   MEASURED_PID=$pid
-  local name
+  local name cmdline i
   name=$(basename "$1")
-  if ! tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qF "$name"; then
-    e2e_fail "$label: PID $pid runs $name" "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+  # Between the execs of the start (wrapper, setarch, Wine's loader re-running itself) the
+  # command line reads empty for a moment, so it is read until it names the program.
+  for i in $(seq 50); do
+    cmdline=$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)
+    [[ $cmdline == *"$name"* ]] && break
+    e2e_running "$pid" || break
+    sleep 0.01
+  done
+  if [[ $cmdline != *"$name"* ]]; then
+    e2e_fail "$label: PID $pid runs $name" "$(printf 'command line: %s\n' "$cmdline"; e2e_bg_status "$pid")"
     kill $watch_pid 2>/dev/null
     return 1
   fi

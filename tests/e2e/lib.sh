@@ -25,7 +25,7 @@
 # Session
 #   e2e_begin <name> [WxH[xDEPTH] | --no-wine]
 #       Wipes and creates build/e2e/<name>/ (E2E_DIR), with HOME=$E2E_DIR/home and
-#       WINEPREFIX=$E2E_DIR/prefix, WINEDEBUG=-all, LC_ALL=ja_JP.UTF-8 (GetACP() = 932),
+#       WINEPREFIX=$E2E_DIR/prefix, WINEDEBUG=-all,err+all, LC_ALL=ja_JP.UTF-8 (GetACP() = 932),
 #       starts Xvfb on a free display of the given size (default 1024x768x24) and exports
 #       DISPLAY, runs wineboot -i, maps the Japanese font names to the IPA fonts, sends Wine's
 #       sound through ALSA (no PulseAudio server runs here), keeps one Wine session (the
@@ -55,6 +55,7 @@
 #   e2e_wine <program> [args...]      foreground; returns the program's exit code; killed after
 #                                     E2E_TIMEOUT seconds (default 120, exit code 124)
 #   e2e_wine_bg <program> [args...]   background; prints the PID (output in logs/bg-<PID>.out/.err)
+#   e2e_bg_status <pid>               runs or exit code, and the tail of its stderr (for failures)
 #   e2e_wait_exit <pid> [timeout=30]  waits until a background program ended; returns its exit
 #                                     code, 124 when it still runs at the timeout
 #   e2e_running <pid>                 true while the process runs
@@ -125,6 +126,10 @@
 #                      <repo>/build/e2e-win32 with win32)
 #   E2E_KEEP_PREFIX=1  keep the Wine prefix after a passing script (it is ~700 MB; a failing
 #                      script always keeps it for inspection)
+#   E2E_WINE64_LOADER  the 64-bit Wine loader (default: wine64 on the PATH, else
+#                      /usr/lib/wine/wine64); E2E_WINE_LOADER the loader of the delivery's
+#                      programs (the same with win64; /usr/lib/wine/wine with win32). Scripts
+#                      run them through E2E_WINE64 / E2E_WINE (see "Wine loaders" below)
 # Set by e2e_begin: E2E_NAME, E2E_DIR, E2E_HOME (= HOME), E2E_WINDOWS (the Windows folder),
 # E2E_USERDATA (HOME/ルルカ工房/PomuRanScrData), E2E_WIDTH, E2E_HEIGHT, DISPLAY, WINEPREFIX.
 
@@ -160,15 +165,29 @@ _e2e_first_command() {
   done
   return 1
 }
-# The prefix is always made by the 64-bit loader (a 64-bit Windows); the 32-bit delivery's
-# programs, and the tools a script runs beside them (reg), go through the 32-bit loader, so
-# they see the 32-bit view of the registry as a 32-bit program on Windows does.
-E2E_WINE64=${E2E_WINE64:-$(_e2e_first_command wine64 /usr/lib/wine/wine64 wine || echo wine64)}
+# Wine loaders. The prefix is always made by the 64-bit loader (a 64-bit Windows); the 32-bit
+# delivery's programs, and the tools a script runs beside them (reg), go through the 32-bit
+# loader, so they see the 32-bit view of the registry as a 32-bit program on Windows does.
+#
+# Scripts run Wine as "$E2E_WINE" / "$E2E_WINE64": the small wrappers in tests/e2e/loader/,
+# which start the loader (E2E_WINE_LOADER / E2E_WINE64_LOADER) with address-space
+# randomisation off (setarch -R; Wine's own child processes inherit it). Debian's Wine 8 has
+# no preloader, so nothing reserves Wine's fixed addresses before the loader's heap is placed,
+# and the kernel here puts that heap anywhere in the 1 GB above the loader (0x7d000000). About
+# one start in a few thousand, the heap covers 0x7ffe0000, where Wine must map the shared
+# user data: the start then ends at once with exit code 1
+#   err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data: c0000018
+# (a message WINEDEBUG=-all hides). Without randomisation the heap starts right after the
+# loader, far below that address.
+E2E_WINE64_LOADER=${E2E_WINE64_LOADER:-$(_e2e_first_command wine64 /usr/lib/wine/wine64 wine || echo wine64)}
 if [ "$E2E_ARCH" = win32 ]; then
-  E2E_WINE=${E2E_WINE:-$(_e2e_first_command /usr/lib/wine/wine wine || echo wine)}
+  E2E_WINE_LOADER=${E2E_WINE_LOADER:-$(_e2e_first_command /usr/lib/wine/wine wine || echo wine)}
 else
-  E2E_WINE=${E2E_WINE:-$E2E_WINE64}
+  E2E_WINE_LOADER=${E2E_WINE_LOADER:-$E2E_WINE64_LOADER}
 fi
+export E2E_WINE64_LOADER E2E_WINE_LOADER
+E2E_WINE64=$E2E_REPO/tests/e2e/loader/wine64
+E2E_WINE=$E2E_REPO/tests/e2e/loader/wine
 E2E_WINESERVER=${E2E_WINESERVER:-$(_e2e_first_command wineserver /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver || echo wineserver)}
 
 e2e_log() { echo "# $*"; }
@@ -361,10 +380,10 @@ e2e_begin() {
 
 # Starts the prefix's wineserver for the rest of the script and brings up Wine's desktop and
 # services with a first small program. Left to itself, wineserver shuts the prefix down
-# about 1.5 s after its last program ended and starts it again with the next one; a program
-# started while that happens, or two started together on a stopped prefix (a program and
-# the window driver that waits for it), has now and then ended at once with exit code 1 and
-# no output. A running session has neither race, and each program starts faster.
+# about 1.5 s after its last program ended and starts it all again with the next one; in a
+# running session each program starts faster. (Starts that ended at once with exit code 1
+# and no output were once put down to those restarts; that symptom is the loader's address
+# clash described at "Wine loaders", which comes in a running session as well.)
 e2e_wine_session() {
   "$E2E_WINESERVER" -p || return 1
   if [ -f "$E2E_PROGRAMS/wininfo.exe" ]; then
@@ -372,10 +391,12 @@ e2e_wine_session() {
   fi
 }
 
-# The Wine environment of every run: quiet, Japanese code page, no Mono or Gecko installer
-# dialogs while a prefix is made.
+# The Wine environment of every run: Japanese code page, no Mono or Gecko installer dialogs
+# while a prefix is made, and only Wine's error messages (no fixme lines): a start that Wine
+# ends at once then says why in its log. In a whole run they are a handful of lines, nearly
+# all from wineboot. E2E_WINEDEBUG replaces the setting (for example +process,+server).
 e2e_wine_environment() {
-  export WINEDEBUG=-all
+  export WINEDEBUG=${E2E_WINEDEBUG:--all,err+all}
   export LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8
   export WINEDLLOVERRIDES="mscoree,mshtml="
 }
@@ -416,12 +437,42 @@ e2e_wine_bg() {
     wait "$p"
     echo $? >"$E2E_DIR/logs/rc.$p"
   ) >/dev/null 2>&1 &
-  local i
+  local i pid shell
   for i in $(seq 100); do
     [ -s "$base.pid" ] && break
     sleep 0.05
   done
-  cat "$base.pid"
+  pid=$(cat "$base.pid")
+  # The PID is known as soon as the subshell has forked: until the copy of this shell has
+  # become the Wine loader, /proc/PID shows the script, not the program.
+  shell=$(readlink "/proc/$$/exe")
+  for i in $(seq 200); do
+    [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$shell" ] || break
+    sleep 0.01
+  done
+  echo "$pid"
+}
+
+# e2e_bg_status <pid>: how a background program stands, for a failure message: "runs", or its
+# exit code, then the last lines of what it wrote to stderr.
+e2e_bg_status() {
+  local pid=$1 i
+  if e2e_running "$pid"; then
+    echo "PID $pid runs"
+  else
+    # The subshell that waited for it writes the code a moment after the end.
+    for i in $(seq 20); do
+      [ -s "$E2E_DIR/logs/rc.$pid" ] && break
+      sleep 0.05
+    done
+    echo "PID $pid ended with exit code $(cat "$E2E_DIR/logs/rc.$pid" 2>/dev/null || echo '?')"
+  fi
+  if [ -s "$E2E_DIR/logs/bg-$pid.err" ]; then
+    echo "its stderr ends:"
+    tail -n 10 "$E2E_DIR/logs/bg-$pid.err"
+  else
+    echo "its stderr is empty"
+  fi
 }
 
 e2e_running() {
@@ -480,15 +531,6 @@ e2e_wininfo() {
   fi
   local out rc=0
   out=$(e2e_wine "$exe" "$@") || rc=$?
-  # Every path of wait, send, metrics and cursor prints a line, so exit code 1 with no output
-  # means Wine ended the driver before it ran (seen once in CI while a screen program started
-  # beside it). A driver that never ran did nothing, so it is run once more; list and close
-  # print nothing when no window matches, which is an answer, not a failed start.
-  if [ "$rc" -eq 1 ] && [ -z "$out" ] && [ "${1:-}" != list ] && [ "${1:-}" != close ]; then
-    echo "# wininfo.exe ${1:-} ended without output; running it once more" >&2
-    rc=0
-    out=$(e2e_wine "$exe" "$@") || rc=$?
-  fi
   [ -z "$out" ] || printf '%s\n' "$out"
   return "$rc"
 }
@@ -546,16 +588,14 @@ E2E_SCREEN_PID=""
 E2E_SCREEN_WINDOW=""
 e2e_screen_start() {
   [ $# -gt 0 ] || set -- /s
-  local attempt
-  for attempt in 1 2; do
-    E2E_SCREEN_PID=$(e2e_wine_bg "$POMU_SCR" "$@")
-    E2E_SCREEN_WINDOW=$(e2e_wininfo wait --class TPomuranScrForm --visible --timeout 30)
-    if [ -n "$E2E_SCREEN_WINDOW" ] || e2e_running "$E2E_SCREEN_PID"; then return 0; fi
-    # Right after the virtual display was restarted, Wine's loader has once ended a start at
-    # once (exit code 1, no output, no window); the next start worked. The program is started
-    # once more; one that fails every time still fails the caller's checks.
-    e2e_log "the screen program ended without showing its window; starting it once more"
-  done
+  E2E_SCREEN_PID=$(e2e_wine_bg "$POMU_SCR" "$@")
+  E2E_SCREEN_WINDOW=$(e2e_wininfo wait --class TPomuranScrForm --visible --timeout 30)
+  if [ -z "$E2E_SCREEN_WINDOW" ] && ! e2e_running "$E2E_SCREEN_PID"; then
+    # The caller's checks fail on the missing window; this says how the program ended.
+    e2e_log "the screen program ended without showing its window:"
+    e2e_bg_status "$E2E_SCREEN_PID" | sed 's/^/#   /'
+  fi
+  return 0
 }
 
 e2e_screen_stop() {
