@@ -147,8 +147,22 @@ row0_reading_shown() {
   return 1
 }
 e2e_check "a completed row 0 shows its reading bar in green" row0_reading_shown
-e2e_check "the well keeps changing" \
-  test "$(changed_share later.png "$(e2e_screenshot later2.png; echo later2.png)" "$WELL")" -ge 1
+# After a completed row the play may rest a few seconds (its reading and meaning shown, the
+# row blinking beside the well) before the next ball falls, so two shots a second apart can
+# match: the well is watched for up to 10 s from one shot.
+well_keeps_changing() {
+  local i share
+  e2e_screenshot well-a.png
+  for i in $(seq 1 10); do
+    sleep 1
+    e2e_screenshot well-b.png
+    share=$(changed_share well-a.png well-b.png "$WELL")
+    echo "after $i s: ${share}% of the well changed"
+    [ "$share" -ge 1 ] && return 0
+  done
+  return 1
+}
+e2e_check "the well keeps changing" well_keeps_changing
 e2e_screen_stop
 e2e_check "Shift ends the screen" test "$?" = 0
 
