@@ -15,21 +15,24 @@
 namespace platform {
 namespace {
 
-// The scratch canvas's context with `css` as its font, and that font's ascent and
-// descent. Setting a context's font parses it and looks the face up, and a font's metrics
-// are the same for every text: the font is set only when it changes, and its metrics are
-// measured once per font.
+// The scratch canvas's context with `css` as its font, the canvas grown to at least
+// `width` x `height`, and that font's ascent and descent. Setting a context's font parses
+// it and looks the face up, and a font's metrics are the same for every text: the font is
+// set only when it changes (or a grown canvas has reset it), and its metrics are measured
+// once per font.
 EM_JS(void, pomu_js_text_helpers, (), {
   if (Module.textContext) return;
   const metrics = new Map();
-  let context = null, current = null;
-  Module.textContext = (css) => {
+  let canvas = null, context = null, current = null;
+  Module.textContext = (css, width, height) => {
     if (!context) {
-      Module.textCanvas = Module.textCanvas || document.createElement('canvas');
-      context = Module.textCanvas.getContext('2d', {willReadFrequently : true});
+      canvas = document.createElement('canvas');
+      context = canvas.getContext('2d', {willReadFrequently : true});
     }
-    // A resized scratch canvas forgets its context's state, the font with it.
-    if (css !== current || context.font === '10px sans-serif') { context.font = css; current = css; }
+    // Resizing a canvas resets its context's state, the font with it.
+    if (width > canvas.width) { canvas.width = width; current = null; }
+    if (height > canvas.height) { canvas.height = height; current = null; }
+    if (css !== current) { context.font = css; current = css; }
     return context;
   };
   Module.fontMetrics = (css) => {
@@ -54,11 +57,8 @@ EM_JS(void, pomu_js_draw_text,
       (const char* text, const char* css, int color, int align, int wrap, int width, int height, int lineHeight,
        uint32_t* overBlack, uint32_t* overWhite),
       {
-        const canvas = Module.textCanvas || (Module.textCanvas = document.createElement('canvas'));
-        if (canvas.width < width) canvas.width = width;
-        if (canvas.height < 2 * height) canvas.height = 2 * height;
         const font = UTF8ToString(css);
-        const ctx = Module.textContext(font);
+        const ctx = Module.textContext(font, width, 2 * height);
         const hex = (c) => '#' + ('000000' + (c & 0xFFFFFF).toString(16)).slice(-6);
         const source = UTF8ToString(text);
         // Each line's cell starts at its top, its glyphs on the baseline one ascent below,
