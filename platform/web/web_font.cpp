@@ -6,9 +6,28 @@
 namespace platform::web {
 
 namespace {
-bool IsMincho(const std::u16string& name) {
-  return name.find(u"明朝") != std::u16string::npos || name.find(u"Mincho") != std::u16string::npos ||
-         name.find(u"mincho") != std::u16string::npos;
+bool Contains(const std::u16string& name, std::initializer_list<const char16_t*> parts) {
+  for (const char16_t* part : parts)
+    if (name.find(part) != std::u16string::npos) return true;
+  return false;
+}
+bool IsMincho(const std::u16string& name) { return Contains(name, {u"明朝", u"Mincho", u"mincho"}); }
+// The proportional faces (ＭＳ Ｐ明朝, MS PGothic) have a P before the family.
+bool IsProportional(const std::u16string& name) { return Contains(name, {u"Ｐ", u"MS P", u"ms p"}); }
+
+// The Japanese faces of the common systems behind the chosen one (a Windows face is found
+// on Windows only): the face that draws a character is then found by name, and Japanese
+// shapes are drawn. A generic family alone may name a face without Japanese characters,
+// and the browser then searches the system for a face for each new character, which costs
+// it several times as much as drawing it.
+std::u16string JapaneseFaces(bool mincho, bool proportional) {
+  const std::u16string fixed = mincho ? u"\"IPAMincho\", " : u"\"IPAGothic\", ";
+  const std::u16string spaced = mincho ? u"\"IPAPMincho\", " : u"\"IPAPGothic\", ";
+  const char16_t* others =
+      mincho ? u"\"Hiragino Mincho ProN\", \"Yu Mincho\", \"YuMincho\", \"Noto Serif CJK JP\", \"Noto Serif JP\", serif"
+             : u"\"Hiragino Kaku Gothic ProN\", \"Yu Gothic\", \"YuGothic\", \"Meiryo\", \"Noto Sans CJK JP\", "
+               u"\"Noto Sans JP\", sans-serif";
+  return (proportional ? spaced + fixed : fixed + spaced) + others;
 }
 }  // namespace
 
@@ -20,11 +39,10 @@ std::u16string CssFont(const Font& font) {
   for (char c : std::to_string(height)) css += static_cast<char16_t>(c);
   css += u"px ";
   // A face name holds no quote or backslash a CSS string would need escaped; one that
-  // does is left out, and the generic family alone is used.
-  if (!font.name.empty() && font.name.find_first_of(u"\"\\;") == std::u16string::npos)
-    css += u"\"" + font.name + u"\", ";
-  css += IsMincho(font.name) ? u"serif" : u"sans-serif";
-  return css;
+  // does is left out, and the Japanese faces alone are used.
+  const bool usable = !font.name.empty() && font.name.find_first_of(u"\"\\;") == std::u16string::npos;
+  if (usable) css += u"\"" + font.name + u"\", ";
+  return css + JapaneseFaces(IsMincho(font.name), IsProportional(font.name));
 }
 
 std::vector<std::u16string> OfferedFonts() {

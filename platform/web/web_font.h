@@ -1,5 +1,6 @@
-// The page's fonts: a Windows face name becomes a CSS font with the browser's Japanese
-// serif (Mincho faces) or sans-serif (every other face) font behind it.
+// The page's fonts: a Windows face name becomes a CSS font with the Japanese faces of the
+// common systems behind it, Mincho faces for a Mincho face and Gothic ones for any other,
+// and the browser's serif or sans-serif font last.
 #pragma once
 #include <string>
 #include <vector>
@@ -9,7 +10,8 @@
 namespace platform::web {
 
 // The CSS `font` of a caption: style, weight, size in pixels (the character height, as
-// Windows takes a negative height), the face quoted, then the generic family.
+// Windows takes a negative height), the face quoted, the Japanese faces of its kind, then
+// the generic family.
 std::u16string CssFont(const Font& font);
 // The faces the page offers, sorted: the Mincho and Gothic families of Windows.
 std::vector<std::u16string> OfferedFonts();

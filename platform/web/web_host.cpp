@@ -22,8 +22,8 @@ namespace {
 // Puts one band of RGBA bytes into the canvas; the first band after a start is reported
 // to the page (its first-frame time). The bands come from one buffer that keeps its place
 // while it is large enough, and most have one of a few sizes (a ball's cell, a cell and
-// its step): the view of each place and size is made once and kept until the memory
-// grows (which moves the buffer).
+// its step): the view of each size is made once and kept while the buffer stays in place
+// and the memory does not grow (which moves the buffer).
 EM_JS(void, pomu_js_present, (const uint8_t* rgba, int left, int top, int width, int height), {
   // The canvas is looked up once, and again only once it has left the document.
   if (!Module.screenContext || !Module.screenContext.canvas.isConnected) {
@@ -35,9 +35,11 @@ EM_JS(void, pomu_js_present, (const uint8_t* rgba, int left, int top, int width,
     Module.bandViewsOf = HEAPU8.buffer;
     Module.bandViews = new Map();
   }
-  const key = rgba + ':' + width + 'x' + height;
+  // Keyed by size (a number, so a lookup allocates nothing); a view of another place is
+  // replaced.
+  const key = width * 65536 + height;
   let band = Module.bandViews.get(key);
-  if (!band) {
+  if (!band || band.data.byteOffset !== rgba) {
     band = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
     Module.bandViews.set(key, band);
   }

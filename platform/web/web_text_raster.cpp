@@ -1,7 +1,7 @@
 // Captions drawn with the canvas's own text (fillText) into a scratch canvas, over black
 // and over white; the core turns the two drawings into a coverage image.
-// The Windows face names are not on the page: a Mincho face falls back to the browser's
-// serif font, every other face to its sans-serif font (both Japanese on a Japanese system).
+// A Windows face name is found on Windows only: elsewhere the Japanese faces listed behind
+// it draw (web_font.h).
 #include <emscripten.h>
 
 #include <vector>
@@ -47,7 +47,8 @@ EM_JS(void, pomu_js_text_helpers, (), {
 });
 
 // Draws the text into a `width` x `height` box twice, over black and over white, and
-// copies the pixels into `overBlack` and `overWhite` as 0x00RRGGBB. Lines wrap at the
+// copies the pixels into `rgba` (4 bytes a pixel, the box over black, then the box over
+// white). Lines wrap at the
 // box's width when `wrap` (between any two characters, preferring a space), each
 // `lineHeight` below the last. The lines are laid out once and both drawings come from one
 // scratch canvas (the box over black above the box over white) in one read: a caption's
@@ -55,7 +56,7 @@ EM_JS(void, pomu_js_text_helpers, (), {
 // left-aligned text that does not wrap is drawn without being measured.
 EM_JS(void, pomu_js_draw_text,
       (const char* text, const char* css, int color, int align, int wrap, int width, int height, int lineHeight,
-       uint32_t* overBlack, uint32_t* overWhite),
+       uint8_t* rgba),
       {
         const font = UTF8ToString(css);
         const ctx = Module.textContext(font, width, 2 * height);
@@ -106,15 +107,9 @@ EM_JS(void, pomu_js_draw_text,
           placed.forEach((p, i) => ctx.fillText(p.line, p.x, top + i * lineHeight + ascent));
           ctx.restore();
         });
-        const pixels = ctx.getImageData(0, 0, width, 2 * height).data;
-        const count = width * height;
-        const black = new Uint32Array(HEAPU8.buffer, overBlack, count);
-        const white = new Uint32Array(HEAPU8.buffer, overWhite, count);
-        for (let i = 0, p = 0; i < count; ++i, p += 4) {
-          black[i] = (pixels[p] << 16) | (pixels[p + 1] << 8) | pixels[p + 2];
-          const q = p + 4 * count;
-          white[i] = (pixels[q] << 16) | (pixels[q + 1] << 8) | pixels[q + 2];
-        }
+        // The bytes are copied as they are (one copy, no loop in JavaScript); the core
+        // reads them as colours.
+        HEAPU8.set(ctx.getImageData(0, 0, width, 2 * height).data, rgba);
       });
 
 // The width of one line, its advance; its height is the font's (pomu_js_font_height).
@@ -139,10 +134,15 @@ class CanvasTextRaster : public TextRaster {
     const int lineHeight = LineHeight(font, css);
     const int alignCode = align == TextAlign::Right ? 1 : align == TextAlign::Center ? 2 : 0;
     const size_t count = static_cast<size_t>(box.width) * box.height;
-    std::vector<Color> overBlack(count), overWhite(count);
+    std::vector<uint8_t> rgba(2 * count * 4);
     pomu_js_draw_text(utf8.c_str(), css.c_str(), static_cast<int>(font.color), alignCode, wordWrap, box.width,
-                      box.height, lineHeight, overBlack.data(), overWhite.data());
-    return TextImageFromDrawings(box.width, box.height, overBlack.data(), overWhite.data(), box.width);
+                      box.height, lineHeight, rgba.data());
+    std::vector<Color> drawings(2 * count);
+    for (size_t i = 0; i < drawings.size(); ++i) {
+      const uint8_t* p = &rgba[4 * i];
+      drawings[i] = Rgb(p[0], p[1], p[2]);
+    }
+    return TextImageFromDrawings(box.width, box.height, drawings.data(), drawings.data() + count, box.width);
   }
 
   Size Measure(const Font& font, const std::u16string& text) override {
@@ -151,7 +151,7 @@ class CanvasTextRaster : public TextRaster {
   }
 
   // The faces the settings page offers (the Windows Mincho and Gothic families): each is
-  // drawn with the browser's serif or sans-serif Japanese font.
+  // drawn with a Japanese face of its kind where the system lacks it.
   std::vector<std::u16string> InstalledFonts() override { return web::OfferedFonts(); }
 
  private:
