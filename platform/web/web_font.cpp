@@ -2,6 +2,7 @@
 #include "platform/web/web_font.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace platform::web {
 

@@ -48,12 +48,11 @@ EM_JS(void, pomu_js_text_helpers, (), {
 
 // Draws the text into a `width` x `height` box twice, over black and over white, and
 // copies the pixels into `rgba` (4 bytes a pixel, the box over black, then the box over
-// white). Lines wrap at the
-// box's width when `wrap` (between any two characters, preferring a space), each
-// `lineHeight` below the last. The lines are laid out once and both drawings come from one
-// scratch canvas (the box over black above the box over white) in one read: a caption's
-// layout measures the text once per character, which costs more than the drawing. A
-// left-aligned text that does not wrap is drawn without being measured.
+// white). Lines wrap at the box's width when `wrap` (between any two characters,
+// preferring a space), each `lineHeight` below the last. The lines are laid out once and
+// both drawings come from one scratch canvas (the box over black above the box over white)
+// in one read: a caption's layout measures the text once per character, which costs more
+// than the drawing. A left-aligned text that does not wrap is drawn without being measured.
 EM_JS(void, pomu_js_draw_text,
       (const char* text, const char* css, int color, int align, int wrap, int width, int height, int lineHeight,
        uint8_t* rgba),

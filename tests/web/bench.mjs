@@ -12,7 +12,9 @@
 // with the targets beside them: CPU at most 1.3 times the floor's, first frame at most 0.5 s,
 // memory at most 30 MB above the floor's, size at most 1.5 MB.
 //
-//   node tests/web/bench.mjs [--rounds N] [--seconds S]     (default 4 rounds of 30 s)
+//   node tests/web/bench.mjs [--rounds N] [--seconds S] [--scale F]
+// (default 4 rounds of 30 s at device scale factor 1; --scale 2 shows both pages on a
+// 3840 x 2160 screen at 200 %, 1920 x 1080 CSS pixels)
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -27,12 +29,12 @@ const CLOCK_TICKS = 100;  // /proc's unit of CPU time (USER_HZ)
 const PICTURE_OR_SOUNDFONT = /\.(bmp|jpe?g|png|gif|webp|sf2|sf3)$/i;
 
 function options() {
-  const o = { rounds: 4, seconds: 30 };
+  const o = { rounds: 4, seconds: 30, scale: 1 };
   const args = process.argv.slice(2);
   for (let i = 0; i < args.length; i += 2) {
     const v = Number(args[i + 1]);
-    if (!['--rounds', '--seconds'].includes(args[i]) || !Number.isFinite(v) || v <= 0) {
-      console.error('usage: node tests/web/bench.mjs [--rounds N] [--seconds S]');
+    if (!['--rounds', '--seconds', '--scale'].includes(args[i]) || !Number.isFinite(v) || v <= 0) {
+      console.error('usage: node tests/web/bench.mjs [--rounds N] [--seconds S] [--scale F]');
       process.exit(2);
     }
     o[args[i].slice(2)] = v;
@@ -107,9 +109,9 @@ function metricsOf(list) {
 }
 
 // One run of a page: opened alone, settled, then measured for the given seconds.
-async function measure(browser, browserSession, url, seconds, isPlay) {
+async function measure(browser, browserSession, url, seconds, scale, isPlay) {
   const page = await browser.newPage();
-  await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1 });
+  await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: scale });
   await page.evaluateOnNewDocument(trackWasmMemory);
   const session = await page.createCDPSession();
   await session.send('Performance.enable', { timeDomain: 'threadTicks' });
@@ -211,7 +213,8 @@ async function main() {
   const floorServer = await startServer(path.join(ROOT, 'tests/web'));
   const browser = await launchBrowser([`--window-size=${WIDTH},${HEIGHT}`]);
   const browserSession = await browser.target().createCDPSession();
-  console.log(`bench: page ${site.url}, floor ${floorServer.url}floor.html; ${o.rounds} rounds of ${o.seconds} s at ${WIDTH} x ${HEIGHT}`);
+  console.log(`bench: page ${site.url}, floor ${floorServer.url}floor.html; ${o.rounds} rounds of ${o.seconds} s at ${WIDTH} x ${HEIGHT}` +
+    (o.scale !== 1 ? ` CSS pixels, device scale factor ${o.scale} (${Math.round(WIDTH * o.scale)} x ${Math.round(HEIGHT * o.scale)} device pixels)` : ''));
   try {
     // BallSpeed 1 on the settings page; the page keeps its settings in the browser's storage,
     // which all the pages of this browser share.
@@ -241,7 +244,7 @@ async function main() {
       const order = round % 2 ? ['floor', 'page'] : ['page', 'floor'];
       for (const which of order) {
         const url = which === 'page' ? `${site.url}index.html?autostart&stay` : `${floorServer.url}floor.html`;
-        const r = await measure(browser, browserSession, url, o.seconds, which === 'page');
+        const r = await measure(browser, browserSession, url, o.seconds, o.scale, which === 'page');
         sum[which].push(r);
         console.log(`round ${round} ${which.padEnd(5)}: main thread ${fmt(r.task)} s (script ${fmt(r.script)} s), ` +
           `renderer ${fmt(r.rendererCpu)} s, all processes ${fmt(r.allCpu)} s, ` +
