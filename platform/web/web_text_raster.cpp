@@ -4,6 +4,7 @@
 // it draw (web_font.h).
 #include <emscripten.h>
 
+#include <cstring>
 #include <vector>
 
 #include "platform/backend.h"
@@ -133,13 +134,15 @@ class CanvasTextRaster : public TextRaster {
     const int lineHeight = LineHeight(font, css);
     const int alignCode = align == TextAlign::Right ? 1 : align == TextAlign::Center ? 2 : 0;
     const size_t count = static_cast<size_t>(box.width) * box.height;
-    std::vector<uint8_t> rgba(2 * count * 4);
-    pomu_js_draw_text(utf8.c_str(), css.c_str(), static_cast<int>(font.color), alignCode, wordWrap, box.width,
-                      box.height, lineHeight, rgba.data());
+    // The page's RGBA bytes become colours in place, 4 bytes each, so a large caption
+    // (a meaning bar) needs no second buffer at the module's memory's high-water mark.
     std::vector<Color> drawings(2 * count);
-    for (size_t i = 0; i < drawings.size(); ++i) {
-      const uint8_t* p = &rgba[4 * i];
-      drawings[i] = Rgb(p[0], p[1], p[2]);
+    pomu_js_draw_text(utf8.c_str(), css.c_str(), static_cast<int>(font.color), alignCode, wordWrap, box.width,
+                      box.height, lineHeight, reinterpret_cast<uint8_t*>(drawings.data()));
+    for (Color& pixel : drawings) {
+      uint8_t rgba[4];
+      std::memcpy(rgba, &pixel, sizeof rgba);
+      pixel = Rgb(rgba[0], rgba[1], rgba[2]);
     }
     return TextImageFromDrawings(box.width, box.height, drawings.data(), drawings.data() + count, box.width);
   }
