@@ -1,5 +1,8 @@
-// Loading BMP, JPEG and PNG pictures into a Bitmap, from bytes or from a file. The same
-// code runs on both backends (our own BMP reader, libjpeg-turbo for JPEG, libpng for PNG).
+// Loading BMP, JPEG, PNG, WebP, HEIC and AVIF pictures into a Bitmap, from bytes or from a
+// file. The same code runs on every backend (our own BMP reader, libjpeg-turbo for JPEG,
+// libpng for PNG, libwebp, libheif with libde265, libavif with dav1d). A picture whose file
+// describes its colours (an ICC profile, PNG's gAMA and cHRM, the colour box of HEIC and
+// AVIF) comes converted to sRGB (picture_colour.h); one that does not comes as stored.
 // Every size in a file header is checked before it is trusted; a broken file gives false,
 // never a crash. Where a layout is asked for, the picture comes in it: uncompressed BMP
 // files and JPEG decode straight into three-byte rows; the rarer kinds (run-length BMP,
@@ -46,8 +49,16 @@ bool DecodeJpeg(std::string_view bytes, Bitmap& out, PixelLayout layout = PixelL
 bool DecodeJpegFile(FileReader& file, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {});
 bool DecodePng(std::string_view bytes, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {});
 bool DecodePngFile(FileReader& file, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {});
+// WebP (lossy and lossless, still pictures), HEIC and AVIF (the primary image, turned and
+// mirrored as the file says). WebP is reduced for the fit as it is decoded; HEIC and AVIF
+// are decoded whole by their libraries and then reduced, so their declared size must fit
+// kMaxPicturePixels.
+bool DecodeWebp(std::string_view bytes, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {});
+bool DecodeHeif(std::string_view bytes, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {});
+bool DecodeAvif(std::string_view bytes, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {});
 // The one entry for picture bytes of unknown kind: picks the decoder by the file's first
-// bytes ("BM", the JPEG start marker or the PNG signature); anything else is refused.
+// bytes ("BM", the JPEG start marker, the PNG signature, a RIFF "WEBP" header, or an ISO
+// media "ftyp" box naming an AVIF or HEIF brand); anything else is refused.
 bool DecodePicture(std::string_view bytes, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {});
 bool LoadPictureFile(const std::u16string& path, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes,
                      Size fit = {});

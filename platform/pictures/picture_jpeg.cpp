@@ -13,6 +13,7 @@
 
 #include <jpeglib.h>
 
+#include "platform/pictures/icc_profile.h"
 #include "platform/system/files.h"
 #include "platform/pictures/picture.h"
 #include "platform/pictures/picture_reduce.h"
@@ -150,6 +151,7 @@ bool DecodeJpegFrom(const std::function<void(j_decompress_ptr)>& attachSource, u
   info.mem->max_memory_to_use = kJpegMemoryLimit;
   info.progress = &progress;
   attachSource(&info);
+  KeepJpegColourMarkers(&info);
   jpeg_read_header(&info, TRUE);
   const bool fourComponents = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   if (!DeclaredSizeFits(info, fileBytes)) OnJpegError(reinterpret_cast<j_common_ptr>(&info));
@@ -197,7 +199,9 @@ bool DecodeJpegFrom(const std::function<void(j_decompress_ptr)>& attachSource, u
     for (size_t x = 0; x < width; ++x) pixels[x] &= 0xFFFFFF;
   }
   jpeg_finish_decompress(&info);
+  const PictureColour colour = JpegColour(&info);  // nothing after this can jump
   jpeg_destroy_decompress(&info);
+  if (!fourComponents) ConvertToSrgb(*result, colour);
   out = std::move(*result);
   delete result;
   delete cmykRow;

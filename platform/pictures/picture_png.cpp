@@ -13,6 +13,7 @@
 
 #include <png.h>
 
+#include "platform/pictures/icc_profile.h"
 #include "platform/system/files.h"
 #include "platform/pictures/picture.h"
 #include "platform/pictures/picture_reduce.h"
@@ -158,6 +159,7 @@ bool DecodePngFrom(Reader& reader, Bitmap& out, PixelLayout layout, Size fit) {
       }
     }
   }
+  const PictureColour colour = PngColour(png, info);  // nothing after this can jump
   png_destroy_read_struct(&png, &info, nullptr);
   if (!interlaced) {
     out = std::move(*result);
@@ -166,6 +168,7 @@ bool DecodePngFrom(Reader& reader, Bitmap& out, PixelLayout layout, Size fit) {
   } else {
     out = WithLayout(std::move(*result), layout);
   }
+  ConvertToSrgb(out, colour);
   delete result;
   delete rows;
   delete row;

@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# Builds the static libraries behind the newer picture formats and colour management from
+# Debian's source packages, into build/deps/ of the project (kept out of git):
+#   lcms2-T  Little CMS (ICC profiles to sRGB)
+#   webp-T   libwebp's decoder (WebP)
+#   de265-T  libde265 (the HEVC images inside HEIC files)
+#   heif-T   libheif (HEIC), on libde265
+#   dav1d-T  dav1d (the AV1 images inside AVIF files)
+#   avif-T   libavif (AVIF), on dav1d
+# for each target T given (x86_64 and i686: MinGW-w64; wasm: Emscripten; default all three).
+# Only the libraries are built: no tools, tests, examples or shared libraries. Skips what is
+# already built with the same options (a stamp in each install records them).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+out="$here/build/deps"
+mkdir -p "$out"
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(x86_64 i686 wasm)
+jobs=${POMU_DEPS_JOBS:-4}
+# emcc runs its JavaScript tools with the machine's Node, which finds Debian's modules only here.
+export NODE_PATH=/usr/share/nodejs
+# A cross build must not find the machine's own libraries through their pkg-config files.
+export PKG_CONFIG_LIBDIR=/nonexistent
+
+lcms_options="direct -O2"
+webp_options="-DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF"
+de265_options="-DBUILD_SHARED_LIBS=OFF -DENABLE_SDL=OFF -DENABLE_ENCODER=OFF"
+heif_options="-DBUILD_SHARED_LIBS=OFF -DENABLE_PLUGIN_LOADING=OFF -DWITH_EXAMPLES=OFF -DWITH_LIBDE265=ON -DWITH_X265=OFF -DWITH_DAV1D=OFF -DWITH_AOM_DECODER=OFF -DWITH_AOM_ENCODER=OFF -DWITH_SvtEnc=OFF -DWITH_RAV1E=OFF -DBUILD_TESTING=OFF"
+dav1d_options="--default-library=static --buildtype=release -Denable_tools=false -Denable_tests=false -Denable_examples=false -Denable_docs=false -Dlogging=false -Dbitdepths=8,16"
+avif_options="-DBUILD_SHARED_LIBS=OFF -DAVIF_CODEC_DAV1D=ON -DAVIF_ENABLE_WERROR=OFF -DAVIF_BUILD_APPS=OFF -DAVIF_BUILD_TESTS=OFF"
+
+built() { [ -f "$1/lib/$2" ] && [ "$(cat "$1/options" 2>/dev/null)" = "$3" ]; }
+
+. "$here/scripts/deb-source.sh"
+
+# The compilers and CMake set-up of a target: cc, ar, cmake_args, meson's cross file.
+setup_target() {
+  local t=$1
+  if [ "$t" = wasm ]; then
+    cc=emcc; ar=emar
+    cmake_args=(-DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+      "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node")
+    cross="$out/meson-cross-wasm.txt"
+    cat >"$cross" <<CROSS
+[binaries]
+c = 'emcc'
+cpp = 'em++'
+ar = 'emar'
+
+[host_machine]
+system = 'emscripten'
+cpu_family = 'wasm32'
+cpu = 'wasm32'
+endian = 'little'
+CROSS
+  else
+    cc=$t-w64-mingw32-gcc-posix; ar=$t-w64-mingw32-ar
+    cmake_args=(-DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-$t.cmake")
+    cross="$out/meson-cross-$t.txt"
+    local family=$t; [ "$t" = i686 ] && family=x86
+    cat >"$cross" <<CROSS
+[binaries]
+c = '$t-w64-mingw32-gcc-posix'
+cpp = '$t-w64-mingw32-g++-posix'
+ar = '$t-w64-mingw32-ar'
+strip = '$t-w64-mingw32-strip'
+windres = '$t-w64-mingw32-windres'
+
+[properties]
+needs_exe_wrapper = true
+
+[host_machine]
+system = 'windows'
+cpu_family = '$family'
+cpu = '$t'
+endian = 'little'
+CROSS
+  fi
+}
+
+cmake_lib() {  # source, build folder, target, options...
+  local src=$1 bdir=$2 target=$3; shift 3
+  rm -rf "$bdir"
+  cmake -Wno-dev -S "$src" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=Release "${cmake_args[@]}" "$@" >/dev/null
+  cmake --build "$bdir" --target "$target" -j "$jobs" >/dev/null
+}
+
+for t in "${targets[@]}"; do
+  setup_target "$t"
+
+  prefix="$out/lcms2-$t"
+  if ! built "$prefix" liblcms2.a "$lcms_options"; then
+    echo "setup: building lcms2 for $t"
+    src=$(deb_source lcms2 'lcms2-[0-9]*')
+    bdir="$out/lcms2-build-$t"
+    rm -rf "$prefix" "$bdir"
+    mkdir -p "$bdir" "$prefix/lib" "$prefix/include"
+    # Compiled directly: it is plain C without configuration, and its own builds (autotools,
+    # meson) need more set-up for each cross target than its thirty files do.
+    for c in "$src"/src/*.c; do
+      "$cc" -O2 -I"$src/include" -c "$c" -o "$bdir/$(basename "$c" .c).o" &
+      [ "$(jobs -r | wc -l)" -lt "$jobs" ] || wait -n
+    done
+    wait
+    "$ar" rcs "$prefix/lib/liblcms2.a" "$bdir"/*.o
+    cp "$src/include/lcms2.h" "$prefix/include/"
+    echo "$lcms_options" >"$prefix/options"
+  fi
+
+  prefix="$out/webp-$t"
+  if ! built "$prefix" libwebpdecoder.a "$webp_options"; then
+    echo "setup: building libwebp for $t"
+    src=$(deb_source libwebp 'libwebp-[0-9]*')
+    bdir="$out/webp-build-$t"
+    rm -rf "$prefix"
+    cmake_lib "$src" "$bdir" webpdecoder $webp_options
+    mkdir -p "$prefix/lib" "$prefix/include/webp"
+    cp "$bdir/libwebpdecoder.a" "$prefix/lib/"
+    cp "$src/src/webp/decode.h" "$src/src/webp/types.h" "$prefix/include/webp/"
+    echo "$webp_options" >"$prefix/options"
+  fi
+
+  prefix="$out/de265-$t"
+  if ! built "$prefix" libde265.a "$de265_options"; then
+    echo "setup: building libde265 for $t"
+    src=$(deb_source libde265 'libde265-[0-9]*')
+    bdir="$out/de265-build-$t"
+    rm -rf "$prefix"
+    cmake_lib "$src" "$bdir" de265 $de265_options
+    mkdir -p "$prefix/lib" "$prefix/include/libde265"
+    cp "$bdir/libde265/libde265.a" "$prefix/lib/"
+    cp "$src/libde265/de265.h" "$bdir/libde265/de265-version.h" "$prefix/include/libde265/"
+    echo "$de265_options" >"$prefix/options"
+  fi
+
+  prefix="$out/heif-$t"
+  if ! built "$prefix" libheif.a "$heif_options"; then
+    echo "setup: building libheif for $t"
+    src=$(deb_source libheif 'libheif-[0-9]*')
+    bdir="$out/heif-build-$t"
+    rm -rf "$prefix"
+    cmake_lib "$src" "$bdir" heif $heif_options -DLIBDE265_INCLUDE_DIR="$out/de265-$t/include" \
+      -DLIBDE265_LIBRARY="$out/de265-$t/lib/libde265.a"
+    mkdir -p "$prefix/lib" "$prefix/include/libheif"
+    cp "$bdir/libheif/libheif.a" "$prefix/lib/"
+    cp "$src/libheif/heif.h" "$bdir/libheif/heif_version.h" "$prefix/include/libheif/"
+    echo "$heif_options" >"$prefix/options"
+  fi
+
+  prefix="$out/dav1d-$t"
+  asm=true; [ "$t" = wasm ] && asm=false
+  if ! built "$prefix" libdav1d.a "$dav1d_options -Denable_asm=$asm"; then
+    echo "setup: building dav1d for $t"
+    src=$(deb_source dav1d 'dav1d-[0-9]*')
+    bdir="$out/dav1d-build-$t"
+    rm -rf "$prefix" "$bdir"
+    meson setup "$bdir" "$src" --cross-file "$cross" --prefix="$prefix" --libdir=lib $dav1d_options \
+      -Denable_asm=$asm >/dev/null
+    ninja -C "$bdir" -j "$jobs" src/libdav1d.a >/dev/null
+    mkdir -p "$prefix/lib" "$prefix/include/dav1d"
+    cp "$bdir/src/libdav1d.a" "$prefix/lib/"
+    cp "$src"/include/dav1d/*.h "$bdir/include/dav1d/version.h" "$prefix/include/dav1d/"
+    echo "$dav1d_options -Denable_asm=$asm" >"$prefix/options"
+  fi
+
+  prefix="$out/avif-$t"
+  if ! built "$prefix" libavif.a "$avif_options"; then
+    echo "setup: building libavif for $t"
+    src=$(deb_source libavif 'libavif-[0-9]*')
+    bdir="$out/avif-build-$t"
+    rm -rf "$prefix"
+    cmake_lib "$src" "$bdir" avif $avif_options -DDAV1D_INCLUDE_DIR="$out/dav1d-$t/include" \
+      -DDAV1D_LIBRARY="$out/dav1d-$t/lib/libdav1d.a"
+    mkdir -p "$prefix/lib" "$prefix/include/avif"
+    cp "$bdir/libavif.a" "$prefix/lib/"
+    cp "$src/include/avif/avif.h" "$prefix/include/avif/"
+    echo "$avif_options" >"$prefix/options"
+  fi
+done

@@ -1,0 +1,143 @@
+// WebP, HEIC and AVIF pictures through their libraries: each decodes to the pixels its
+// encoder was given (tests/unit/pictures/, made by make_pictures.sh), in either layout and
+// reduced for a fit, is recognised by its content whatever its name, and damaged files are
+// refused.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/base/colors.h"
+#include "platform/pictures/picture.h"
+#include "platform/text/text.h"
+
+namespace {
+
+using platform::Bitmap;
+using platform::Color;
+using platform::PixelLayout;
+using platform::Rgb;
+using platform::Size;
+
+namespace fs = std::filesystem;
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(fs::path(POMU_SOURCE_DIR) / "tests" / "unit" / "pictures" / name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The four quarters of the fixtures, top left, top right, bottom left, bottom right.
+const Color kRed = Rgb(200, 40, 40), kGreen = Rgb(40, 200, 40), kBlue = Rgb(40, 40, 200), kGrey = Rgb(230, 230, 230);
+const Color kHalfGrey = Rgb(115, 115, 115);  // the grey at alpha 128 over black
+
+int Distance(Color a, Color b) {
+  int most = 0;
+  for (int shift = 0; shift < 24; shift += 8)
+    most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+  return most;
+}
+
+// The colour at the centre of each quarter of `picture`, against the expected four.
+void ExpectQuarters(const Bitmap& picture, const Color (&quarters)[4], int tolerance, const std::string& what) {
+  const int w = picture.width(), h = picture.height();
+  const int xs[2] = {w / 4, w * 3 / 4}, ys[2] = {h / 4, h * 3 / 4};
+  for (int q = 0; q < 4; ++q) {
+    const Color got = picture.At(xs[q % 2], ys[q / 2]);
+    EXPECT_LE(Distance(got, quarters[q]), tolerance)
+        << what << ": quarter " << q << " is " << std::hex << got << ", expected " << quarters[q];
+  }
+}
+
+TEST(PictureFormats, EachNewFormatDecodesToItsEncodersPixels) {
+  struct Case {
+    const char* file;
+    PixelLayout layout;
+    Size fit;
+    int width, height;
+    Color quarters[4];
+    int tolerance;  // lossy files differ from what was encoded by a few levels
+  };
+  const PixelLayout four = PixelLayout::kFourBytes, three = PixelLayout::kThreeBytes;
+  const Case cases[] = {
+      {"quarters.webp", four, {}, 32, 16, {kRed, kGreen, kBlue, kGrey}, 8},
+      {"quarters.webp", three, {}, 32, 16, {kRed, kGreen, kBlue, kGrey}, 8},
+      // Reduced by 4 as it is decoded: each pixel stands for a block of one colour.
+      {"quarters.webp", three, {8, 4}, 8, 4, {kRed, kGreen, kBlue, kGrey}, 8},
+      {"quarters_alpha_lossless.webp", four, {}, 32, 16, {kRed, kGreen, kBlue, kHalfGrey}, 1},
+      {"quarters_alpha_lossless.webp", three, {16, 8}, 16, 8, {kRed, kGreen, kBlue, kHalfGrey}, 1},
+      {"quarters.heic", four, {}, 32, 16, {kRed, kGreen, kBlue, kGrey}, 8},
+      {"quarters.heic", three, {8, 4}, 8, 4, {kRed, kGreen, kBlue, kGrey}, 8},
+      {"quarters.avif", four, {}, 32, 16, {kRed, kGreen, kBlue, kGrey}, 4},
+      {"quarters.avif", three, {16, 8}, 16, 8, {kRed, kGreen, kBlue, kGrey}, 4},
+      {"quarters_alpha.avif", three, {}, 32, 16, {kRed, kGreen, kBlue, kHalfGrey}, 4},
+      // Turned a quarter anticlockwise (the green right end comes to the top), then left
+      // and right exchanged, as the file's irot and imir say; the fit is of the turned
+      // picture.
+      {"quarters_irot1_imir1.avif", four, {}, 16, 32, {kGrey, kGreen, kBlue, kRed}, 4},
+      {"quarters_irot1_imir1.avif", three, {4, 8}, 4, 8, {kGrey, kGreen, kBlue, kRed}, 4},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.file) + " for " + std::to_string(c.fit.width) + "x" +
+                             std::to_string(c.fit.height) + (c.layout == three ? ", three bytes" : ", four bytes");
+    const std::string bytes = Fixture(c.file);
+    ASSERT_FALSE(bytes.empty()) << c.file;
+    Bitmap picture;
+    ASSERT_TRUE(platform::DecodePicture(bytes, picture, c.layout, c.fit)) << what;
+    EXPECT_EQ(picture.layout(), c.layout) << what;
+    ASSERT_EQ(picture.width(), c.width) << what;
+    ASSERT_EQ(picture.height(), c.height) << what;
+    ExpectQuarters(picture, c.quarters, c.tolerance, what);
+    uint32_t high = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) high |= picture.At(x, y) & 0xFF000000u;
+    EXPECT_EQ(high, 0u) << what;
+  }
+}
+
+TEST(PictureFormats, FilesAreRecognisedByContentNotName) {
+  const fs::path dir = fs::temp_directory_path() / ("pomu_formats_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  // Each file under a name that says another kind, as a download may be named.
+  for (const char* file : {"quarters.webp", "quarters.heic", "quarters.avif"}) {
+    const fs::path path = dir / (std::string(file) + ".jpg");
+    std::ofstream(path, std::ios::binary) << Fixture(file);
+    Bitmap picture;
+    EXPECT_TRUE(platform::LoadPictureFile(platform::FromUtf8(path.string()), picture, PixelLayout::kThreeBytes,
+                                          Size{16, 8}))
+        << file;
+    EXPECT_EQ(picture.width(), 16) << file;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(PictureFormats, DamagedAndForeignFilesAreRefused) {
+  std::vector<std::pair<std::string, std::string>> cases;
+  for (const char* file : {"quarters.webp", "quarters.heic", "quarters.avif", "quarters_alpha_lossless.webp"}) {
+    const std::string bytes = Fixture(file);
+    cases.push_back({std::string(file) + " cut in half", bytes.substr(0, bytes.size() / 2)});
+    cases.push_back({std::string(file) + " header only", bytes.substr(0, 40)});
+    std::string scrambled = bytes;
+    for (size_t i = scrambled.size() / 3; i < scrambled.size(); i += 7) scrambled[i] = static_cast<char>(~scrambled[i]);
+    // A scrambled file may still decode to something, but never crash or leave bits above
+    // the colours; only the cut files must be refused.
+    Bitmap picture;
+    if (platform::DecodePicture(scrambled, picture)) EXPECT_GT(picture.width(), 0) << file;
+  }
+  // An ISO media file of a brand no decoder reads (an MP4 video), and a RIFF file that is
+  // not WebP (a WAVE sound).
+  std::string mp4("\0\0\0\x18" "ftypmp42\0\0\0\0mp42isom", 24);
+  cases.push_back({"MP4 video", mp4 + std::string(100, '\0')});
+  cases.push_back({"WAVE sound", std::string("RIFF\x24\0\0\0WAVEfmt ", 16) + std::string(40, '\0')});
+  for (const auto& [what, bytes] : cases) {
+    Bitmap picture;
+    EXPECT_FALSE(platform::DecodePicture(bytes, picture)) << what;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Makes the small WebP, HEIC and AVIF pictures the unit tests decode, with the formats' own
+# encoders (Debian's webp, libheif-examples and libavif-bin), from one 32 x 16 picture of
+# four flat quarters: dark red, green, blue and light grey (the grey half transparent in
+# the picture with alpha). Run it again only to change them; they are committed.
+set -euo pipefail
+cd "$(dirname "$0")"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+/usr/bin/python3 - "$tmp" <<'PY'
+import sys
+from PIL import Image
+out = sys.argv[1]
+colours = [(200, 40, 40), (40, 200, 40), (40, 40, 200), (230, 230, 230)]
+for alpha in (False, True):
+    img = Image.new('RGBA', (32, 16))
+    for y in range(16):
+        for x in range(32):
+            c = colours[(y // 8) * 2 + x // 16]
+            img.putpixel((x, y), c + ((128 if alpha and c == colours[3] else 255),))
+    (img if alpha else img.convert('RGB')).save(f'{out}/quarters{"_alpha" if alpha else ""}.png')
+PY
+# A Display P3 profile (P3 primaries, D65, the sRGB curve), made with Little CMS.
+cat > "$tmp/p3.c" <<'C'
+#include <lcms2.h>
+int main(int argc, char** argv) {
+  cmsCIExyY white = {0.3127, 0.3290, 1};
+  cmsCIExyYTRIPLE p3 = {{0.680, 0.320, 1}, {0.265, 0.690, 1}, {0.150, 0.060, 1}};
+  double srgb[5] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+  cmsToneCurve* curve = cmsBuildParametricToneCurve(0, 4, srgb);
+  cmsToneCurve* curves[3] = {curve, curve, curve};
+  return !cmsSaveProfileToFile(cmsCreateRGBProfile(&white, &p3, curves), argv[1]);
+}
+C
+cc -o "$tmp/p3" "$tmp/p3.c" -llcms2
+"$tmp/p3" "$tmp/p3.icc"
+cwebp -quiet -q 90 "$tmp/quarters.png" -o quarters.webp
+cwebp -quiet -lossless -exact "$tmp/quarters_alpha.png" -o quarters_alpha_lossless.webp
+heif-enc -q 90 -p chroma=444 "$tmp/quarters.png" -o quarters.heic
+# The same pixels labelled Display P3 by the coded colour description (H.273 primaries 12).
+heif-enc -q 90 -p chroma=444 --colour_primaries 12 --transfer_characteristic 13 "$tmp/quarters.png" -o quarters_p3.heic
+avifenc -j 1 -y 444 --min 0 --max 8 "$tmp/quarters.png" quarters.avif >/dev/null
+avifenc -j 1 -y 444 --min 0 --max 8 "$tmp/quarters_alpha.png" quarters_alpha.avif >/dev/null
+# Turned a quarter anticlockwise, then left and right exchanged, by the file's irot and imir.
+avifenc -j 1 -y 444 --min 0 --max 8 --irot 1 --imir 1 "$tmp/quarters.png" quarters_irot1_imir1.avif >/dev/null
+avifenc -j 1 -y 444 --min 0 --max 8 --icc "$tmp/p3.icc" "$tmp/quarters.png" quarters_p3.avif >/dev/null
+cp "$tmp/p3.icc" display_p3.icc
