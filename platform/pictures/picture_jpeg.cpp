@@ -140,8 +140,10 @@ bool DecodeJpegFrom(const std::function<void(j_decompress_ptr)>& attachSource, u
   Bitmap* volatile result = new Bitmap();
   std::vector<unsigned char>* volatile cmykRow = new std::vector<unsigned char>();
   std::vector<Color>* volatile colorRow = new std::vector<Color>();
+  PictureColour* volatile colour = new PictureColour();
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&info);
+    delete colour;
     delete result;
     delete cmykRow;
     delete colorRow;
@@ -198,11 +200,12 @@ bool DecodeJpegFrom(const std::function<void(j_decompress_ptr)>& attachSource, u
     // The width is a local, so this loop neither reloads it nor misses being vectorised.
     for (size_t x = 0; x < width; ++x) pixels[x] &= 0xFFFFFF;
   }
+  *colour = JpegColour(&info);  // the markers go with the finish
   jpeg_finish_decompress(&info);
-  const PictureColour colour = JpegColour(&info);  // nothing after this can jump
   jpeg_destroy_decompress(&info);
-  if (!fourComponents) ConvertToSrgb(*result, colour);
+  if (!fourComponents) ConvertToSrgb(*result, *colour);
   out = std::move(*result);
+  delete colour;
   delete result;
   delete cmykRow;
   delete colorRow;

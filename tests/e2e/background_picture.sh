@@ -5,9 +5,11 @@
 # pictures left out, so the screen falls back to it): BMPs run-length encoded with 8 and 4
 # bits, 16-bit 5-6-5 and 32-bit with red in the low byte (both through bit-field masks); PNGs
 # with a palette and transparency, and in 16-bit RGBA interlaced with a gradient of
-# transparency; and a CMYK JPEG as photo tools write it (grey PNGs and 5-5-5 BMPs are left
-# to the unit tests). Each time the screen shows that picture as ImageMagick decodes it
-# (transparency over black). This checks the real program's file reading, the decoders (the
+# transparency; a CMYK JPEG as photo tools write it (grey PNGs and 5-5-5 BMPs are left
+# to the unit tests); and a HEIC, a WebP and an AVIF photo as phones and web sites make them.
+# Each time the screen shows that picture as ImageMagick decodes it (transparency over
+# black), or for the newer formats as their own library's tool does (heif-convert, dwebp,
+# avifdec). This checks the real program's file reading, the decoders (the
 # JPEG one with its SIMD code and its channel order) and the banded painting of the first
 # frame, over the whole screen outside the well and the bars.
 #
@@ -39,9 +41,17 @@ differing_share() {
 # Starts the screen saver in folder $1 and compares both sides of the screen with
 # ImageMagick's decoding of picture $2, composited over black.
 shows_picture() {
-  local app=$1 picture=$2 name
+  local app=$1 picture=$2 name decoded
   name=$(basename "$picture")
-  convert "$picture" -background black -flatten -colorspace sRGB -depth 8 "$E2E_DIR/reference-$name.png"
+  decoded="$E2E_DIR/decoded-$name.png"
+  case "$name" in
+    *.heic) heif-convert -q 100 "$picture" "$decoded" >/dev/null ;;
+    *.webp) dwebp -quiet "$picture" -o "$decoded" ;;
+    *.avif) avifdec "$picture" "$decoded" >/dev/null ;;
+    *) decoded=$picture ;;
+  esac
+  convert "$decoded" -background black -flatten -colorspace sRGB -depth 8 \
+    "$E2E_DIR/reference-$name.png"
   E2E_SCREEN_PID=$(e2e_wine_bg "$app/$(basename "$POMU_SCR")" /s)
   E2E_SCREEN_WINDOW=$(e2e_wininfo wait --class TPomuranScrForm --visible --timeout 30)
   e2e_check "$name: screen window appears" test -n "$E2E_SCREEN_WINDOW"
@@ -78,12 +88,17 @@ from PIL import Image
 alpha = bytes([128] * 64 + [0] + [255] * 191)
 Image.open(sys.argv[1]).convert("RGB").quantize(256).save(sys.argv[2], transparency=alpha)
 PY
+convert "$DATA/Haikei.bmp" "$pictures/photo.png"
+heif-enc -q 85 "$pictures/photo.png" -o "$pictures/photo.heic" >/dev/null
+cwebp -quiet -q 85 "$pictures/photo.png" -o "$pictures/photo.webp"
+avifenc -j 2 "$pictures/photo.png" "$pictures/photo.avif" >/dev/null
 
 app="$E2E_DIR/app-user"
 mkdir -p "$app/PomuranScrData"
 cp "$POMU_SCR" "$app/"
 mkdir -p "$E2E_USERDATA"
-for picture in rle8.bmp rle4.bmp rgb565.bmp masks32.bmp palette.png rgba16.png cmyk.jpg; do
+for picture in rle8.bmp rle4.bmp rgb565.bmp masks32.bmp palette.png rgba16.png cmyk.jpg photo.heic photo.webp \
+  photo.avif; do
   e2e_need "$pictures/$picture"
   printf '[Picture]\r\nAdd=1\r\nCount=1\r\n2=%s\r\n' "$(e2e_winpath "$pictures/$picture")" >"$E2E_USERDATA/Settei.ini"
   shows_picture "$app" "$pictures/$picture"

@@ -37,8 +37,11 @@ cc -o "$tmp/p3" "$tmp/p3.c" -llcms2
 cwebp -quiet -q 90 "$tmp/quarters.png" -o quarters.webp
 cwebp -quiet -lossless -exact "$tmp/quarters_alpha.png" -o quarters_alpha_lossless.webp
 heif-enc -q 90 -p chroma=444 "$tmp/quarters.png" -o quarters.heic
-# The same pixels labelled Display P3 by the coded colour description (H.273 primaries 12).
-heif-enc -q 90 -p chroma=444 --colour_primaries 12 --transfer_characteristic 13 "$tmp/quarters.png" -o quarters_p3.heic
+# The same pixels tagged with the Display P3 profile, as an iPhone tags its photos (heif-enc
+# carries the PNG's iCCP into the file's colour box).
+/usr/bin/python3 -c "import sys; from PIL import Image; Image.open(sys.argv[1]).save(sys.argv[2], icc_profile=open(sys.argv[3], 'rb').read())" \
+  "$tmp/quarters.png" "$tmp/quarters_p3.png" "$tmp/p3.icc"
+heif-enc -q 90 -p chroma=444 "$tmp/quarters_p3.png" -o quarters_p3.heic
 avifenc -j 1 -y 444 --min 0 --max 8 "$tmp/quarters.png" quarters.avif >/dev/null
 avifenc -j 1 -y 444 --min 0 --max 8 "$tmp/quarters_alpha.png" quarters_alpha.avif >/dev/null
 # Turned a quarter anticlockwise, then left and right exchanged, by the file's irot and imir.
