@@ -25,7 +25,7 @@ export PKG_CONFIG_LIBDIR=/nonexistent
 lcms_options="direct -O2"
 webp_options="-DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF"
 de265_options="-DBUILD_SHARED_LIBS=OFF -DENABLE_SDL=OFF -DENABLE_ENCODER=OFF"
-heif_options="-DBUILD_SHARED_LIBS=OFF -DENABLE_PLUGIN_LOADING=OFF -DWITH_EXAMPLES=OFF -DWITH_LIBDE265=ON -DWITH_X265=OFF -DWITH_DAV1D=OFF -DWITH_AOM_DECODER=OFF -DWITH_AOM_ENCODER=OFF -DWITH_SvtEnc=OFF -DWITH_RAV1E=OFF -DBUILD_TESTING=OFF"
+heif_options="-DBUILD_SHARED_LIBS=OFF -DENABLE_PLUGIN_LOADING=OFF -DWITH_EXAMPLES=OFF -DWITH_LIBDE265=ON -DWITH_X265=OFF -DWITH_DAV1D=OFF -DWITH_AOM_DECODER=OFF -DWITH_AOM_ENCODER=OFF -DWITH_SvtEnc=OFF -DWITH_RAV1E=OFF"
 dav1d_options="--default-library=static --buildtype=release -Denable_tools=false -Denable_tests=false -Denable_examples=false -Denable_docs=false -Dlogging=false -Dbitdepths=8,16"
 avif_options="-DBUILD_SHARED_LIBS=OFF -DAVIF_CODEC_DAV1D=ON -DAVIF_ENABLE_WERROR=OFF -DAVIF_BUILD_APPS=OFF -DAVIF_BUILD_TESTS=OFF"
 
@@ -134,17 +134,20 @@ for t in "${targets[@]}"; do
   fi
 
   prefix="$out/heif-$t"
-  if ! built "$prefix" libheif.a "$heif_options"; then
+  # The page's module has no threads: tiles are decoded one after another there.
+  heif_target_options=$heif_options
+  [ "$t" = wasm ] && heif_target_options="$heif_options -DENABLE_MULTITHREADING_SUPPORT=OFF"
+  if ! built "$prefix" libheif.a "$heif_target_options"; then
     echo "setup: building libheif for $t"
     src=$(deb_source libheif 'libheif-[0-9]*')
     bdir="$out/heif-build-$t"
     rm -rf "$prefix"
-    cmake_lib "$src" "$bdir" heif $heif_options -DLIBDE265_INCLUDE_DIR="$out/de265-$t/include" \
+    cmake_lib "$src" "$bdir" heif $heif_target_options -DLIBDE265_INCLUDE_DIR="$out/de265-$t/include" \
       -DLIBDE265_LIBRARY="$out/de265-$t/lib/libde265.a"
     mkdir -p "$prefix/lib" "$prefix/include/libheif"
     cp "$bdir/libheif/libheif.a" "$prefix/lib/"
     cp "$src/libheif/heif.h" "$bdir/libheif/heif_version.h" "$prefix/include/libheif/"
-    echo "$heif_options" >"$prefix/options"
+    echo "$heif_target_options" >"$prefix/options"
   fi
 
   prefix="$out/dav1d-$t"

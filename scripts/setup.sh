@@ -2,7 +2,8 @@
 # Installs everything the build and the tests need on a Debian machine, idempotently:
 # compilers (native and MinGW-w64, and clang with its sanitizer and libFuzzer runtimes), Wine
 # with Xvfb and the Japanese locale and fonts, Emscripten with Node and Chromium, and the MinGW
-# and WebAssembly builds of libjpeg-turbo, libpng and zlib (from Debian's own source packages).
+# and WebAssembly builds of libjpeg-turbo, libpng and zlib, and of the WebP, HEIC, AVIF and
+# colour-management libraries (from Debian's own source packages).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -12,6 +13,10 @@ if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   googletest libgtest-dev libjpeg62-turbo-dev libpng-dev zlib1g-dev
+  # WebP, HEIC and AVIF pictures and their colours (native build), meson for dav1d's cross
+  # builds, and the formats' own encoders and decoders, which make and check test pictures
+  libwebp-dev libheif-dev libde265-dev libavif-dev libdav1d-dev liblcms2-dev meson
+  webp libheif-examples libavif-bin
   mingw-w64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 nasm
   wine64 xvfb xserver-xephyr xdotool imagemagick x11-utils libx11-dev
   fonts-ipafont-mincho fonts-ipafont-gothic
@@ -67,3 +72,6 @@ fi
 "$here/scripts/build-mingw-png.sh"
 # The same three libraries for WebAssembly (preset web).
 "$here/scripts/build-wasm-deps.sh"
+# libwebp, libheif with libde265, libavif with dav1d and Little CMS, for both Windows
+# architectures and WebAssembly.
+"$here/scripts/build-picture-deps.sh"

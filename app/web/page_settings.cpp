@@ -131,7 +131,7 @@ EMSCRIPTEN_KEEPALIVE const char* pomuran_picture_add(const char* nameUtf8, const
   platform::Bitmap check;
   // Decoded small: the check costs little memory however large the picture is.
   if (!platform::DecodePicture(file, check, platform::PixelLayout::kFourBytes, platform::Size{64, 64}))
-    return Answer(name + u" は使えない画像です。JPEG、PNG、BMP の画像を選んでください。");
+    return Answer(name + u" は使えない画像です。JPEG、PNG、BMP、HEIC、WebP、AVIF の画像を選んでください。");
   const std::u16string folder = store::ComputeUserDataFolder(), pictures = folder + u"\\背景画";
   const std::u16string path = pictures + u"\\" + name;
   try {

@@ -207,8 +207,11 @@ bool RunOpenFileDialog(const std::u16string& title, const std::u16string& filter
 
 bool RunOpenPictureDialog(const std::u16string& title, std::vector<std::u16string>& paths) {
   std::wstring filters = FilterString(
-      u"すべて (*.jpg;*.jpeg;*.png;*.bmp)|*.jpg;*.jpeg;*.png;*.bmp|JPEG 画像ファイル (*.jpg)|*.jpg|"
-      u"JPEG 画像ファイル (*.jpeg)|*.jpeg|PNG 画像ファイル (*.png)|*.png|ビットマップ (*.bmp)|*.bmp");
+      u"すべて (*.jpg;*.jpeg;*.png;*.bmp;*.heic;*.heif;*.webp;*.avif)|"
+      u"*.jpg;*.jpeg;*.png;*.bmp;*.heic;*.heif;*.webp;*.avif|JPEG 画像ファイル (*.jpg)|*.jpg|"
+      u"JPEG 画像ファイル (*.jpeg)|*.jpeg|PNG 画像ファイル (*.png)|*.png|ビットマップ (*.bmp)|*.bmp|"
+      u"HEIC 画像ファイル (*.heic;*.heif)|*.heic;*.heif|WebP 画像ファイル (*.webp)|*.webp|"
+      u"AVIF 画像ファイル (*.avif)|*.avif");
   std::vector<wchar_t> buffer(65536, L'\0');
   OPENFILENAMEW ofn = {};
   ofn.lStructSize = sizeof(ofn);

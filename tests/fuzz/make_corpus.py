@@ -202,3 +202,18 @@ put("fuzz_picture", "jpeg_baseline", JPEGS["baseline"])
 put("fuzz_picture", "jpeg_progressive", JPEGS["progressive"])
 for name, data in PNGS.items():
     put("fuzz_picture", name, data)
+
+# --- WebP, HEIC, AVIF and ICC profiles ------------------------------------------------------
+# PIL cannot write these formats here: the seeds are the unit tests' pictures, which their
+# own encoders made (tests/unit/pictures/make_pictures.sh).
+PICTURES = Path(__file__).resolve().parent.parent / "unit" / "pictures"
+NEW_FORMAT_SEEDS = {
+    "fuzz_webp": ["quarters.webp", "quarters_alpha_lossless.webp"],
+    "fuzz_heif": ["quarters.heic", "quarters_p3.heic"],
+    "fuzz_avif": ["quarters.avif", "quarters_alpha.avif", "quarters_irot1_imir1.avif"],
+    "fuzz_icc_profile": ["display_p3.icc"],
+    "fuzz_picture": ["quarters.webp", "quarters.heic", "quarters.avif"],
+}
+for program, names in NEW_FORMAT_SEEDS.items():
+    for name in names:
+        put(program, name, (PICTURES / name).read_bytes())

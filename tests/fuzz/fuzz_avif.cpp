@@ -1,0 +1,9 @@
+// The AVIF decoder (libavif with dav1d, and our rotation and mirroring) on any bytes.
+#include "picture_new_formats_check.h"
+#include "platform/pictures/picture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // A turned picture is reduced before it is turned, so only its size is checked.
+  fuzzing::CheckWholeFileDecoder(data, size, platform::DecodeAvif, fuzzing::ReducedPixels::kSizesOnly);
+  return 0;
+}
