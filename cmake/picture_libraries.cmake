@@ -36,9 +36,35 @@ function(pomu_link_picture_libraries)
     target_include_directories(${lib} PUBLIC ${includes})
     # The static libraries' headers must not ask for DLL imports.
     target_compile_definitions(${lib} PUBLIC LIBHEIF_STATIC_BUILD LIBDE265_STATIC_BUILD)
+    # lcms2.h uses `register`, which C++17 no longer has, unless told not to.
+    target_compile_definitions(${lib} PUBLIC CMS_NO_REGISTER_KEYWORD=1)
     get_target_property(type ${lib} TYPE)
     if(NOT type STREQUAL "OBJECT_LIBRARY")
       target_link_libraries(${lib} PUBLIC ${files})
     endif()
   endforeach()
+endfunction()
+
+# The licence texts of those libraries as "<file>|<name in the delivery or site>" pairs,
+# from the unpacked Debian source packages the static builds were made from (the native
+# build's libraries are Debian's own, whose texts are in /usr/share/doc). libheif and
+# libde265 are LGPL-3 (their COPYING files carry its text and the GPL-3 it builds on);
+# libwebp, libavif and dav1d are BSD licences and Little CMS is MIT.
+function(pomu_picture_licenses out_var)
+  set(POMU_DEPS_DIR ${CMAKE_SOURCE_DIR}/build/deps CACHE PATH "the static libraries scripts/setup.sh builds")
+  set(pairs "")
+  foreach(entry "libheif-[0-9]*/COPYING|libheif.txt" "libde265-[0-9]*/COPYING|libde265.txt"
+      "libwebp-[0-9]*/COPYING|libwebp.txt" "libwebp-[0-9]*/PATENTS|libwebp-PATENTS.txt"
+      "libavif-[0-9]*/LICENSE|libavif.txt" "dav1d-[0-9]*/COPYING|dav1d.txt" "lcms2-[0-9]*/COPYING|lcms2.txt")
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 pattern)
+    list(GET parts 1 name)
+    file(GLOB found ${POMU_DEPS_DIR}/src/${pattern})
+    if(NOT found)
+      message(FATAL_ERROR "${POMU_DEPS_DIR}/src/${pattern} is missing: scripts/build-picture-deps.sh unpacks it")
+    endif()
+    list(GET found 0 file)
+    list(APPEND pairs "${file}|${name}")
+  endforeach()
+  set(${out_var} ${pairs} PARENT_SCOPE)
 endfunction()

@@ -134,9 +134,11 @@ for t in "${targets[@]}"; do
   fi
 
   prefix="$out/heif-$t"
-  # The page's module has no threads: tiles are decoded one after another there.
+  # The page's module has no threads: tiles are decoded one after another there. Nor does it
+  # want libheif's JavaScript bindings (embind), which its header of bindings would register:
+  # that header's include guard is defined up front so it reads as empty.
   heif_target_options=$heif_options
-  [ "$t" = wasm ] && heif_target_options="$heif_options -DENABLE_MULTITHREADING_SUPPORT=OFF"
+  [ "$t" = wasm ] && heif_target_options="$heif_options -DENABLE_MULTITHREADING_SUPPORT=OFF -DCMAKE_CXX_FLAGS=-DLIBHEIF_BOX_EMSCRIPTEN_H"
   if ! built "$prefix" libheif.a "$heif_target_options"; then
     echo "setup: building libheif for $t"
     src=$(deb_source libheif 'libheif-[0-9]*')

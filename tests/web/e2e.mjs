@@ -561,6 +561,48 @@ async function checkUserPicture(browser) {
   }
 }
 
+// A phone's HEIC and a web site's WebP given on the settings page show as the background,
+// each in a fresh profile, made from a two-halves PNG by the formats' own encoders (heif-enc,
+// cwebp). As above, several copies are given so the play draws one of them.
+async function checkUserPhotoFormats(browser) {
+  const formats = [
+    { ext: 'heic', left: [200, 40, 40], right: [40, 40, 200],
+      encode: (png, out) => execFileSync('heif-enc', ['-q', '90', png, '-o', out], { stdio: 'ignore' }) },
+    { ext: 'webp', left: [40, 200, 40], right: [230, 230, 230],
+      encode: (png, out) => execFileSync('cwebp', ['-quiet', '-q', '90', png, '-o', out]) },
+  ];
+  for (const { ext, left, right, encode } of formats) {
+    const source = path.join(OUT, `input-${ext}.png`);
+    fs.writeFileSync(source, encodePng(320, 240, (x) => (x < 160 ? left : right)));
+    const encoded = path.join(OUT, `input-${ext}.${ext}`);
+    encode(source, encoded);
+    const files = [];
+    for (let i = 0; i < 6; i++) {
+      const f = path.join(OUT, `input-picture-${i}.${ext}`);
+      fs.copyFileSync(encoded, f);
+      files.push(f);
+    }
+    const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
+    try {
+      await openSettings(page);
+      await upload(page, 'pictures', files);
+      await setSetting(page, 'Add', true);
+      await saveSettings();
+      await report.check(`a user's ${ext.toUpperCase()} shows as the background, stretched to the screen`, async () => {
+        let detail = '';
+        for (let attempt = 1; attempt <= 5; attempt++) {
+          const [l, r] = await playedPictureShares(page, `user-${ext}-shown-${attempt}.png`, left, right);
+          detail += `attempt ${attempt}: left half ${Math.round(l * 100)}% ${rgb(left)}, right half ${Math.round(r * 100)}% ${rgb(right)}\n`;
+          if (l >= 0.95 && r >= 0.95) return { ok: true, detail: detail.trim() };
+        }
+        return { ok: false, detail: detail.trim() };
+      });
+    } finally {
+      await context.close();
+    }
+  }
+}
+
 // The pictures taken out of the list one by one with their delete buttons: after a reload
 // the list is empty, "Add" is off, the copies are gone from the user's folder, and the play
 // shows only the built-in pictures.
@@ -841,6 +883,7 @@ async function main() {
       ['sound and offline', () => checkSoundAndOffline(browser)],
       ['added idioms', () => checkAddedIdioms(browser)],
       ['user picture', () => checkUserPicture(browser)],
+      ['user HEIC and WebP', () => checkUserPhotoFormats(browser)],
       ['music', () => checkMusic(browser)],
     ];
     let pictureSpread = null;
