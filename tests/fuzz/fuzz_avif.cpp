@@ -3,7 +3,6 @@
 #include "platform/pictures/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // A turned picture is reduced before it is turned, so only its size is checked.
-  fuzzing::CheckWholeFileDecoder(data, size, platform::DecodeAvif, fuzzing::ReducedPixels::kSizesOnly);
+  fuzzing::CheckWholeFileDecoder(data, size, platform::DecodeAvif);
   return 0;
 }

@@ -3,6 +3,6 @@
 #include "platform/pictures/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::CheckWholeFileDecoder(data, size, platform::DecodeHeif, fuzzing::ReducedPixels::kBlockAverages);
+  fuzzing::CheckWholeFileDecoder(data, size, platform::DecodeHeif);
   return 0;
 }

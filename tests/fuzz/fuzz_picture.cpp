@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "picture_check.h"
+#include "picture_new_formats_check.h"
 #include "platform/pictures/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -11,6 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (decoded) fuzzing::CheckDecodedPicture(picture);
   const platform::Size fit = fuzzing::FitFrom(data, size);
   const bool reducedDecoded = platform::DecodePicture(bytes, reduced, platform::PixelLayout::kFourBytes, fit);
+  // BMP and PNG pictures reduce to block averages unless their colours are converted; the
+  // rest (WebP, HEIC, AVIF) to the right size.
+  const bool bmpOrPng = bytes.size() >= 4 && (bytes.substr(0, 2) == "BM" || bytes.substr(1, 3) == "PNG");
+  if (size > 0 && data[0] != 0xFF && (!bmpOrPng || fuzzing::MayConvertColours(bytes))) {
+    if (reducedDecoded) fuzzing::CheckDecodedPicture(reduced);
+    if (decoded) FUZZ_CHECK(reducedDecoded);
+    if (decoded) fuzzing::CheckReducedSize(picture, reduced, fit);
+    return 0;
+  }
   fuzzing::CheckReducedPicture(decoded, picture, reducedDecoded, reduced, fit, size > 0 && data[0] == 0xFF);
   return 0;
 }

@@ -3,6 +3,6 @@
 #include "platform/pictures/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::CheckWholeFileDecoder(data, size, platform::DecodeWebp, fuzzing::ReducedPixels::kScaledByTheLibrary);
+  fuzzing::CheckWholeFileDecoder(data, size, platform::DecodeWebp);
   return 0;
 }

@@ -1,7 +1,9 @@
 // What the fuzz programs of the WebP, HEIC and AVIF decoders check: a decoded picture is
-// sane (picture_check.h), and the same input decoded for a small fit is decoded too, at
-// each side divided by the largest whole factor that covers the fit; HEIC pixels are then
-// the averages of their blocks of the full picture, which libheif decodes whole.
+// sane (picture_check.h), and the same input decoded for a small fit is decoded too, each
+// side divided by the largest whole factor that covers the fit. Its pixels are not compared
+// with the full picture's blocks: libwebp scales with its own filter, and a picture with a
+// colour profile is converted after it is reduced, where a curve of block averages is not
+// the average of the curve.
 #pragma once
 #include <string_view>
 
@@ -11,11 +13,22 @@
 
 namespace fuzzing {
 
-enum class ReducedPixels { kBlockAverages, kScaledByTheLibrary, kSizesOnly };
+inline void CheckReducedSize(const platform::Bitmap& full, const platform::Bitmap& reduced, platform::Size fit) {
+  const int factor = platform::ReductionFactor(full.width(), full.height(), fit, 1 << 15);
+  FUZZ_CHECK(reduced.width() == platform::ReducedLength(full.width(), factor));
+  FUZZ_CHECK(reduced.height() == platform::ReducedLength(full.height(), factor));
+}
+
+// Whether the bytes may hold a colour description the decoders act on (PNG's gAMA, cHRM
+// and iCCP chunks; the other formats are checked by size only anyway).
+inline bool MayConvertColours(std::string_view bytes) {
+  return bytes.find("gAMA") != std::string_view::npos || bytes.find("cHRM") != std::string_view::npos ||
+         bytes.find("iCCP") != std::string_view::npos;
+}
 
 using WholeFileDecoder = bool (*)(std::string_view, platform::Bitmap&, platform::PixelLayout, platform::Size);
 
-inline void CheckWholeFileDecoder(const uint8_t* data, size_t size, WholeFileDecoder decode, ReducedPixels pixels) {
+inline void CheckWholeFileDecoder(const uint8_t* data, size_t size, WholeFileDecoder decode) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   platform::Bitmap picture, reduced;
   const bool decoded = decode(bytes, picture, platform::PixelLayout::kFourBytes, platform::Size{});
@@ -25,16 +38,7 @@ inline void CheckWholeFileDecoder(const uint8_t* data, size_t size, WholeFileDec
   if (reducedDecoded) FUZZ_CHECK(reduced.width() > 0 && reduced.height() > 0);
   if (!decoded) return;
   FUZZ_CHECK(reducedDecoded);
-  if (pixels == ReducedPixels::kBlockAverages) {
-    platform::Bitmap reducedFour;
-    FUZZ_CHECK(decode(bytes, reducedFour, platform::PixelLayout::kFourBytes, fit));
-    CheckReducedPicture(true, picture, true, reducedFour, fit, false);
-    return;
-  }
-  if (pixels == ReducedPixels::kSizesOnly) return;
-  const int factor = platform::ReductionFactor(picture.width(), picture.height(), fit, 1 << 15);
-  FUZZ_CHECK(reduced.width() == platform::ReducedLength(picture.width(), factor));
-  FUZZ_CHECK(reduced.height() == platform::ReducedLength(picture.height(), factor));
+  CheckReducedSize(picture, reduced, fit);
 }
 
 }  // namespace fuzzing
