@@ -16,6 +16,13 @@
 //
 // With files, each is decoded in this process at its full size and for the screen.
 //
+// --formats compares the newer formats with their own libraries' tools instead: a HEIC, a
+// WebP and an AVIF phone photo of 12 and 48 megapixels (made once from the photo JPEG with
+// heif-enc, cwebp and avifenc into bench-photos/) are each decoded for the screen in a
+// child process (the loader the screen uses, time and ru_maxrss of the child) and by the
+// tool (heif-convert and avifdec to a Y4M file, dwebp scaled to the same size), best of N,
+// with the target: at most 1.2 times the tool's time and peak memory.
+//
 // Exit code 1 when a picture is not shown or the simulator fails; a missed target is
 // printed, not failed.
 #include <fcntl.h>
@@ -31,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <jpeglib.h>
@@ -52,6 +60,7 @@ struct Options {
   };
   std::vector<Photo> photos;
   std::vector<std::string> files;
+  bool formats = false;
 };
 
 bool ParseSize(const char* text, int& width, int& height) {
@@ -63,6 +72,10 @@ bool ParseSize(const char* text, int& width, int& height) {
 bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--formats") {
+      o.formats = true;
+      continue;
+    }
     const bool valued = a == "--screen" || a == "--runs" || a == "--jpeg" || a == "--bmp";
     if (!valued) {
       if (a.rfind("--", 0) == 0) return false;
@@ -351,6 +364,127 @@ void MeasureDecode(const std::string& name, const std::string& bytes, platform::
               out.width(), out.height(), seconds, (PeakKilobytes() - before) / 1024.0);
 }
 
+// A child process that runs `work` (in the child) and is measured like a simulator run;
+// ok when it exits with 0.
+template <typename Work>
+Run RunChild(Work work) {
+  Run run;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    const int devNull = open("/dev/null", O_WRONLY);
+    if (devNull >= 0) {
+      dup2(devNull, 1);
+      dup2(devNull, 2);
+    }
+    _exit(work());
+  }
+  if (child < 0) return run;
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child) return run;
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.megabytes = usage.ru_maxrss / 1024.0;
+  run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return run;
+}
+
+Run RunCommand(const std::vector<std::string>& command) {
+  return RunChild([&] {
+    std::vector<char*> args;
+    for (const std::string& a : command) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    return 127;
+  });
+}
+
+template <typename Measure>
+Run Best(int runs, Measure measure) {
+  Run best;
+  best.ok = true;
+  for (int i = 0; i < runs; ++i) {
+    const Run run = measure();
+    best.ok = best.ok && run.ok;
+    best.seconds = i == 0 ? run.seconds : std::min(best.seconds, run.seconds);
+    best.cpuSeconds = i == 0 ? run.cpuSeconds : std::min(best.cpuSeconds, run.cpuSeconds);
+    best.megabytes = i == 0 ? run.megabytes : std::min(best.megabytes, run.megabytes);
+  }
+  return best;
+}
+
+// The newer formats against their libraries' own tools (see the top of this file).
+int CompareFormats(const Options& o, const std::string& folder, const std::string& self) {
+  constexpr double kRatio = 1.2;
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::printf("\nThe newer formats decoded for a %dx%d screen: the screen's loader in a child process against the\n"
+              "format's own tool on the same file, best of %d; target at most %.1f times the tool's time and peak memory.\n"
+              "heif-convert and avifdec decode at full size (they cannot scale) and write Y4M; dwebp decodes scaled to\n"
+              "the size the screen decodes at. avifdec uses the loader's %u threads.\n\n",
+              o.width, o.height, o.runs, kRatio, threads);
+  std::printf("%-22s %7s %11s %8s %8s %8s %8s %8s %8s  %s\n", "photo", "file MB", "decoded at", "time s", "tool s",
+              "ratio", "peak MB", "tool MB", "ratio", "target");
+  bool ok = true;
+  for (const Options::Photo size : {Options::Photo{true, 4032, 3024}, Options::Photo{true, 8064, 6048}}) {
+    const std::string jpeg = EnsurePhoto(folder, size);
+    if (jpeg.empty()) return 1;
+    const std::string stem = jpeg.substr(0, jpeg.size() - 4);
+    struct Format {
+      const char* name;
+      std::string path;
+      std::vector<std::string> encode;
+    };
+    const Format formats[] = {
+        {"HEIC", stem + ".heic", {"heif-enc", "-q", "85", jpeg, "-o", stem + ".heic"}},
+        {"WebP", stem + ".webp", {"cwebp", "-quiet", "-mt", "-q", "85", jpeg, "-o", stem + ".webp"}},
+        {"AVIF", stem + ".avif", {"avifenc", "-j", "all", "-s", "9", jpeg, stem + ".avif"}},
+    };
+    for (const Format& f : formats) {
+      if (FileBytes(f.path) == 0) {
+        std::printf("making %s ...\n", f.path.c_str());
+        std::fflush(stdout);
+        if (!RunCommand(f.encode).ok) {
+          std::fprintf(stderr, "picture_bench: %s failed (is it installed?)\n", f.encode[0].c_str());
+          return 1;
+        }
+      }
+      const platform::Size fit{o.width, o.height};
+      platform::Bitmap probe;
+      if (!platform::LoadPictureFile(platform::FromUtf8(f.path), probe, platform::PixelLayout::kThreeBytes, fit)) {
+        std::printf("%s: NOT SHOWN\n", f.path.c_str());
+        ok = false;
+        continue;
+      }
+      const int decodedWidth = probe.width(), decodedHeight = probe.height();
+      const std::string decodedAt = std::to_string(decodedWidth) + "x" + std::to_string(decodedHeight);
+      probe = platform::Bitmap();
+      // A fresh process of this program, like the tool's: a forked child would count the
+      // pages it shares with this one.
+      const std::string screen = std::to_string(o.width) + "x" + std::to_string(o.height);
+      const Run ours = Best(o.runs, [&] { return RunCommand({self, "--decode-one", screen, f.path}); });
+      const std::string out = folder + "/tool-output.y4m";
+      std::vector<std::string> tool;
+      if (std::string(f.name) == "HEIC") tool = {"heif-convert", f.path, out};
+      if (std::string(f.name) == "AVIF") tool = {"avifdec", "-j", std::to_string(threads), f.path, out};
+      if (std::string(f.name) == "WebP")
+        tool = {"dwebp", "-mt", "-scale", std::to_string(decodedWidth), std::to_string(decodedHeight), f.path,
+                "-ppm", "-o", "/dev/null"};
+      const Run theirs = Best(o.runs, [&] { return RunCommand(tool); });
+      std::remove(out.c_str());
+      const double timeRatio = ours.seconds / theirs.seconds, memoryRatio = ours.megabytes / theirs.megabytes;
+      char name[48];
+      std::snprintf(name, sizeof name, "%.0f MP %s", size.width * double(size.height) / 1e6, f.name);
+      std::printf("%-22s %7.1f %11s %8.3f %8.3f %8.2f %8.1f %8.1f %8.2f  %s\n", name, FileBytes(f.path) / 1e6,
+                  decodedAt.c_str(), ours.seconds, theirs.seconds, timeRatio, ours.megabytes, theirs.megabytes,
+                  memoryRatio, !ours.ok || !theirs.ok ? "FAILED" : timeRatio <= kRatio && memoryRatio <= kRatio ? "met" : "MISSED");
+      ok = ok && ours.ok && theirs.ok;
+    }
+  }
+  return ok ? 0 : 1;
+}
+
 int DecodeFiles(const Options& o) {
   for (const std::string& path : o.files) {
     platform::MappedFile file(platform::FromUtf8(path), size_t{1} << 31);
@@ -364,10 +498,21 @@ int DecodeFiles(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The measured decode of --formats, in a process of its own: one picture for a screen.
+  if (argc == 4 && std::string(argv[1]) == "--decode-one") {
+    int width = 0, height = 0;
+    platform::Bitmap picture;
+    return ParseSize(argv[2], width, height) &&
+                   platform::LoadPictureFile(platform::FromUtf8(argv[3]), picture, platform::PixelLayout::kThreeBytes,
+                                             platform::Size{width, height})
+               ? 0
+               : 1;
+  }
   Options o;
   if (!ParseOptions(argc, argv, o)) {
     std::fprintf(stderr,
                  "usage: picture_bench [--screen WxH] [--runs N] [--jpeg WxH]... [--bmp WxH]...\n"
+                 "       picture_bench [--screen WxH] [--runs N] --formats\n"
                  "       picture_bench [--screen WxH] FILE...\n");
     return 2;
   }
@@ -378,6 +523,7 @@ int main(int argc, char** argv) {
 
   const std::string here = Absolute(Folder(argv[0])), sim = here + "/pomuran_sim", folder = here + "/bench-photos";
   mkdir(folder.c_str(), 0755);
+  if (o.formats) return CompareFormats(o, folder, Absolute(argv[0]));
   struct Case {
     std::string name, path;
     bool jpeg;

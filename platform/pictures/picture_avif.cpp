@@ -1,7 +1,7 @@
 // AVIF decoding through libavif with dav1d. The primary image is decoded whole to YUV,
-// turned into 8-bit BGR(A) rows by libavif (its colour matrix and range), and reduced for
-// the fit; the declared size is the library's own limit, so a damaged header costs no
-// memory. libavif reports the file's rotation and mirroring (irot, imir) but leaves them
+// reduced for the fit in YUV (picture_avif_reduce.h), and only then turned into 8-bit
+// BGR(A) rows by libavif (its colour matrix and range); the declared size is the library's
+// own limit, so a damaged header costs no memory. libavif reports the file's rotation and mirroring (irot, imir) but leaves them
 // to the caller: they are applied here, to the reduced picture, where they cost little.
 #include <avif/avif.h>
 
@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "platform/pictures/picture.h"
+#include "platform/pictures/picture_avif_reduce.h"
 #include "platform/pictures/picture_colour.h"
+#include "platform/pictures/picture_reduce.h"
 #include "platform/pictures/picture_rows.h"
 
 namespace platform {
@@ -20,6 +22,9 @@ namespace {
 
 struct DecoderDestroy {
   void operator()(avifDecoder* decoder) const { avifDecoderDestroy(decoder); }
+};
+struct ImageDestroy {
+  void operator()(avifImage* image) const { avifImageDestroy(image); }
 };
 
 // The picture turned by `quarterTurns` quarter turns anticlockwise, then mirrored:
@@ -62,39 +67,61 @@ bool DecodeAvif(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fi
             AVIF_RESULT_OK ||
         avifDecoderParse(decoder.get()) != AVIF_RESULT_OK || avifDecoderNextImage(decoder.get()) != AVIF_RESULT_OK)
       return false;
-    const avifImage* image = decoder->image;
-    if (!image || image->width == 0 || image->height == 0 || image->width > kMaxPictureSide ||
-        image->height > kMaxPictureSide)
+    const avifImage* decoded = decoder->image;
+    if (!decoded || decoded->width == 0 || decoded->height == 0 || decoded->width > kMaxPictureSide ||
+        decoded->height > kMaxPictureSide)
       return false;
+    const int quarterTurns = (decoded->transformFlags & AVIF_TRANSFORM_IROT) ? decoded->irot.angle % 4 : 0;
+    const bool mirror = (decoded->transformFlags & AVIF_TRANSFORM_IMIR) != 0;
+    const int mirrorMode = decoded->imir.mode;
+    // The fit applies to the picture as shown, so a picture turned sideways is reduced for
+    // the fit turned with it.
+    const Size reduceFor = quarterTurns % 2 == 1 ? Size{fit.height, fit.width} : fit;
+    const int factor =
+        ReductionFactor(decoded->width, decoded->height, reduceFor, static_cast<int>(kMaxPictureSide));
+    // What is needed of the decoded image once its pixels are reduced.
+    PictureColour colour;
+    if (decoded->icc.size > 0) {
+      colour.icc.assign(reinterpret_cast<const char*>(decoded->icc.data), decoded->icc.size);
+    } else {
+      colour = ColourFromCodePoints(decoded->colorPrimaries, decoded->transferCharacteristics);
+    }
+    std::unique_ptr<avifImage, ImageDestroy> reduced;
+    if (factor > 1) {
+      reduced.reset(ReducedAvifImage(*decoded, factor));
+      if (!reduced) return false;
+      // The full-size planes and the decoder's buffers go before the RGB rows are made.
+      decoder.reset();
+    }
+    const avifImage* image = reduced ? reduced.get() : decoded;
     avifRGBImage rgb;
     avifRGBImageSetDefaults(&rgb, image);
     const bool alpha = image->alphaPlane != nullptr;
     rgb.format = alpha ? AVIF_RGB_FORMAT_BGRA : AVIF_RGB_FORMAT_BGR;
     rgb.depth = 8;
     rgb.rowBytes = image->width * (alpha ? 4u : 3u);
-    std::vector<uint8_t> pixels(static_cast<size_t>(rgb.rowBytes) * image->height);
-    rgb.pixels = pixels.data();
+    Bitmap picture;
+    std::vector<uint8_t> pixels;
+    // An opaque picture wanted in three bytes a pixel is converted straight into it.
+    const bool direct = !alpha && layout == PixelLayout::kThreeBytes;
+    if (direct) {
+      picture = Bitmap(static_cast<int>(image->width), static_cast<int>(image->height), UninitializedPixels{}, layout);
+      rgb.pixels = picture.ThreeByteRow(0);
+    } else {
+      pixels.resize(static_cast<size_t>(rgb.rowBytes) * image->height);
+      rgb.pixels = pixels.data();
+    }
     if (avifImageYUVToRGB(image, &rgb) != AVIF_RESULT_OK) return false;
-
-    const int quarterTurns = (image->transformFlags & AVIF_TRANSFORM_IROT) ? image->irot.angle % 4 : 0;
-    const bool mirror = (image->transformFlags & AVIF_TRANSFORM_IMIR) != 0;
-    // The fit applies to the picture as shown, so a picture turned sideways is reduced for
-    // the fit turned with it.
-    const Size reduceFor = quarterTurns % 2 == 1 ? Size{fit.height, fit.width} : fit;
-    Bitmap decoded;
-    if (!PictureFromRows(pixels.data(), rgb.rowBytes, static_cast<int>(image->width), static_cast<int>(image->height),
-                         alpha ? RowFormat::kBgra : RowFormat::kBgr, reduceFor, layout, decoded))
+    if (!direct && !PictureFromRows(pixels.data(), rgb.rowBytes, static_cast<int>(image->width),
+                                    static_cast<int>(image->height), alpha ? RowFormat::kBgra : RowFormat::kBgr,
+                                    Size{}, layout, picture))
       return false;
     std::vector<uint8_t>().swap(pixels);
-    if (quarterTurns != 0 || mirror) decoded = Transformed(decoded, quarterTurns, mirror, image->imir.mode);
-    PictureColour colour;
-    if (image->icc.size > 0) {
-      colour.icc.assign(reinterpret_cast<const char*>(image->icc.data), image->icc.size);
-    } else {
-      colour = ColourFromCodePoints(image->colorPrimaries, image->transferCharacteristics);
-    }
-    ConvertToSrgb(decoded, colour);
-    out = std::move(decoded);
+    reduced.reset();
+    decoder.reset();
+    if (quarterTurns != 0 || mirror) picture = Transformed(picture, quarterTurns, mirror, mirrorMode);
+    ConvertToSrgb(picture, colour);
+    out = std::move(picture);
     return true;
   } catch (const std::bad_alloc&) {
     return false;
