@@ -1,9 +1,5 @@
-// An AVIF picture reduced in YUV, before its conversion to RGB. A phone's 48-megapixel photo
-// shown on a 1920 x 1080 screen needs a sixteenth of its pixels: averaging the planes first
-// and converting only the reduced picture saves converting, and holding, the whole RGB
-// picture (145 MB), and most of the time. The colour conversion is affine, so the average
-// of converted pixels and the conversion of averaged samples differ only by rounding (and
-// where a pixel's conversion would clip).
+// An AVIF picture reduced in YUV, before libavif turns it into RGB (picture_planes.h says
+// why).
 #pragma once
 #include <avif/avif.h>
 

@@ -1,18 +1,23 @@
 // HEIC decoding through libheif with libde265. The library decodes the primary image whole
-// (a phone's photo is a grid of tiles it puts together), applies the file's rotation and
-// mirroring (irot, imir) and its colour matrix, and hands over 8-bit RGB rows, which are
-// then reduced for the fit. So the declared size must fit the limit of a picture decoded
-// whole; it is checked, and given to the library as its own limit, before any pixel memory
-// is taken.
+// (a phone's photo is a grid of tiles it puts together) and applies the file's rotation and
+// mirroring (irot, imir). A picture larger than its fit comes as its Y'CbCr planes, which
+// are reduced (picture_planes.h) and then turned into RGB by the file's colour matrix, as
+// libheif would; one that is not, or one of an unusual matrix, comes from libheif as 8-bit
+// RGB rows. The declared size must fit the limit of a picture decoded whole; it is checked,
+// and given to the library as its own limit, before any pixel memory is taken.
 #include <libheif/heif.h>
 
 #include <cmath>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "platform/pictures/picture.h"
 #include "platform/pictures/picture_colour.h"
+#include "platform/pictures/picture_planes.h"
+#include "platform/pictures/picture_reduce.h"
 #include "platform/pictures/picture_rows.h"
+#include "platform/pictures/ycbcr_to_rgb.h"
 
 namespace platform {
 namespace {
@@ -49,6 +54,84 @@ PictureColour ColourOf(const heif_image_handle* handle) {
   return colour;
 }
 
+using Image = std::unique_ptr<heif_image, ImageRelease>;
+
+// The matrix libheif converts `image` with: the colour description it carries (from the
+// file's colour box), or libheif's default (BT.601, full range).
+bool MatrixOf(const heif_image* image, int bitDepth, YcbcrToRgb& matrix) {
+  int coefficients = 6;
+  bool fullRange = true;
+  heif_color_profile_nclx* nclx = nullptr;
+  if (heif_image_get_nclx_color_profile(image, &nclx).code == heif_error_Ok && nclx) {
+    coefficients = nclx->matrix_coefficients;
+    fullRange = nclx->full_range_flag != 0;
+    heif_nclx_color_profile_free(nclx);
+  }
+  return YcbcrToRgb::For(coefficients, fullRange, bitDepth, matrix);
+}
+
+// The Y'CbCr planes of `image` reduced by `factor` and converted; false (and nothing in
+// `out`) for a layout this does not take, which the caller then decodes to RGB.
+bool ReducedFromPlanes(const heif_image* image, int factor, PixelLayout layout, Bitmap& out) {
+  if (heif_image_get_colorspace(image) != heif_colorspace_YCbCr &&
+      heif_image_get_colorspace(image) != heif_colorspace_monochrome)
+    return false;  // the planes are not Y'CbCr
+  const heif_chroma chroma = heif_image_get_chroma_format(image);
+  int shiftX = 0, shiftY = 0;
+  switch (chroma) {
+    case heif_chroma_420: shiftX = shiftY = 1; break;
+    case heif_chroma_422: shiftX = 1; break;
+    case heif_chroma_444:
+    case heif_chroma_monochrome: break;
+    default: return false;
+  }
+  const bool grey = chroma == heif_chroma_monochrome;
+  const int depth = heif_image_get_bits_per_pixel_range(image, heif_channel_Y);
+  const int width = heif_image_get_width(image, heif_channel_Y), height = heif_image_get_height(image, heif_channel_Y);
+  YcbcrToRgb matrix;
+  if (width <= 0 || height <= 0 || !MatrixOf(image, depth, matrix)) return false;
+  const bool wide = depth > 8;
+  const bool alpha = heif_image_has_channel(image, heif_channel_Alpha) != 0;
+  const int reducedWidth = ReducedLength(width, factor), reducedHeight = ReducedLength(height, factor);
+  const size_t sampleBytes = wide ? 2 : 1, rowBytes = static_cast<size_t>(reducedWidth) * sampleBytes;
+  // The reduced planes: Y, Cb, Cr and alpha, each a whole reduced picture.
+  std::vector<uint8_t> planes[4];
+  const heif_channel channels[4] = {heif_channel_Y, heif_channel_Cb, heif_channel_Cr, heif_channel_Alpha};
+  for (int i = 0; i < 4; ++i) {
+    if ((grey && (i == 1 || i == 2)) || (i == 3 && !alpha)) continue;
+    int stride = 0;
+    const uint8_t* samples = heif_image_get_plane_readonly(image, channels[i], &stride);
+    const bool chromaPlane = i == 1 || i == 2;
+    if (!samples || stride <= 0 || heif_image_get_bits_per_pixel_range(image, channels[i]) != depth) return false;
+    planes[i].resize(rowBytes * static_cast<size_t>(reducedHeight));
+    ReducePlane({samples, static_cast<size_t>(stride), chromaPlane ? shiftX : 0, chromaPlane ? shiftY : 0},
+                static_cast<uint32_t>(width), static_cast<uint32_t>(height), factor, wide, planes[i].data(), rowBytes);
+  }
+  const auto at = [&](int plane, size_t i) {
+    return wide ? reinterpret_cast<const uint16_t*>(planes[plane].data())[i] : planes[plane][i];
+  };
+  const int middle = 1 << (depth - 1), top = (1 << depth) - 1;
+  Bitmap picture(reducedWidth, reducedHeight, UninitializedPixels{}, layout);
+  std::vector<Color> row(static_cast<size_t>(reducedWidth));
+  for (int y = 0; y < reducedHeight; ++y) {
+    for (int x = 0; x < reducedWidth; ++x) {
+      const size_t i = static_cast<size_t>(y) * reducedWidth + x;
+      Color c = matrix.Convert(at(0, i), grey ? middle : at(1, i), grey ? middle : at(2, i));
+      if (alpha && at(3, i) != top) {
+        // Over black, as every transparent picture is shown.
+        const double share = static_cast<double>(at(3, i)) / top;
+        c = Rgb(static_cast<uint8_t>(std::lround(((c >> 16) & 0xFF) * share)),
+                static_cast<uint8_t>(std::lround(((c >> 8) & 0xFF) * share)),
+                static_cast<uint8_t>(std::lround((c & 0xFF) * share)));
+      }
+      row[x] = c;
+    }
+    picture.SetRow(y, row.data());
+  }
+  out = std::move(picture);
+  return true;
+}
+
 }  // namespace
 
 bool DecodeHeif(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fit) {
@@ -73,22 +156,39 @@ bool DecodeHeif(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fi
     std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
     if (!options) return false;
     options->convert_hdr_to_8bit = 1;
-    heif_image* rawImage = nullptr;
-    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
-                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get())
-            .code != heif_error_Ok)
-      return false;
-    std::unique_ptr<heif_image, ImageRelease> image(rawImage);
-    int stride = 0;
-    const uint8_t* pixels = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const int decodedWidth = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int decodedHeight = heif_image_get_height(image.get(), heif_channel_interleaved);
-    if (!pixels || stride <= 0 || heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8)
-      return false;
     Bitmap decoded;
-    if (!PictureFromRows(pixels, static_cast<size_t>(stride), decodedWidth, decodedHeight,
-                         alpha ? RowFormat::kRgba : RowFormat::kRgb, fit, layout, decoded))
-      return false;
+    // The shown size (libheif reports it turned as the file says) decides the reduction.
+    const int factor = ReductionFactor(width, height, fit, static_cast<int>(kMaxPictureSide));
+    Image image;
+    if (factor > 1) {
+      heif_image* planar = nullptr;
+      options->convert_hdr_to_8bit = 0;  // the planes are averaged at their own depth
+      // 4:2:0 as phones store it (libheif's "original" colour space would be RGB): other
+      // layouts are converted by libheif, which costs little beside the reduction.
+      if (heif_decode_image(handle.get(), &planar, heif_colorspace_YCbCr, heif_chroma_420, options.get())
+              .code != heif_error_Ok)
+        return false;
+      image.reset(planar);
+      if (!ReducedFromPlanes(image.get(), factor, layout, decoded)) image.reset();
+      options->convert_hdr_to_8bit = 1;
+    }
+    if (decoded.empty()) {
+      heif_image* rawImage = nullptr;
+      if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
+                            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get())
+              .code != heif_error_Ok)
+        return false;
+      image.reset(rawImage);
+      int stride = 0;
+      const uint8_t* pixels = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+      const int decodedWidth = heif_image_get_width(image.get(), heif_channel_interleaved);
+      const int decodedHeight = heif_image_get_height(image.get(), heif_channel_interleaved);
+      if (!pixels || stride <= 0 || heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8)
+        return false;
+      if (!PictureFromRows(pixels, static_cast<size_t>(stride), decodedWidth, decodedHeight,
+                           alpha ? RowFormat::kRgba : RowFormat::kRgb, fit, layout, decoded))
+        return false;
+    }
     image.reset();
     ConvertToSrgb(decoded, ColourOf(handle.get()));
     out = std::move(decoded);

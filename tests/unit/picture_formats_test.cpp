@@ -13,6 +13,7 @@
 
 #include "platform/base/colors.h"
 #include "platform/pictures/picture.h"
+#include "platform/pictures/picture_reduce.h"
 #include "platform/text/text.h"
 
 namespace {
@@ -97,6 +98,28 @@ TEST(PictureFormats, EachNewFormatDecodesToItsEncodersPixels) {
     for (int y = 0; y < picture.height(); ++y)
       for (int x = 0; x < picture.width(); ++x) high |= picture.At(x, y) & 0xFF000000u;
     EXPECT_EQ(high, 0u) << what;
+  }
+}
+
+// HEIC and AVIF pictures larger than their fit are reduced in Y'CbCr and converted after;
+// the result matches the whole picture converted by the library and then reduced, to within
+// rounding and, for odd factors, the half-resolution chroma samples two blocks share.
+TEST(PictureFormats, ReducedBeforeConversionMatchesTheLibrarysWholeConversion) {
+  for (const char* file : {"gradient.heic", "gradient.avif"}) {
+    const std::string bytes = Fixture(file);
+    for (const int factor : {2, 3, 4}) {
+      Bitmap whole, reduced;
+      ASSERT_TRUE(platform::DecodePicture(bytes, whole)) << file;
+      const Size fit{platform::ReducedLength(whole.width(), factor), platform::ReducedLength(whole.height(), factor)};
+      ASSERT_TRUE(platform::DecodePicture(bytes, reduced, PixelLayout::kThreeBytes, fit)) << file;
+      const Bitmap expected = platform::ReducedPicture(whole, factor, PixelLayout::kFourBytes);
+      ASSERT_EQ(reduced.width(), expected.width()) << file << " by " << factor;
+      ASSERT_EQ(reduced.height(), expected.height()) << file << " by " << factor;
+      int most = 0;
+      for (int y = 0; y < reduced.height(); ++y)
+        for (int x = 0; x < reduced.width(); ++x) most = std::max(most, Distance(reduced.At(x, y), expected.At(x, y)));
+      EXPECT_LE(most, factor % 2 ? 4 : 3) << file << " reduced by " << factor;
+    }
   }
 }
 

@@ -19,6 +19,13 @@ for alpha in (False, True):
             c = colours[(y // 8) * 2 + x // 16]
             img.putpixel((x, y), c + ((128 if alpha and c == colours[3] else 255),))
     (img if alpha else img.convert('RGB')).save(f'{out}/quarters{"_alpha" if alpha else ""}.png')
+# Smooth gradients of every hue, for comparing a picture reduced before its colour
+# conversion with one reduced after it.
+img = Image.new('RGB', (64, 32))
+for y in range(32):
+    for x in range(64):
+        img.putpixel((x, y), (x * 4, 255 - y * 8, (x * 2 + y * 4) % 256))
+img.save(f'{out}/gradient.png')
 PY
 # A Display P3 profile (P3 primaries, D65, the sRGB curve), made with Little CMS.
 cat > "$tmp/p3.c" <<'C'
@@ -37,6 +44,8 @@ cc -o "$tmp/p3" "$tmp/p3.c" -llcms2
 cwebp -quiet -q 90 "$tmp/quarters.png" -o quarters.webp
 cwebp -quiet -lossless -exact "$tmp/quarters_alpha.png" -o quarters_alpha_lossless.webp
 heif-enc -q 90 -p chroma=444 "$tmp/quarters.png" -o quarters.heic
+heif-enc -q 95 "$tmp/gradient.png" -o gradient.heic
+avifenc -j 1 --min 0 --max 8 "$tmp/gradient.png" gradient.avif >/dev/null
 # The same pixels tagged with the Display P3 profile, as an iPhone tags its photos (heif-enc
 # carries the PNG's iCCP into the file's colour box).
 /usr/bin/python3 -c "import sys; from PIL import Image; Image.open(sys.argv[1]).save(sys.argv[2], icc_profile=open(sys.argv[3], 'rb').read())" \
