@@ -50,8 +50,7 @@ class TPomuranScrForm : public platform::Form {
   void FormDestroy();
   void FormKeyDown(unsigned key, unsigned shift);
   void FormMouseMove(int x, int y);
-  void ImgHaikeiMouseMove(int x, int y);
-  void ImgHaikeiMouseDown(platform::MouseButton button, int x, int y);
+  void FormMouseDown(platform::MouseButton button, int x, int y);
   bool WMSysCommand(unsigned command);
   void Timer1Timer();
   void SeikaiTimerTimer();
