@@ -244,7 +244,8 @@ void TPomuranScrForm::CreatePlayControls() {
     reading->SetBounds(Rect{LblYomi0->Left(), reading->Top(), LblYomi0->Width(), LblYomi0->Height()});
     reading->SetBackground(false, LblYomi0->BackgroundColor());
     reading->SetFont(LblYomi0->GetFont());
-    reading->SetAlignment(platform::TextAlign::Right);
+    // Stacked across the screen, a reading starts at the left as its meaning does.
+    reading->SetAlignment(geometry_.stackedBars ? platform::TextAlign::Left : platform::TextAlign::Right);
     reading->SetWordWrap(true);
     v.ReadingLabels[i] = reading;
   }
