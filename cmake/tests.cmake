@@ -14,6 +14,14 @@ target_compile_definitions(unit_tests PRIVATE POMU_SOURCE_DIR="${CMAKE_SOURCE_DI
 include(GoogleTest)
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 # Every function the core takes from the backend is declared in the contract (platform/backend.h).
+# A backend written from the contract alone (parts 1 to 8, no dialogs, no sound devices)
+# links with the core's objects and the POSIX file code, and the screen plays on it.
+add_library(pomu_core_alone STATIC $<TARGET_OBJECTS:pomu_portable>)
+target_link_libraries(pomu_core_alone PUBLIC pomu_deps)
+add_executable(contract_screen_only tests/contract/screen_only_backend.cpp ${POMU_POSIX_SOURCES})
+target_link_libraries(contract_screen_only PRIVATE pomu_core_alone)
+add_test(NAME backend_contract_screen_only COMMAND contract_screen_only ${CMAKE_SOURCE_DIR}/assets
+  ${CMAKE_BINARY_DIR}/contract_user)
 add_test(NAME backend_contract COMMAND bash ${CMAKE_SOURCE_DIR}/tests/contract/check_contract.sh ${CMAKE_SOURCE_DIR}
   --core $<TARGET_OBJECTS:pomu_portable> --backend $<TARGET_OBJECTS:pomu_core_backend>)
 
