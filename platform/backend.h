@@ -14,7 +14,12 @@
 // dialogs (part 9), for a front end with native dialogs, and the Windows-style sound devices
 // (part 10), for a backend that plays through DirectSound and MCI. A backend that leaves an
 // optional part out links as long as it does not link the code built on it: the screen alone
-// (RunScreen, app/entry.h) needs parts 1 to 8 only.
+// (RunScreen, app/screen_entry.h) needs parts 1 to 8 only; tests/contract/ holds such a
+// backend, which the unit tests link and play.
+//
+// The web backend (platform/web/) is the shortest real backend to read; the headless backend
+// (platform/headless/) is the test backend, with recording fakes; docs/architecture.md says
+// how a backend is built and linked (cmake/backend-<name>.cmake).
 //
 // Contract pages: platform/system/files.h platform/backend_dialogs.h platform/system/directsound.h platform/system/mci.h
 //
