@@ -10,7 +10,7 @@
 // one under another across the screen above it, as wide as the screen, as high as their
 // texts need (see screen/stacked_bars.cpp). Every other screen keeps the layout above.
 #pragma once
-#include "platform/geometry.h"
+#include "platform/base/geometry.h"
 
 constexpr int kLogicalDpi = 96;
 

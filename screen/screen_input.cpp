@@ -2,7 +2,7 @@
 // first reported position ends the screen, wherever on it the pointer is (the form sees
 // every mouse event first, see CreateDesignControls); the cursor comes back and the music stops on
 // the way out; the system's request to start another screen saver is refused.
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "platform/backend.h"
 #include "screen/screen_form.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/form.h"
+#include "platform/forms/application.h"
+#include "platform/forms/form.h"
 #include "platform/web/web_host.h"
 #include "screen/screen_form.h"
 
