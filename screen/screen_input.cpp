@@ -1,7 +1,7 @@
 // Input and exit: any key, any mouse button or touch, or a mouse movement away from the
 // first reported position ends the screen, wherever on it the pointer is (the form sees
-// every mouse event first, see CreateDesignControls); the cursor comes back and the music stops on
-// the way out; the system's request to start another screen saver is refused.
+// every mouse event first, see CreateDesignControls); the cursor comes back and the music
+// stops on the way out; the system's request to start another screen saver is refused.
 #include "platform/forms/application.h"
 #include "platform/backend.h"
 #include "screen/screen_form.h"
