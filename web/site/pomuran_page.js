@@ -223,7 +223,8 @@
   function swallowGesture() {
     swallowing = true;
     clearTimeout(swallowEnd);
-    swallowEnd = 0;
+    // Should its release never come, the page takes clicks again after a while all the same.
+    swallowEnd = setTimeout(() => { swallowing = false; }, 5000);
   }
   // The click of a touch comes just after its release; a while later the next gesture is the user's.
   function gestureReleased() {
