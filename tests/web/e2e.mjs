@@ -403,6 +403,12 @@ async function checkWellInput(browser) {
       const state = await page.evaluate(() => ({ playing: window.pomuran.playing(), clicks: window.__pageClicks }));
       return { ok: !state.playing && state.clicks === 0, detail: `playing() ${state.playing}, page saw ${state.clicks} events` };
     });
+    await sleep(1000);
+    await page.click('#start');
+    await report.check('desktop: a second later the first page takes clicks again (its start button starts the play)', async () => {
+      await page.waitForFunction(() => window.pomuran.playing(), { timeout: 5000 }).catch(() => {});
+      return page.evaluate(() => window.pomuran.playing());
+    });
   } finally {
     await context.close();
   }
