@@ -30,7 +30,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   pomu_picture_licenses(license_pairs)
   string(REPLACE ";" "*" license_arg "${license_pairs}")
   # What the screen saver is linked from (the linker's order), for the relink kit.
-  get_target_property(scr_links pomu_core LINK_LIBRARIES)
+  get_target_property(scr_links pomu_deps INTERFACE_LINK_LIBRARIES)
   set(link_archives "")
   foreach(item ${scr_links})
     if(item MATCHES "\\.a$")

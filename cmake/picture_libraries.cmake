@@ -1,14 +1,12 @@
-# The libraries behind WebP, HEIC and AVIF pictures and colour management, for pomu_core
-# (and the web backend): Debian's packages natively (pkg-config), and for MinGW-w64 and
-# WebAssembly the static builds that scripts/build-picture-deps.sh makes from Debian's
-# source packages into build/deps/<library>-<target>.
-function(pomu_link_picture_libraries)
+# The libraries behind WebP, HEIC and AVIF pictures and colour management, for the
+# interface library every core links (pomu_deps): Debian's packages natively (pkg-config),
+# and for MinGW-w64 and WebAssembly the static builds that scripts/build-picture-deps.sh
+# makes from Debian's source packages into build/deps/<library>-<target>.
+function(pomu_link_picture_libraries deps)
   if(NOT WIN32 AND NOT EMSCRIPTEN)
     find_package(PkgConfig REQUIRED)
-    pkg_check_modules(POMU_PICTURE_LIBS REQUIRED IMPORTED_TARGET libheif libavif libwebp lcms2)
-    foreach(lib ${ARGN})
-      target_link_libraries(${lib} PUBLIC PkgConfig::POMU_PICTURE_LIBS)
-    endforeach()
+    pkg_check_modules(POMU_PICTURE_LIBS REQUIRED IMPORTED_TARGET GLOBAL libheif libavif libwebp lcms2)
+    target_link_libraries(${deps} INTERFACE PkgConfig::POMU_PICTURE_LIBS)
     return()
   endif()
   set(POMU_DEPS_DIR ${CMAKE_SOURCE_DIR}/build/deps CACHE PATH "the static libraries scripts/setup.sh builds")
@@ -32,17 +30,12 @@ function(pomu_link_picture_libraries)
     list(APPEND includes ${prefix}/include)
     list(APPEND files ${prefix}/lib/${file})
   endforeach()
-  foreach(lib ${ARGN})
-    target_include_directories(${lib} PUBLIC ${includes})
-    # The static libraries' headers must not ask for DLL imports.
-    target_compile_definitions(${lib} PUBLIC LIBHEIF_STATIC_BUILD LIBDE265_STATIC_BUILD)
-    # lcms2.h uses `register`, which C++17 no longer has, unless told not to.
-    target_compile_definitions(${lib} PUBLIC CMS_NO_REGISTER_KEYWORD=1)
-    get_target_property(type ${lib} TYPE)
-    if(NOT type STREQUAL "OBJECT_LIBRARY")
-      target_link_libraries(${lib} PUBLIC ${files})
-    endif()
-  endforeach()
+  target_include_directories(${deps} INTERFACE ${includes})
+  # The static libraries' headers must not ask for DLL imports.
+  target_compile_definitions(${deps} INTERFACE LIBHEIF_STATIC_BUILD LIBDE265_STATIC_BUILD)
+  # lcms2.h uses `register`, which C++17 no longer has, unless told not to.
+  target_compile_definitions(${deps} INTERFACE CMS_NO_REGISTER_KEYWORD=1)
+  target_link_libraries(${deps} INTERFACE ${files})
 endfunction()
 
 # The licence texts of those libraries as "<file>|<name in the delivery or site>" pairs,
