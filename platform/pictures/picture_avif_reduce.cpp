@@ -16,7 +16,6 @@ avifImage* ReducedAvifImage(const avifImage& image, int factor) {
   const bool grey = image.yuvFormat == AVIF_PIXEL_FORMAT_YUV400;
   reduced->width = static_cast<uint32_t>(ReducedLength(image.width, factor));
   reduced->height = static_cast<uint32_t>(ReducedLength(image.height, factor));
-  reduced->yuvFormat = grey ? AVIF_PIXEL_FORMAT_YUV400 : AVIF_PIXEL_FORMAT_YUV444;
   const bool alpha = image.alphaPlane != nullptr;
   if (avifImageAllocatePlanes(reduced, alpha ? AVIF_PLANES_ALL : AVIF_PLANES_YUV) != AVIF_RESULT_OK) {
     avifImageDestroy(reduced);
@@ -28,9 +27,12 @@ avifImage* ReducedAvifImage(const avifImage& image, int factor) {
   ReducePlane({image.yuvPlanes[AVIF_CHAN_Y], image.yuvRowBytes[AVIF_CHAN_Y]}, image.width, image.height, factor, wide,
               reduced->yuvPlanes[AVIF_CHAN_Y], reduced->yuvRowBytes[AVIF_CHAN_Y]);
   if (!grey) {
+    // The chroma planes' own sizes: half the picture's, rounded up, where subsampled.
+    const uint32_t chromaWidth = (image.width + (1u << format.chromaShiftX) - 1) >> format.chromaShiftX;
+    const uint32_t chromaHeight = (image.height + (1u << format.chromaShiftY) - 1) >> format.chromaShiftY;
     for (const int channel : {AVIF_CHAN_U, AVIF_CHAN_V})
-      ReducePlane({image.yuvPlanes[channel], image.yuvRowBytes[channel], format.chromaShiftX, format.chromaShiftY},
-                  image.width, image.height, factor, wide, reduced->yuvPlanes[channel], reduced->yuvRowBytes[channel]);
+      ReducePlane({image.yuvPlanes[channel], image.yuvRowBytes[channel]}, chromaWidth, chromaHeight, factor, wide,
+                  reduced->yuvPlanes[channel], reduced->yuvRowBytes[channel]);
   }
   if (alpha)
     ReducePlane({image.alphaPlane, image.alphaRowBytes}, image.width, image.height, factor, wide, reduced->alphaPlane,

@@ -5,10 +5,9 @@
 
 namespace platform {
 
-// `image` with each side divided by `factor` (rounded up), in 4:4:4 (4:0:0 stays grey), at
-// its own bit depth and with all its colour properties; each sample is the average of the
-// block it stands for. Chroma planes stored at half resolution give each block the samples
-// that cover it. The caller destroys the result (avifImageDestroy); null when memory fails.
+// `image` with each side divided by `factor` (rounded up), in its own chroma layout and bit
+// depth and with all its colour properties; each sample is the average of the block it
+// stands for. The caller destroys the result (avifImageDestroy); null when memory fails.
 avifImage* ReducedAvifImage(const avifImage& image, int factor);
 
 }  // namespace platform

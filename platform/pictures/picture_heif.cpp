@@ -1,9 +1,9 @@
 // HEIC decoding through libheif with libde265. The library decodes the primary image whole
 // (a phone's photo is a grid of tiles it puts together) and applies the file's rotation and
-// mirroring (irot, imir). A picture larger than its fit comes as its Y'CbCr planes, which
-// are reduced (picture_planes.h) and then turned into RGB by the file's colour matrix, as
-// libheif would; one that is not, or one of an unusual matrix, comes from libheif as 8-bit
-// RGB rows. The declared size must fit the limit of a picture decoded whole; it is checked,
+// mirroring (irot, imir). The picture comes as its Y'CbCr planes, which are reduced for the
+// fit (picture_planes.h) and then turned into RGB by the file's colour matrix, as libheif
+// would, straight into the picture: the whole RGB picture is never made. One of an unusual
+// matrix comes from libheif as 8-bit RGB rows instead. The declared size must fit the limit of a picture decoded whole; it is checked,
 // and given to the library as its own limit, before any pixel memory is taken.
 #include <libheif/heif.h>
 
@@ -70,56 +70,63 @@ bool MatrixOf(const heif_image* image, int bitDepth, YcbcrToRgb& matrix) {
   return YcbcrToRgb::For(coefficients, fullRange, bitDepth, matrix);
 }
 
-// The Y'CbCr planes of `image` reduced by `factor` and converted; false (and nothing in
-// `out`) for a layout this does not take, which the caller then decodes to RGB.
-bool ReducedFromPlanes(const heif_image* image, int factor, PixelLayout layout, Bitmap& out) {
-  if (heif_image_get_colorspace(image) != heif_colorspace_YCbCr &&
-      heif_image_get_colorspace(image) != heif_colorspace_monochrome)
-    return false;  // the planes are not Y'CbCr
-  const heif_chroma chroma = heif_image_get_chroma_format(image);
+// The Y'CbCr planes of `image`, reduced by `factor` when it is above 1, converted into a
+// picture in `layout`; false (and nothing in `out`) for planes this does not take, which
+// the caller then has libheif convert.
+bool PictureFromPlanes(const heif_image* image, int factor, PixelLayout layout, Bitmap& out) {
+  if (heif_image_get_colorspace(image) != heif_colorspace_YCbCr) return false;
   int shiftX = 0, shiftY = 0;
-  switch (chroma) {
+  switch (heif_image_get_chroma_format(image)) {
     case heif_chroma_420: shiftX = shiftY = 1; break;
     case heif_chroma_422: shiftX = 1; break;
-    case heif_chroma_444:
-    case heif_chroma_monochrome: break;
+    case heif_chroma_444: break;
     default: return false;
   }
-  const bool grey = chroma == heif_chroma_monochrome;
   const int depth = heif_image_get_bits_per_pixel_range(image, heif_channel_Y);
   const int width = heif_image_get_width(image, heif_channel_Y), height = heif_image_get_height(image, heif_channel_Y);
   YcbcrToRgb matrix;
   if (width <= 0 || height <= 0 || !MatrixOf(image, depth, matrix)) return false;
   const bool wide = depth > 8;
   const bool alpha = heif_image_has_channel(image, heif_channel_Alpha) != 0;
-  const int reducedWidth = ReducedLength(width, factor), reducedHeight = ReducedLength(height, factor);
-  const size_t sampleBytes = wide ? 2 : 1, rowBytes = static_cast<size_t>(reducedWidth) * sampleBytes;
-  // The reduced planes: Y, Cb, Cr and alpha, each a whole reduced picture.
-  std::vector<uint8_t> planes[4];
+  // Y, Cb, Cr and alpha: the planes as decoded, or reduced to the reduced picture's size
+  // (chroma too: each reduced pixel gets the average of the chroma samples over its block,
+  // not a sample shared with its neighbour).
   const heif_channel channels[4] = {heif_channel_Y, heif_channel_Cb, heif_channel_Cr, heif_channel_Alpha};
-  for (int i = 0; i < 4; ++i) {
-    if ((grey && (i == 1 || i == 2)) || (i == 3 && !alpha)) continue;
+  SamplePlane planes[4];
+  std::vector<uint8_t> reduced[4];
+  for (int i = 0; i < (alpha ? 4 : 3); ++i) {
     int stride = 0;
     const uint8_t* samples = heif_image_get_plane_readonly(image, channels[i], &stride);
+    const int planeWidth = heif_image_get_width(image, channels[i]), planeHeight = heif_image_get_height(image, channels[i]);
+    if (!samples || stride <= 0 || planeWidth <= 0 || planeHeight <= 0 ||
+        heif_image_get_bits_per_pixel_range(image, channels[i]) != depth)
+      return false;
+    planes[i] = {samples, static_cast<size_t>(stride)};
+    if (factor == 1) continue;
     const bool chromaPlane = i == 1 || i == 2;
-    if (!samples || stride <= 0 || heif_image_get_bits_per_pixel_range(image, channels[i]) != depth) return false;
-    planes[i].resize(rowBytes * static_cast<size_t>(reducedHeight));
-    ReducePlane({samples, static_cast<size_t>(stride), chromaPlane ? shiftX : 0, chromaPlane ? shiftY : 0},
-                static_cast<uint32_t>(width), static_cast<uint32_t>(height), factor, wide, planes[i].data(), rowBytes);
+    const size_t rowBytes = static_cast<size_t>(ReducedLength(width, factor)) * (wide ? 2 : 1);
+    reduced[i].resize(rowBytes * static_cast<size_t>(ReducedLength(height, factor)));
+    ReducePlane(planes[i], static_cast<uint32_t>(width), static_cast<uint32_t>(height), factor, wide,
+                reduced[i].data(), rowBytes, chromaPlane ? shiftX : 0, chromaPlane ? shiftY : 0);
+    planes[i] = {reduced[i].data(), rowBytes};
   }
-  const auto at = [&](int plane, size_t i) {
-    return wide ? reinterpret_cast<const uint16_t*>(planes[plane].data())[i] : planes[plane][i];
+  if (factor > 1) shiftX = shiftY = 0;  // the reduced chroma planes are of the picture's size
+  const auto at = [&](int plane, int x, int y) -> int {
+    const uint8_t* row = planes[plane].samples + static_cast<size_t>(y) * planes[plane].rowBytes;
+    return wide ? reinterpret_cast<const uint16_t*>(row)[x] : row[x];
   };
-  const int middle = 1 << (depth - 1), top = (1 << depth) - 1;
-  Bitmap picture(reducedWidth, reducedHeight, UninitializedPixels{}, layout);
-  std::vector<Color> row(static_cast<size_t>(reducedWidth));
-  for (int y = 0; y < reducedHeight; ++y) {
-    for (int x = 0; x < reducedWidth; ++x) {
-      const size_t i = static_cast<size_t>(y) * reducedWidth + x;
-      Color c = matrix.Convert(at(0, i), grey ? middle : at(1, i), grey ? middle : at(2, i));
-      if (alpha && at(3, i) != top) {
+  const int top = (1 << depth) - 1;
+  const int outWidth = ReducedLength(width, factor), outHeight = ReducedLength(height, factor);
+  Bitmap picture(outWidth, outHeight, UninitializedPixels{}, layout);
+  std::vector<Color> row(static_cast<size_t>(outWidth));
+  for (int y = 0; y < outHeight; ++y) {
+    for (int x = 0; x < outWidth; ++x) {
+      // Each chroma sample serves the pixels it covers, as libheif's own conversion does.
+      Color c = matrix.Convert(at(0, x, y), at(1, x >> shiftX, y >> shiftY), at(2, x >> shiftX, y >> shiftY));
+      const int a = alpha ? at(3, x, y) : top;
+      if (a != top) {
         // Over black, as every transparent picture is shown.
-        const double share = static_cast<double>(at(3, i)) / top;
+        const double share = static_cast<double>(a) / top;
         c = Rgb(static_cast<uint8_t>(std::lround(((c >> 16) & 0xFF) * share)),
                 static_cast<uint8_t>(std::lround(((c >> 8) & 0xFF) * share)),
                 static_cast<uint8_t>(std::lround((c & 0xFF) * share)));
@@ -160,7 +167,7 @@ bool DecodeHeif(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fi
     // The shown size (libheif reports it turned as the file says) decides the reduction.
     const int factor = ReductionFactor(width, height, fit, static_cast<int>(kMaxPictureSide));
     Image image;
-    if (factor > 1) {
+    {
       heif_image* planar = nullptr;
       options->convert_hdr_to_8bit = 0;  // the planes are averaged at their own depth
       // 4:2:0 as phones store it (libheif's "original" colour space would be RGB): other
@@ -169,7 +176,7 @@ bool DecodeHeif(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fi
               .code != heif_error_Ok)
         return false;
       image.reset(planar);
-      if (!ReducedFromPlanes(image.get(), factor, layout, decoded)) image.reset();
+      if (!PictureFromPlanes(image.get(), factor, layout, decoded)) image.reset();
       options->convert_hdr_to_8bit = 1;
     }
     if (decoded.empty()) {

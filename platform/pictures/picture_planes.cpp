@@ -52,9 +52,9 @@ void Reduce(const SamplePlane& plane, const Spans& xs, const Spans& ys, uint32_t
 }  // namespace
 
 void ReducePlane(const SamplePlane& plane, uint32_t width, uint32_t height, int factor, bool wideSamples,
-                 uint8_t* target, size_t targetRowBytes) {
-  const Spans xs = SpansOf(width, factor, plane.shiftX), ys = SpansOf(height, factor, plane.shiftY);
-  const uint32_t planeWidth = (width + (1u << plane.shiftX) - 1) >> plane.shiftX;
+                 uint8_t* target, size_t targetRowBytes, int shiftX, int shiftY) {
+  const Spans xs = SpansOf(width, factor, shiftX), ys = SpansOf(height, factor, shiftY);
+  const uint32_t planeWidth = (width + (1u << shiftX) - 1) >> shiftX;
   if (wideSamples) {
     Reduce<uint16_t>(plane, xs, ys, planeWidth, target, targetRowBytes);
   } else {

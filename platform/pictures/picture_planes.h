@@ -10,20 +10,20 @@
 
 namespace platform {
 
-// A plane of a picture: its samples (8 bits, or 16 for deeper pictures), rows `rowBytes`
-// apart; each sample covers 2^shiftX x 2^shiftY pixels (chroma planes of 4:2:0 and 4:2:2
-// pictures cover two pixels a side).
+// A plane of samples (8 bits, or 16 for deeper pictures), rows `rowBytes` apart.
 struct SamplePlane {
   const uint8_t* samples = nullptr;
   size_t rowBytes = 0;
-  int shiftX = 0, shiftY = 0;
 };
 
-// Reduces `plane` of a width x height picture by `factor` into `target`: the reduced
-// picture's ReducedLength(width, factor) x ReducedLength(height, factor) samples, of the
-// plane's sample size, rows `targetRowBytes` apart. Each is the average of the samples that
-// cover its block of pixels.
+// Reduces a plane of a width x height picture by `factor` into `target`:
+// ReducedLength(width, factor) x ReducedLength(height, factor) samples of the same size,
+// rows `targetRowBytes` apart, each the average of the samples that cover its block of
+// pixels. The plane's samples each cover 2^shiftX x 2^shiftY pixels; with shifts of 0 a
+// plane is reduced on its own grid, so a 4:2:0 picture's chroma planes (width and height
+// then being theirs) become the chroma planes of the reduced picture, and with shifts of 1
+// they become planes of the reduced picture's full size.
 void ReducePlane(const SamplePlane& plane, uint32_t width, uint32_t height, int factor, bool wideSamples,
-                 uint8_t* target, size_t targetRowBytes);
+                 uint8_t* target, size_t targetRowBytes, int shiftX = 0, int shiftY = 0);
 
 }  // namespace platform

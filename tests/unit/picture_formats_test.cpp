@@ -3,6 +3,7 @@
 // reduced for a fit, is recognised by its content whatever its name, and damaged files are
 // refused.
 #include <gtest/gtest.h>
+#include <libheif/heif.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -101,10 +102,53 @@ TEST(PictureFormats, EachNewFormatDecodesToItsEncodersPixels) {
   }
 }
 
+// libheif's own conversion of a HEIC picture to RGB, whole.
+Bitmap LibheifRgb(const std::string& bytes) {
+  heif_context* context = heif_context_alloc();
+  heif_context_read_from_memory_without_copy(context, bytes.data(), bytes.size(), nullptr);
+  heif_image_handle* handle = nullptr;
+  heif_context_get_primary_image_handle(context, &handle);
+  heif_image* image = nullptr;
+  heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr);
+  int stride = 0;
+  const uint8_t* p = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+  Bitmap out(heif_image_get_width(image, heif_channel_interleaved), heif_image_get_height(image, heif_channel_interleaved));
+  for (int y = 0; y < out.height(); ++y)
+    for (int x = 0; x < out.width(); ++x) {
+      const uint8_t* q = p + static_cast<size_t>(y) * stride + x * 3;
+      out.Set(x, y, Rgb(q[0], q[1], q[2]));
+    }
+  heif_image_release(image);
+  heif_image_handle_release(handle);
+  heif_context_free(context);
+  return out;
+}
+
+int LargestDifference(const Bitmap& a, const Bitmap& b) {
+  int most = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) most = std::max(most, Distance(a.At(x, y), b.At(x, y)));
+  return most;
+}
+
+// A HEIC picture is turned into RGB from its Y'CbCr planes by our own conversion: whole, it
+// gives libheif's own pixels.
+TEST(PictureFormats, HeicPlanesConvertAsLibheifConvertsThem) {
+  for (const char* file : {"gradient.heic", "quarters.heic"}) {
+    const std::string bytes = Fixture(file);
+    Bitmap ours;
+    ASSERT_TRUE(platform::DecodePicture(bytes, ours)) << file;
+    const Bitmap theirs = LibheifRgb(bytes);
+    ASSERT_EQ(ours.width(), theirs.width()) << file;
+    ASSERT_EQ(ours.height(), theirs.height()) << file;
+    EXPECT_LE(LargestDifference(ours, theirs), 1) << file;
+  }
+}
+
 // HEIC and AVIF pictures larger than their fit are reduced in Y'CbCr and converted after;
-// the result matches the whole picture converted by the library and then reduced, to within
-// rounding and, for odd factors, the half-resolution chroma samples two blocks share.
-TEST(PictureFormats, ReducedBeforeConversionMatchesTheLibrarysWholeConversion) {
+// the result matches the whole picture converted and then reduced, to within rounding and,
+// for odd factors, the half-resolution chroma samples two blocks share.
+TEST(PictureFormats, ReducedBeforeConversionMatchesTheWholeConversion) {
   for (const char* file : {"gradient.heic", "gradient.avif"}) {
     const std::string bytes = Fixture(file);
     for (const int factor : {2, 3, 4}) {
@@ -115,10 +159,7 @@ TEST(PictureFormats, ReducedBeforeConversionMatchesTheLibrarysWholeConversion) {
       const Bitmap expected = platform::ReducedPicture(whole, factor, PixelLayout::kFourBytes);
       ASSERT_EQ(reduced.width(), expected.width()) << file << " by " << factor;
       ASSERT_EQ(reduced.height(), expected.height()) << file << " by " << factor;
-      int most = 0;
-      for (int y = 0; y < reduced.height(); ++y)
-        for (int x = 0; x < reduced.width(); ++x) most = std::max(most, Distance(reduced.At(x, y), expected.At(x, y)));
-      EXPECT_LE(most, factor % 2 ? 4 : 3) << file << " reduced by " << factor;
+      EXPECT_LE(LargestDifference(reduced, expected), factor % 2 ? 4 : 3) << file << " reduced by " << factor;
     }
   }
 }
