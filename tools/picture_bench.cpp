@@ -292,17 +292,22 @@ Run RunSimulator(const std::string& sim, const std::string& exeDir, const Option
 }
 
 // The best times and the lowest peak of `runs` runs; not ok when any run failed.
-Run BestOf(const std::string& sim, const std::string& exeDir, const Options& o) {
+template <typename Measure>
+Run Best(int runs, Measure measure) {
   Run best;
   best.ok = true;
-  for (int i = 0; i < o.runs; ++i) {
-    const Run run = RunSimulator(sim, exeDir, o);
+  for (int i = 0; i < runs; ++i) {
+    const Run run = measure();
     best.ok = best.ok && run.ok;
     best.seconds = i == 0 ? run.seconds : std::min(best.seconds, run.seconds);
     best.cpuSeconds = i == 0 ? run.cpuSeconds : std::min(best.cpuSeconds, run.cpuSeconds);
     best.megabytes = i == 0 ? run.megabytes : std::min(best.megabytes, run.megabytes);
   }
   return best;
+}
+
+Run BestOf(const std::string& sim, const std::string& exeDir, const Options& o) {
+  return Best(o.runs, [&] { return RunSimulator(sim, exeDir, o); });
 }
 
 std::string DecodedSize(const std::string& path, platform::Size fit) {
@@ -399,20 +404,6 @@ Run RunCommand(const std::vector<std::string>& command) {
     execvp(args[0], args.data());
     return 127;
   });
-}
-
-template <typename Measure>
-Run Best(int runs, Measure measure) {
-  Run best;
-  best.ok = true;
-  for (int i = 0; i < runs; ++i) {
-    const Run run = measure();
-    best.ok = best.ok && run.ok;
-    best.seconds = i == 0 ? run.seconds : std::min(best.seconds, run.seconds);
-    best.cpuSeconds = i == 0 ? run.cpuSeconds : std::min(best.cpuSeconds, run.cpuSeconds);
-    best.megabytes = i == 0 ? run.megabytes : std::min(best.megabytes, run.megabytes);
-  }
-  return best;
 }
 
 // The newer formats against their libraries' own tools (see the top of this file).

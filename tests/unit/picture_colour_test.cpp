@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "jpeg_test_files.h"
+#include "picture_fixtures.h"
 #include "platform/base/colors.h"
 #include "platform/pictures/icc_profile.h"
 #include "platform/pictures/picture.h"
@@ -31,20 +32,10 @@ using platform::PictureColour;
 using platform::Rgb;
 
 namespace fs = std::filesystem;
-
-std::string Fixture(const std::string& name) {
-  std::ifstream in(fs::path(POMU_SOURCE_DIR) / "tests" / "unit" / "pictures" / name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-int Channel(Color c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
-int Distance(Color a, Color b) {
-  int most = 0;
-  for (int shift = 0; shift < 24; shift += 8) most = std::max(most, std::abs(Channel(a, shift) - Channel(b, shift)));
-  return most;
-}
+using picture_test::Channel;
+using picture_test::Distance;
+using picture_test::Fixture;
+using picture_test::LargestDifference;
 
 // What Little CMS itself makes of `picture`'s pixels in `profile`, in sRGB.
 Bitmap LcmsToSrgb(const Bitmap& picture, const std::string& profile) {
@@ -65,15 +56,6 @@ Bitmap LcmsToSrgb(const Bitmap& picture, const std::string& profile) {
   cmsCloseProfile(srgb);
   cmsCloseProfile(source);
   return out;
-}
-
-// The largest difference of any channel of any pixel.
-int LargestDifference(const Bitmap& a, const Bitmap& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return 256;
-  int most = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) most = std::max(most, Distance(a.At(x, y), b.At(x, y)));
-  return most;
 }
 
 // An 8-bit RGB PNG of `pixels` (w x h) with whatever `addChunks` sets.

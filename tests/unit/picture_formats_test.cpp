@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "picture_fixtures.h"
 #include "platform/base/colors.h"
 #include "platform/pictures/picture.h"
 #include "platform/pictures/picture_reduce.h"
@@ -26,24 +27,13 @@ using platform::Rgb;
 using platform::Size;
 
 namespace fs = std::filesystem;
-
-std::string Fixture(const std::string& name) {
-  std::ifstream in(fs::path(POMU_SOURCE_DIR) / "tests" / "unit" / "pictures" / name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using picture_test::Distance;
+using picture_test::Fixture;
+using picture_test::LargestDifference;
 
 // The four quarters of the fixtures, top left, top right, bottom left, bottom right.
 const Color kRed = Rgb(200, 40, 40), kGreen = Rgb(40, 200, 40), kBlue = Rgb(40, 40, 200), kGrey = Rgb(230, 230, 230);
 const Color kHalfGrey = Rgb(115, 115, 115);  // the grey at alpha 128 over black
-
-int Distance(Color a, Color b) {
-  int most = 0;
-  for (int shift = 0; shift < 24; shift += 8)
-    most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-  return most;
-}
 
 // The colour at the centre of each quarter of `picture`, against the expected four.
 void ExpectQuarters(const Bitmap& picture, const Color (&quarters)[4], int tolerance, const std::string& what) {
@@ -122,13 +112,6 @@ Bitmap LibheifRgb(const std::string& bytes) {
   heif_image_handle_release(handle);
   heif_context_free(context);
   return out;
-}
-
-int LargestDifference(const Bitmap& a, const Bitmap& b) {
-  int most = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) most = std::max(most, Distance(a.At(x, y), b.At(x, y)));
-  return most;
 }
 
 // A HEIC picture is turned into RGB from its Y'CbCr planes by our own conversion: whole, it

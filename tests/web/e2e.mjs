@@ -652,6 +652,20 @@ async function playedPictureShares(page, name, left, right) {
     colourShare(img, { left: WIDTH - 200, top: 0, width: 200, height: 80 }, right, 6)];
 }
 
+// Checks that the play shows the user's picture of two halves as its background, opening it
+// up to five times (screenshots `<shots>-<attempt>.png`).
+async function checkPictureShown(page, what, shots, left, right) {
+  await report.check(`${what} shows as the background, stretched to the screen`, async () => {
+    let detail = '';
+    for (let attempt = 1; attempt <= 5; attempt++) {
+      const [l, r] = await playedPictureShares(page, `${shots}-${attempt}.png`, left, right);
+      detail += `attempt ${attempt}: left half ${Math.round(l * 100)}% ${rgb(left)}, right half ${Math.round(r * 100)}% ${rgb(right)}\n`;
+      if (l >= 0.95 && r >= 0.95) return { ok: true, detail: detail.trim() };
+    }
+    return { ok: false, detail: detail.trim() };
+  });
+}
+
 // A user's PNG given on the settings page shows as the background: a picture of two halves,
 // its left half in one colour and its right half in another, stretched to the screen. The
 // picture is drawn at random among the built-in two and the user's, so several copies are
@@ -671,15 +685,7 @@ async function checkUserPicture(browser) {
     await upload(page, 'pictures', files);
     await setSetting(page, 'Add', true);
     await saveSettings();
-    await report.check("a user's PNG shows as the background, stretched to the screen", async () => {
-      let detail = '';
-      for (let attempt = 1; attempt <= 5; attempt++) {
-        const [l, r] = await playedPictureShares(page, `user-picture-shown-${attempt}.png`, left, right);
-        detail += `attempt ${attempt}: left half ${Math.round(l * 100)}% ${rgb(left)}, right half ${Math.round(r * 100)}% ${rgb(right)}\n`;
-        if (l >= 0.95 && r >= 0.95) return { ok: true, detail: detail.trim() };
-      }
-      return { ok: false, detail: detail.trim() };
-    });
+    await checkPictureShown(page, "a user's PNG", 'user-picture-shown', left, right);
     await checkPictureRemoval(page, files.length, left, right);
   } finally {
     await context.close();
@@ -713,15 +719,7 @@ async function checkUserPhotoFormats(browser) {
       await upload(page, 'pictures', files);
       await setSetting(page, 'Add', true);
       await saveSettings();
-      await report.check(`a user's ${ext.toUpperCase()} shows as the background, stretched to the screen`, async () => {
-        let detail = '';
-        for (let attempt = 1; attempt <= 5; attempt++) {
-          const [l, r] = await playedPictureShares(page, `user-${ext}-shown-${attempt}.png`, left, right);
-          detail += `attempt ${attempt}: left half ${Math.round(l * 100)}% ${rgb(left)}, right half ${Math.round(r * 100)}% ${rgb(right)}\n`;
-          if (l >= 0.95 && r >= 0.95) return { ok: true, detail: detail.trim() };
-        }
-        return { ok: false, detail: detail.trim() };
-      });
+      await checkPictureShown(page, `a user's ${ext.toUpperCase()}`, `user-${ext}-shown`, left, right);
     } finally {
       await context.close();
     }
