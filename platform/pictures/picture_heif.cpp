@@ -143,6 +143,10 @@ bool PictureFromPlanes(const heif_image* image, int factor, PixelLayout layout, 
 
 bool DecodeHeif(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fit) {
   try {
+    // libheif registers its decoders once; a function-local static makes that safe when two
+    // threads decode their first pictures at once.
+    static const bool initialised = heif_init(nullptr).code == heif_error_Ok;
+    if (!initialised) return false;
     std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
     if (!context) return false;
     // The library's own limit is a square of this side.

@@ -692,15 +692,17 @@ async function checkUserPicture(browser) {
   }
 }
 
-// A phone's HEIC and a web site's WebP given on the settings page show as the background,
-// each in a fresh profile, made from a two-halves PNG by the formats' own encoders (heif-enc,
-// cwebp). As above, several copies are given so the play draws one of them.
+// A phone's HEIC and a web site's WebP or AVIF given on the settings page show as the
+// background, each in a fresh profile, made from a two-halves PNG by the formats' own
+// encoders (heif-enc, cwebp, avifenc). As above, several copies are given so the play draws one of them.
 async function checkUserPhotoFormats(browser) {
   const formats = [
     { ext: 'heic', left: [200, 40, 40], right: [40, 40, 200],
       encode: (png, out) => execFileSync('heif-enc', ['-q', '90', png, '-o', out], { stdio: 'ignore' }) },
     { ext: 'webp', left: [40, 200, 40], right: [230, 230, 230],
       encode: (png, out) => execFileSync('cwebp', ['-quiet', '-q', '90', png, '-o', out]) },
+    { ext: 'avif', left: [230, 200, 40], right: [40, 120, 200],
+      encode: (png, out) => execFileSync('avifenc', ['-j', '2', png, out], { stdio: 'ignore' }) },
   ];
   for (const { ext, left, right, encode } of formats) {
     const source = path.join(OUT, `input-${ext}.png`);
@@ -1008,7 +1010,7 @@ async function main() {
       ['sound and offline', () => checkSoundAndOffline(browser)],
       ['added idioms', () => checkAddedIdioms(browser)],
       ['user picture', () => checkUserPicture(browser)],
-      ['user HEIC and WebP', () => checkUserPhotoFormats(browser)],
+      ['user HEIC, WebP and AVIF', () => checkUserPhotoFormats(browser)],
       ['music', () => checkMusic(browser)],
     ];
     let pictureSpread = null;
