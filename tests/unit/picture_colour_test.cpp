@@ -246,7 +246,9 @@ TEST(PictureColour, ProfilesThatCannotBeUsedLeaveThePictureAsDecoded) {
   Bitmap plain;
   ASSERT_TRUE(platform::DecodePicture(PatchJpeg(), plain));
   // A grey profile on colour pixels, a damaged profile, and the first bytes of a real one.
-  cmsHPROFILE grey = cmsCreateGrayProfile(cmsD50_xyY(), cmsBuildGamma(nullptr, 2.2));
+  cmsToneCurve* curve = cmsBuildGamma(nullptr, 2.2);
+  cmsHPROFILE grey = cmsCreateGrayProfile(cmsD50_xyY(), curve);
+  cmsFreeToneCurve(curve);
   cmsUInt32Number size = 0;
   cmsSaveProfileToMem(grey, nullptr, &size);
   std::string greyProfile(size, '\0');
