@@ -24,12 +24,20 @@ export PKG_CONFIG_LIBDIR=/nonexistent
 
 lcms_options="direct -O2"
 webp_options="-DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF"
-de265_options="-DBUILD_SHARED_LIBS=OFF -DENABLE_SDL=OFF -DENABLE_ENCODER=OFF"
+# libde265 is built as a unity build: its forty C++ files compile in less than half the time
+# (25 s against 62 s on two cores).
+de265_options="-DBUILD_SHARED_LIBS=OFF -DENABLE_SDL=OFF -DENABLE_ENCODER=OFF -DCMAKE_UNITY_BUILD=ON"
 heif_options="-DBUILD_SHARED_LIBS=OFF -DENABLE_PLUGIN_LOADING=OFF -DWITH_EXAMPLES=OFF -DWITH_LIBDE265=ON -DWITH_X265=OFF -DWITH_DAV1D=OFF -DWITH_AOM_DECODER=OFF -DWITH_AOM_ENCODER=OFF -DWITH_SvtEnc=OFF -DWITH_RAV1E=OFF"
-dav1d_options="--default-library=static --buildtype=release -Denable_tools=false -Denable_tests=false -Denable_examples=false -Denable_docs=false -Dlogging=false -Dbitdepths=8,16"
+# dav1d without its assembly: nasm takes some 40 s a Windows target on two cores for it,
+# more than the rest of dav1d (20 s), and the set-up runs on every CI build. Its C code
+# decodes a phone's AVIF photo fast enough for a background (see the README).
+dav1d_options="--default-library=static --buildtype=release -Denable_tools=false -Denable_tests=false -Denable_examples=false -Denable_docs=false -Dlogging=false -Dbitdepths=8,16 -Denable_asm=false"
 avif_options="-DBUILD_SHARED_LIBS=OFF -DAVIF_CODEC_DAV1D=ON -DAVIF_ENABLE_WERROR=OFF -DAVIF_BUILD_APPS=OFF -DAVIF_BUILD_TESTS=OFF"
 
 built() { [ -f "$1/lib/$2" ] && [ "$(cat "$1/options" 2>/dev/null)" = "$3" ]; }
+# Says how long the library just built took (the set-up's cost is watched on CI).
+started=$SECONDS
+took() { echo "setup: $1 for $2 took $((SECONDS - started)) s"; started=$SECONDS; }
 
 . "$here/scripts/deb-source.sh"
 
@@ -87,6 +95,7 @@ cmake_lib() {  # source, build folder, target, options...
 
 for t in "${targets[@]}"; do
   setup_target "$t"
+  started=$SECONDS
 
   prefix="$out/lcms2-$t"
   if ! built "$prefix" liblcms2.a "$lcms_options"; then
@@ -105,6 +114,7 @@ for t in "${targets[@]}"; do
     "$ar" rcs "$prefix/lib/liblcms2.a" "$bdir"/*.o
     cp "$src/include/lcms2.h" "$prefix/include/"
     echo "$lcms_options" >"$prefix/options"
+    took lcms2 "$t"
   fi
 
   prefix="$out/webp-$t"
@@ -118,6 +128,7 @@ for t in "${targets[@]}"; do
     cp "$bdir/libwebpdecoder.a" "$prefix/lib/"
     cp "$src/src/webp/decode.h" "$src/src/webp/types.h" "$prefix/include/webp/"
     echo "$webp_options" >"$prefix/options"
+    took libwebp "$t"
   fi
 
   prefix="$out/de265-$t"
@@ -131,6 +142,7 @@ for t in "${targets[@]}"; do
     cp "$bdir/libde265/libde265.a" "$prefix/lib/"
     cp "$src/libde265/de265.h" "$bdir/libde265/de265-version.h" "$prefix/include/libde265/"
     echo "$de265_options" >"$prefix/options"
+    took libde265 "$t"
   fi
 
   prefix="$out/heif-$t"
@@ -150,22 +162,22 @@ for t in "${targets[@]}"; do
     cp "$bdir/libheif/libheif.a" "$prefix/lib/"
     cp "$src/libheif/heif.h" "$bdir/libheif/heif_version.h" "$prefix/include/libheif/"
     echo "$heif_target_options" >"$prefix/options"
+    took libheif "$t"
   fi
 
   prefix="$out/dav1d-$t"
-  asm=true; [ "$t" = wasm ] && asm=false
-  if ! built "$prefix" libdav1d.a "$dav1d_options -Denable_asm=$asm"; then
+  if ! built "$prefix" libdav1d.a "$dav1d_options"; then
     echo "setup: building dav1d for $t"
     src=$(deb_source dav1d 'dav1d-[0-9]*')
     bdir="$out/dav1d-build-$t"
     rm -rf "$prefix" "$bdir"
-    meson setup "$bdir" "$src" --cross-file "$cross" --prefix="$prefix" --libdir=lib $dav1d_options \
-      -Denable_asm=$asm >/dev/null
+    meson setup "$bdir" "$src" --cross-file "$cross" --prefix="$prefix" --libdir=lib $dav1d_options >/dev/null
     ninja -C "$bdir" -j "$jobs" src/libdav1d.a >/dev/null
     mkdir -p "$prefix/lib" "$prefix/include/dav1d"
     cp "$bdir/src/libdav1d.a" "$prefix/lib/"
     cp "$src"/include/dav1d/*.h "$bdir/include/dav1d/version.h" "$prefix/include/dav1d/"
-    echo "$dav1d_options -Denable_asm=$asm" >"$prefix/options"
+    echo "$dav1d_options" >"$prefix/options"
+    took dav1d "$t"
   fi
 
   prefix="$out/avif-$t"
@@ -180,5 +192,6 @@ for t in "${targets[@]}"; do
     cp "$bdir/libavif.a" "$prefix/lib/"
     cp "$src/include/avif/avif.h" "$prefix/include/avif/"
     echo "$avif_options" >"$prefix/options"
+    took libavif "$t"
   fi
 done
