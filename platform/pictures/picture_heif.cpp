@@ -70,10 +70,10 @@ bool MatrixOf(const heif_image* image, int bitDepth, YcbcrToRgb& matrix) {
   return YcbcrToRgb::For(coefficients, fullRange, bitDepth, matrix);
 }
 
-// The Y'CbCr planes of `image`, reduced by `factor` when it is above 1, converted into a
-// picture in `layout`; false (and nothing in `out`) for planes this does not take, which
-// the caller then has libheif convert.
-bool PictureFromPlanes(const heif_image* image, int factor, PixelLayout layout, Bitmap& out) {
+// The Y'CbCr planes of `image`, reduced for `fit` (by the largest whole factor that still
+// covers it), converted into a picture in `layout`; false (and nothing in `out`) for planes
+// this does not take, which the caller then has libheif convert.
+bool PictureFromPlanes(const heif_image* image, Size fit, PixelLayout layout, Bitmap& out) {
   if (heif_image_get_colorspace(image) != heif_colorspace_YCbCr) return false;
   int shiftX = 0, shiftY = 0;
   switch (heif_image_get_chroma_format(image)) {
@@ -86,6 +86,8 @@ bool PictureFromPlanes(const heif_image* image, int factor, PixelLayout layout, 
   const int width = heif_image_get_width(image, heif_channel_Y), height = heif_image_get_height(image, heif_channel_Y);
   YcbcrToRgb matrix;
   if (width <= 0 || height <= 0 || !MatrixOf(image, depth, matrix)) return false;
+  // The decoded size decides, which a damaged file may make other than the size it declares.
+  const int factor = ReductionFactor(width, height, fit, static_cast<int>(kMaxPictureSide));
   const bool wide = depth > 8;
   const bool alpha = heif_image_has_channel(image, heif_channel_Alpha) != 0;
   // Y, Cb, Cr and alpha: the planes as decoded, or reduced to the reduced picture's size
@@ -98,12 +100,15 @@ bool PictureFromPlanes(const heif_image* image, int factor, PixelLayout layout, 
     int stride = 0;
     const uint8_t* samples = heif_image_get_plane_readonly(image, channels[i], &stride);
     const int planeWidth = heif_image_get_width(image, channels[i]), planeHeight = heif_image_get_height(image, channels[i]);
-    if (!samples || stride <= 0 || planeWidth <= 0 || planeHeight <= 0 ||
-        heif_image_get_bits_per_pixel_range(image, channels[i]) != depth)
+    // Every plane must hold the samples the picture's size asks of it.
+    const bool chromaPlane = i == 1 || i == 2;
+    const int needWidth = chromaPlane ? (width + (1 << shiftX) - 1) >> shiftX : width;
+    const int needHeight = chromaPlane ? (height + (1 << shiftY) - 1) >> shiftY : height;
+    if (!samples || planeWidth < needWidth || planeHeight < needHeight ||
+        stride < needWidth * (wide ? 2 : 1) || heif_image_get_bits_per_pixel_range(image, channels[i]) != depth)
       return false;
     planes[i] = {samples, static_cast<size_t>(stride)};
     if (factor == 1) continue;
-    const bool chromaPlane = i == 1 || i == 2;
     const size_t rowBytes = static_cast<size_t>(ReducedLength(width, factor)) * (wide ? 2 : 1);
     reduced[i].resize(rowBytes * static_cast<size_t>(ReducedLength(height, factor)));
     ReducePlane(planes[i], static_cast<uint32_t>(width), static_cast<uint32_t>(height), factor, wide,
@@ -168,8 +173,6 @@ bool DecodeHeif(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fi
     if (!options) return false;
     options->convert_hdr_to_8bit = 1;
     Bitmap decoded;
-    // The shown size (libheif reports it turned as the file says) decides the reduction.
-    const int factor = ReductionFactor(width, height, fit, static_cast<int>(kMaxPictureSide));
     Image image;
     {
       heif_image* planar = nullptr;
@@ -180,7 +183,7 @@ bool DecodeHeif(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fi
               .code != heif_error_Ok)
         return false;
       image.reset(planar);
-      if (!PictureFromPlanes(image.get(), factor, layout, decoded)) image.reset();
+      if (!PictureFromPlanes(image.get(), fit, layout, decoded)) image.reset();
       options->convert_hdr_to_8bit = 1;
     }
     if (decoded.empty()) {
