@@ -709,8 +709,10 @@ async function checkUserPhotoFormats(browser) {
     fs.writeFileSync(source, encodePng(320, 240, (x) => (x < 160 ? left : right)));
     const encoded = path.join(OUT, `input-${ext}.${ext}`);
     encode(source, encoded);
+    // Twelve copies beside the two built-in pictures: the play picks one at random, seeded
+    // by the clock, and five openings in a row must not all miss it.
     const files = [];
-    for (let i = 0; i < 6; i++) {
+    for (let i = 0; i < 12; i++) {
       const f = path.join(OUT, `input-picture-${i}.${ext}`);
       fs.copyFileSync(encoded, f);
       files.push(f);
