@@ -16,7 +16,7 @@ class ChildProcess {
   virtual void WaitForEndOrInput() = 0;
 };
 
-// Starts `commandLine` with our own start-up information, the default error mode and no
+// Starts `commandLine` with a start-up information of its own (none of ours passed on), the default error mode and no
 // inherited handles. Null when the program could not be started.
 std::unique_ptr<ChildProcess> StartChildProcess(const std::u16string& commandLine);
 

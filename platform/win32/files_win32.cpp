@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/files.h"
+#include "platform/win32/late_bound.h"
 
 namespace platform {
 namespace {
@@ -227,7 +228,7 @@ std::u16string ExecutablePath() {
 // shell32 is loaded for this one question and let go again: kept, it and the libraries it
 // brings would hold a megabyte of the screen's memory for a path asked once.
 std::u16string DocumentsFolder() {
-  HMODULE shell = LoadLibraryW(L"shell32.dll");
+  HMODULE shell = LoadSystemDll(L"shell32.dll");
   if (!shell) return std::u16string();
   const auto specialFolder = reinterpret_cast<decltype(&SHGetSpecialFolderPathW)>(
       reinterpret_cast<void*>(GetProcAddress(shell, "SHGetSpecialFolderPathW")));
@@ -237,9 +238,12 @@ std::u16string DocumentsFolder() {
   return found ? U(path) : std::u16string();
 }
 
+// The machine's own Windows folder: on a Remote Desktop host a program that were not
+// terminal-server aware could be told a per-user one by GetWindowsDirectoryW, and the
+// installer would then install into it and later delete from it.
 std::u16string WindowsFolder() {
   wchar_t path[MAX_PATH + 1] = {0};
-  UINT len = GetWindowsDirectoryW(path, MAX_PATH + 1);
+  UINT len = GetSystemWindowsDirectoryW(path, MAX_PATH + 1);
   if (len == 0 || len > MAX_PATH) return std::u16string();
   return U(path);
 }
