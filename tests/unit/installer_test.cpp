@@ -543,30 +543,25 @@ TEST_F(UninstallTest, APartialInstallationIsRemovedAndWhatStaysIsReported) {
   EXPECT_NE(text.find(std::u16string(u"HKEY_LOCAL_MACHINE\\") + installer::kUninstallKey), std::u16string::npos);
 }
 
-TEST_F(UninstallTest, TheKeptInstallerHandsTheWorkToACopyThatCanRemoveIt) {
+TEST_F(UninstallTest, TheKeptInstallerElevatesItselfWhereItLiesAndGoesAtTheRestart) {
   MakeDelivery();
   ClickInstall();
-  const auto installed = FilesBelow(windows_);
+  ASSERT_TRUE(platform::FileExists(keptInstaller()));
 
-  // Started from the list of installed programs: the kept copy only starts its helper.
+  // Started from the list of installed programs: the kept copy asks, and the copy it has
+  // elevated is its own file in the Windows folder, not a copy in a folder the user can change.
   hl::Config().executablePath = keptInstaller();
-  hl::ResetRecorder();
-  EXPECT_EQ(installer::RunSetupProgram({u"/uninstall"}), 0);
-  const std::u16string helper = installer::UninstallHelperPath();
-  EXPECT_EQ(helper, hl::Config().temporaryFolder + u"\\PomuranScrUninstall.exe");
-  EXPECT_EQ(Read(helper), "MZ installer");
-  EXPECT_EQ(hl::Recorded().calls, std::vector<std::u16string>{u"StartProcess \"" + helper + u"\" /uninstall"});
-  EXPECT_TRUE(hl::Recorded().messageBoxes.empty());
-  EXPECT_EQ(FilesBelow(windows_), installed);
-
-  // The helper asks; its elevated copy removes the kept copy with the rest and leaves the
-  // helper to the restart.
-  hl::Config().executablePath = helper;
   EXPECT_EQ(Uninstall(), 0);
-  EXPECT_TRUE(FilesBelow(windows_).empty());
   EXPECT_EQ(hl::Recorded().calls,
-            (std::vector<std::u16string>{u"RunElevated " + helper + u" /machine-uninstall", u"RemoveAtRestart " + helper}));
-  EXPECT_EQ(report().find(u"次回起動時"), std::u16string::npos) << "nothing of the Windows folder waits";
+            (std::vector<std::u16string>{u"RunElevated " + keptInstaller() + u" /machine-uninstall",
+                                         u"RemoveAtRestart " + keptInstaller(), u"RemoveAtRestart " + windowsData()}));
+  EXPECT_TRUE(platform::ListDirectory(hl::Config().temporaryFolder).empty()) << "no temporary copy";
+  // Everything else is gone; the kept copy, in use, and its folder wait for the restart.
+  EXPECT_EQ(FilesBelow(windows_), (std::vector<std::string>{"PomuranScrData/", "PomuranScrData/PomuranScrSetUp.exe"}));
+  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, installer::kUninstallKey));
+  EXPECT_EQ(report().find(u"ぽむらんセーバーをアンインストールしました。"), 0u) << ToUtf8(report());
+  EXPECT_NE(report().find(u"次回起動時に削除されます。\r" + keptInstaller() + u"\r" + windowsData()), std::u16string::npos)
+      << ToUtf8(report());
 }
 
 TEST_F(UninstallTest, WithoutTheMachinesPartNothingIsClaimedOrCleared) {
