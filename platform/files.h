@@ -55,6 +55,20 @@ class FileReader {
   uint64_t size_ = 0;
 };
 
+// Reading a file that must be the one in a given folder, for a program that trusts what it
+// reads there only as it is at that moment (the installer's elevated copy).
+enum class FolderFileRead {
+  Read,     // the file's bytes are in `out`
+  Missing,  // there is no such file
+  Refused,  // it is a link (symbolic link, junction, any reparse point) or not a plain file, its
+            // real path (every link on the way resolved) lies outside the folder, it is larger
+            // than allowed, or it could not be opened so (another program has it open for writing)
+};
+// Reads the whole file at `path`, which must lie in `folder` or below it. It is opened so that
+// no other program can write, replace or delete it while it is read.
+FolderFileRead ReadFileInFolder(const std::u16string& path, const std::u16string& folder, std::string& out,
+                                size_t maxBytes);
+
 // Creates or replaces a file with exactly these bytes. The bytes go to a new file in the same
 // folder first, which then takes the old one's place in one move: when anything fails (a full
 // disk, a read-only file or folder) the old file keeps every byte, no temporary file stays

@@ -18,19 +18,12 @@
 
 #include "platform/files.h"
 #include "platform/posix/file_limits.h"
+#include "platform/posix/native_path.h"
 #include "platform/text.h"
 
 namespace platform {
-namespace {
 
-std::string NativePath(const std::u16string& path) {
-  std::string p = ToUtf8(path);
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  return p;
-}
-
-}  // namespace
+using posix::NativePath;
 
 bool FileExists(const std::u16string& path) {
   struct stat st;
