@@ -16,8 +16,9 @@ bool DirectoryExists(const std::u16string& path);  // an existing folder
 // Creates the folder and every missing parent. True when the folder exists afterwards.
 bool CreateDirectories(const std::u16string& path);
 
-// Reads a whole file. False when it cannot be opened or read; `out` is then empty.
-// `maxBytes` guards against reading a huge file into memory: larger files fail.
+// Reads a whole file. False when it cannot be opened or read, or there is no memory for it;
+// `out` is then empty. `maxBytes` guards against reading a huge file into memory: larger
+// files fail.
 bool ReadFileBytes(const std::u16string& path, std::string& out, size_t maxBytes = 256u << 20);
 // A whole file mapped read-only into memory: a large file (a full-screen picture) is read
 // where the system keeps it, without copying it into fresh memory first. Bytes() is empty

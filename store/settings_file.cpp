@@ -103,9 +103,18 @@ SettingsFile::SettingsFile(std::u16string userDataFolder)
 
 bool SettingsFile::Exists() const { return platform::FileExists(Path()); }
 
+std::vector<std::u16string> SettingsFile::UnreadableFiles() const {
+  std::vector<std::u16string> paths;
+  if (ini_.Unreadable()) paths.push_back(Path());
+  if (FontStyleUnreadable(folder_)) paths.push_back(FontStylePath(folder_));
+  return paths;
+}
+
 SettingsSnapshot SettingsFile::Load() const {
-  const bool exists = Exists();
-  return SettingsSnapshot(folder_, exists, exists ? ini_.Load() : IniDocument());
+  // A file that cannot be read is read as a missing one: every value its default.
+  bool unreadable = false;
+  IniDocument document = Exists() ? ini_.Load(&unreadable) : IniDocument();
+  return SettingsSnapshot(folder_, Exists() && !unreadable, std::move(document));
 }
 
 void SettingsFile::Save(const std::vector<IniValue>& values) const {

@@ -74,7 +74,7 @@ class SettingsSnapshot {
   SettingsSnapshot(std::u16string userDataFolder, bool exists, IniDocument document);
 
   const std::u16string& Folder() const { return folder_; }
-  // The file existed when it was read.
+  // The file existed, and could be read, when it was read.
   bool Exists() const { return exists_; }
 
   // True when the key is in the file with a value.
@@ -138,6 +138,10 @@ class SettingsFile {
 
   // "record.dat" beside the settings: nothing when missing or unreadable (style unknown).
   std::optional<uint8_t> ReadFontStyle() const;
+  // The paths of the settings file and "record.dat" when they exist but cannot be read
+  // (larger than IniFile::kMaxFileBytes, not a file, or a failed read): their values are the
+  // defaults, and they are left as they are (a write to them fails).
+  std::vector<std::u16string> UnreadableFiles() const;
   // Makes sure the folder exists and creates or replaces "record.dat" with the style byte;
   // throws platform::HandlerError("ファイル <path> を作成できません") when it cannot.
   void WriteFontStyle(uint8_t style) const;

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <string>
 #include <fstream>
+#include <new>
 
 #include "platform/files.h"
 #include "platform/posix/file_limits.h"
@@ -56,7 +57,11 @@ bool ReadFileBytes(const std::u16string& path, std::string& out, size_t maxBytes
   std::streamoff size = in.tellg();
   if (size < 0 || static_cast<unsigned long long>(size) > maxBytes) return false;
   in.seekg(0);
-  out.resize(static_cast<size_t>(size));
+  try {
+    out.resize(static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+    return false;  // no memory for it: the file reads as unreadable
+  }
   if (size > 0 && !in.read(&out[0], size)) {
     out.clear();
     return false;

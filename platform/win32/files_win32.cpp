@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <new>
 
 #include "platform/files.h"
 #include "platform/win32/late_bound.h"
@@ -46,7 +47,13 @@ bool ReadFileBytes(const std::u16string& path, std::string& out, size_t maxBytes
   LARGE_INTEGER size;
   bool ok = GetFileSizeEx(h, &size) && static_cast<unsigned long long>(size.QuadPart) <= maxBytes;
   if (ok) {
-    out.resize(static_cast<size_t>(size.QuadPart));
+    try {
+      out.resize(static_cast<size_t>(size.QuadPart));
+    } catch (const std::bad_alloc&) {
+      ok = false;  // no memory for it: the file reads as unreadable
+    }
+  }
+  if (ok) {
     size_t done = 0;
     while (ok && done < out.size()) {
       DWORD chunk = static_cast<DWORD>(std::min<size_t>(out.size() - done, 1u << 30));
