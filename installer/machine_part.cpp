@@ -3,7 +3,7 @@
 
 #include "installer/installation.h"
 #include "installer/uninstallation.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 
 namespace installer {
 

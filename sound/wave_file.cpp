@@ -7,7 +7,7 @@
 
 #include <new>
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 
 namespace sound {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 
 namespace store {
 namespace {

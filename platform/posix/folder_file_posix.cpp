@@ -11,7 +11,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/posix/native_path.h"
 
 namespace platform {

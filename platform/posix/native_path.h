@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace platform::posix {
 

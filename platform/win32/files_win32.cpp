@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <new>
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/win32/late_bound.h"
 
 namespace platform {

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/win32/win32_helpers.h"
 
 namespace platform {
