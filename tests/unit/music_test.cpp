@@ -12,6 +12,7 @@
 
 #include "platform/headless/headless_display.h"
 #include "platform/headless/mci_fake.h"
+#include "sound/mci_music_output.h"
 #include "platform/headless/recorder.h"
 #include "platform/text/text.h"
 
