@@ -119,8 +119,14 @@ SettingsSnapshot SettingsFile::Load() const {
 }
 
 void SettingsFile::Save(const std::vector<IniValue>& values) const {
+  const platform::HandlerError cannotWrite(Path() + u" に書き込めません");
+  // The file is in the ANSI code page: a value it cannot spell (a path with such a
+  // character) would be stored as another text and later name another file, or none.
+  for (const IniValue& v : values)
+    if (!platform::ToAnsiExactly(v.section) || !platform::ToAnsiExactly(v.key) || !platform::ToAnsiExactly(v.value))
+      throw cannotWrite;
   EnsureUserDataFolder(folder_);
-  if (!ini_.WriteStrings(values)) throw platform::HandlerError(Path() + u" に書き込めません");
+  if (!ini_.WriteStrings(values)) throw cannotWrite;
 }
 
 void SettingsFile::WriteBool(const BoolSetting& s, bool value) const {

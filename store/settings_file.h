@@ -130,7 +130,8 @@ class SettingsFile {
   std::vector<int> StoredPictureIndexes(int count) const { return Load().StoredPictureIndexes(count); }
 
   // Writes one key. Makes sure the folder exists first; when the value cannot be written,
-  // throws platform::HandlerError("<Path()> に書き込めません"). Values written before stay.
+  // or the ANSI code page cannot spell it exactly (platform::ToAnsiExactly), throws
+  // platform::HandlerError("<Path()> に書き込めません"). Values written before stay.
   void WriteBool(const BoolSetting& s, bool value) const;
   void WriteInt(const IntSetting& s, int value) const;
   void WriteString(const StringSetting& s, const std::u16string& value) const;
@@ -167,7 +168,8 @@ class SettingsWrites {
 
   // Makes sure the folder exists and saves every write collected so far into the file as it
   // is now. Throws platform::HandlerError("<Path()> に書き込めません") when the file cannot be
-  // written; nothing of these writes is stored then, and the file keeps its old bytes.
+  // written or a value cannot be spelled in the code page; nothing of these writes is stored
+  // then, and the file keeps its old bytes.
   void Save() const;
 
  private:

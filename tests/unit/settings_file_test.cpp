@@ -292,3 +292,25 @@ TEST_F(SettingsFileTest, FilesTooLargeToReadGiveDefaultsAndStayAsTheyAre) {
     EXPECT_TRUE(after == c.bytes) << "the file is left as it is";
   }
 }
+
+TEST_F(SettingsFileTest, AValueTheCodePageCannotSpellIsNotWrittenAtAll) {
+  WriteIni(u"[BGM]\r\nName=C:\\曲\\a.mid\r\n");
+  std::string before;
+  ASSERT_TRUE(platform::ReadFileBytes(folder_ + u"\\Settei.ini", before));
+  SettingsFile file(folder_);
+  // Characters code page 932 has no code for: each would be stored as '?' (or a look-alike).
+  for (const std::u16string value : {u"C:\\Beyoncé\\a.mid", u"C:\\한글.mid", u"C:\\¥\\a.mid"}) {
+    SCOPED_TRACE(platform::ToUtf8(value));
+    EXPECT_THROW(file.WriteString(kBgmName, value), platform::HandlerError);
+    store::SettingsWrites writes(file);
+    writes.WriteBool(kBgmSingle, true);
+    writes.WritePicturePath(0, value);
+    EXPECT_THROW(writes.Save(), platform::HandlerError);
+    std::string after;
+    ASSERT_TRUE(platform::ReadFileBytes(folder_ + u"\\Settei.ini", after));
+    EXPECT_EQ(after, before) << "nothing of the writes is stored";
+  }
+  // What the code page spells, full-width marks included, is stored as it is.
+  file.WriteString(kBgmName, u"C:\\＂曲＂\\ａ～.mid");
+  EXPECT_EQ(file.ReadString(kBgmName), u"C:\\＂曲＂\\ａ～.mid");
+}
