@@ -9,6 +9,7 @@
 #include "platform/forms/message_box.h"
 #include "platform/pictures/picture.h"
 #include "store/folders.h"
+#include "platform/text/text.h"
 #include "store/settings_file.h"
 
 using namespace platform;
@@ -83,7 +84,9 @@ void TPictureSelectForm::BtnSanshoClick() {
   std::u16string refused;
   for (const std::u16string& path : paths) {
     Bitmap picture;
-    if (UnreadablePicture(path, picture, PreviewFit())) {
+    // A path the settings file's code page cannot spell could not be stored as itself: the
+    // screen would never find the picture.
+    if (!platform::ToAnsiExactly(path) || UnreadablePicture(path, picture, PreviewFit())) {
       refused += (refused.empty() ? u"" : u"\r\n") + path;
       continue;
     }

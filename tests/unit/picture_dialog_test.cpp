@@ -104,16 +104,20 @@ TEST_F(PictureDialogTest, SelectingPreviewsAndDeletingClearsThePreview) {
 
 TEST_F(PictureDialogTest, ChosenFilesThatAreNoPictureAreReportedAndLeftOut) {
   const std::u16string good = root_ + u"\\good.bmp", text = root_ + u"\\notes.jpg", cut = root_ + u"\\cut.bmp";
+  // A picture whose path code page 932 cannot spell: the settings file could not name it.
+  const std::u16string unspellable = root_ + u"\\Beyoncé.bmp";
   MakeFile(good, RedBmp(4, 4));
   MakeFile(text, "not a picture");
   MakeFile(cut, RedBmp(4, 4).substr(0, 60));
+  MakeFile(unspellable, RedBmp(4, 4));
   OpenModal([&] {
-    Fakes().pictureAnswers.push_back(std::vector<std::u16string>{text, good, cut, good});
+    Fakes().pictureAnswers.push_back(std::vector<std::u16string>{text, good, cut, unspellable, good});
     P().BtnSansho->UserClick();
   });
   EXPECT_EQ(P().ListBox1->Items(), (std::vector<std::u16string>{good, good}));
   EXPECT_EQ(Recorded().errorBoxes,
-            std::vector<std::u16string>{text + u"\r\n" + cut + u" は画像として読み込めないため、一覧に加えませんでした"});
+            std::vector<std::u16string>{text + u"\r\n" + cut + u"\r\n" + unspellable +
+                                        u" は画像として読み込めないため、一覧に加えませんでした"});
   EXPECT_EQ(Ini(u"Picture", u"Count"), u"2");
   EXPECT_EQ(Ini(u"Picture", u"2"), good);
   EXPECT_EQ(Ini(u"Picture", u"3"), good);
