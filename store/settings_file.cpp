@@ -100,7 +100,7 @@ std::vector<int> SettingsSnapshot::StoredPictureIndexes(int count) const {
 std::optional<uint8_t> SettingsSnapshot::ReadFontStyle() const { return store::ReadFontStyle(folder_); }
 
 SettingsFile::SettingsFile(std::u16string userDataFolder)
-    : folder_(std::move(userDataFolder)), ini_(platform::JoinPath(folder_, u"Settei.ini")) {}
+    : folder_(std::move(userDataFolder)), ini_(UserFilePath(folder_, u"Settei.ini")) {}
 
 bool SettingsFile::Exists() const { return platform::FileExists(Path()); }
 
@@ -119,7 +119,8 @@ SettingsSnapshot SettingsFile::Load() const {
 }
 
 void SettingsFile::Save(const std::vector<IniValue>& values) const {
-  const platform::HandlerError cannotWrite(Path() + u" に書き込めません");
+  // Without a user data folder there is no file to write: the message names the file alone.
+  const platform::HandlerError cannotWrite((Path().empty() ? std::u16string(u"Settei.ini") : Path()) + u" に書き込めません");
   // The file is in the ANSI code page: a value it cannot spell (a path with such a
   // character) would be stored as another text and later name another file, or none.
   for (const IniValue& v : values)
@@ -148,7 +149,8 @@ std::optional<uint8_t> SettingsFile::ReadFontStyle() const { return store::ReadF
 void SettingsFile::WriteFontStyle(uint8_t style) const {
   EnsureUserDataFolder(folder_);
   if (!store::WriteFontStyle(folder_, style))
-    throw platform::HandlerError(u"ファイル " + FontStylePath(folder_) + u" を作成できません");
+    throw platform::HandlerError(u"ファイル " + (folder_.empty() ? std::u16string(u"record.dat") : FontStylePath(folder_)) +
+                                 u" を作成できません");
 }
 
 void SettingsWrites::WriteBool(const BoolSetting& s, bool value) {

@@ -178,6 +178,7 @@ bool ReplaceFile(const std::string& target, const std::string& bytes, bool failI
 }  // namespace
 
 bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {
+  if (path.empty()) return false;  // no file: nothing may go to the current folder instead
   if (posix::PathIsReadOnly(path)) return false;
   return ReplaceFile(NativePath(path), bytes, /*failIfExists=*/false);
 }
@@ -203,6 +204,7 @@ bool AppendFileBytes(const std::u16string& path, const std::string& bytes) {
 }
 
 bool CopyFileTo(const std::u16string& from, const std::u16string& to, bool failIfExists) {
+  if (to.empty()) return false;
   std::string bytes;
   if (posix::PathIsReadOnly(to) || !ReadFileBytes(from, bytes, static_cast<size_t>(-1))) return false;
   return ReplaceFile(NativePath(to), bytes, failIfExists);

@@ -152,6 +152,7 @@ bool MoveIntoPlace(const std::u16string& temp, const std::u16string& target, boo
 }  // namespace
 
 bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {
+  if (path.empty()) return false;  // no file: nothing may go to the current folder instead
   std::u16string temp;
   HANDLE h = INVALID_HANDLE_VALUE;
   for (int attempt = 0; h == INVALID_HANDLE_VALUE && attempt < 100; ++attempt) {
@@ -195,6 +196,7 @@ bool AppendFileBytes(const std::u16string& path, const std::string& bytes) {
 }
 
 bool CopyFileTo(const std::u16string& from, const std::u16string& to, bool failIfExists) {
+  if (to.empty()) return false;
   if (failIfExists && (FileExists(to) || DirectoryExists(to))) return false;
   const std::u16string temp = TemporaryNameBeside(to);
   if (!CopyFileW(W(from), W(temp), TRUE)) {
