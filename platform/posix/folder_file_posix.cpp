@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <new>
 
 #include "platform/system/files.h"
 #include "platform/posix/native_path.h"
@@ -26,7 +27,11 @@ std::string RealPath(const std::string& path) {
 }
 
 bool ReadWhole(int fd, std::string& out, size_t size) {
-  out.resize(size);
+  try {
+    out.resize(size);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   size_t done = 0;
   while (done < size) {
     const ssize_t got = pread(fd, &out[done], size - done, static_cast<off_t>(done));

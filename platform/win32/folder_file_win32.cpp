@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "platform/system/files.h"
@@ -45,7 +46,11 @@ bool LiesBelow(const std::wstring& path, const std::wstring& folder) {
 }
 
 bool ReadWhole(HANDLE handle, std::string& out, size_t size) {
-  out.resize(size);
+  try {
+    out.resize(size);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   size_t done = 0;
   while (done < size) {
     const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 30));

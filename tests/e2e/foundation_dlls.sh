@@ -76,9 +76,12 @@ for build in "win64:$POMU_WIN64_BUILD:x86_64-w64-mingw32-objdump:pei-x86-64" \
   setup="$dir/PomuranScrSetUp.exe"
   e2e_check "$label: the screen saver is built" test -f "$scr"
   e2e_check "$label: the installer is built" test -f "$setup"
-  for program in "$scr" "$setup"; do
+  # The delivery folder's copies too, where the build has made it.
+  delivered="$dir/delivery/ぽむらんセーバー"
+  for program in "$scr" "$setup" "$delivered/ぽむらんセーバー.scr" "$delivered/PomuranScrSetUp.exe"; do
     [ -f "$program" ] || continue
     name=$(basename "$program")
+    case "$program" in "$delivered"/*) name="delivery $name" ;; esac
     e2e_check "$label $name imports only KnownDLLs" imports_only_known_dlls "$program" "$objdump"
     e2e_check "$label $name names SetDefaultDllDirectories" names_set_default_dll_directories "$program"
     e2e_check "$label $name is a $format program" pe_format_is "$program" "$objdump" "$format"
