@@ -22,7 +22,6 @@ struct HeadlessConfig {
   std::u16string executablePath = u"/tmp/pomuran-headless/ぽむらんセーバー.scr";
   std::u16string documentsFolder = u"/tmp/pomuran-headless/documents";
   std::u16string windowsFolder = u"/tmp/pomuran-headless/windows";
-  std::u16string temporaryFolder = u"/tmp/pomuran-headless/temp";
   std::vector<std::u16string> installedFonts = {u"ＭＳ Ｐ明朝", u"ＭＳ Ｐゴシック", u"ＭＳ 明朝", u"ＭＳ ゴシック",
                                                 u"Arial", u"Tahoma"};
   // Windows of other programs that exist, by handle (the preview's host window).

@@ -1,7 +1,7 @@
 // Removal in the headless backend: empty folders are removed on the Linux file system (the
 // path mapped as the file services map it); removals left for the restart are recorded as
 // "RemoveAtRestart <path>" and the file stays. The running program's own file cannot be
-// deleted, as on Windows. The temp folder is the configuration's.
+// deleted, as on Windows.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,8 +35,6 @@ bool DeleteFileWhenFree(const std::u16string& path, int) {
   return (!inUse && !headless::InReadOnlyFolder(path) && unlink(LinuxPath(path).c_str()) == 0) ||
          stat(LinuxPath(path).c_str(), &st) != 0;
 }
-
-std::u16string TemporaryFolder() { return headless::Config().temporaryFolder; }
 
 bool RemoveAtRestart(const std::u16string& path) {
   headless::Recorded().calls.push_back(u"RemoveAtRestart " + path);

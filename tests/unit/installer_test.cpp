@@ -76,11 +76,9 @@ class InstallerTest : public ::testing::Test {
     hl::Config().executablePath = delivery_ + u"\\PomuranScrSetUp.exe";
     hl::Config().windowsFolder = windows_;
     hl::Config().documentsFolder = documents_;
-    hl::Config().temporaryFolder = root_ + u"/temp";
     ASSERT_TRUE(platform::CreateDirectories(windows_));
     ASSERT_TRUE(platform::CreateDirectories(documents_));
     ASSERT_TRUE(platform::CreateDirectories(adminDocuments_));
-    ASSERT_TRUE(platform::CreateDirectories(hl::Config().temporaryFolder));
     // A standard user's view of the machine.
     hl::Config().readOnlyFolders = {windows_};
     hl::Registry().readOnly.insert(platform::RegistryRoot::LocalMachine);
@@ -156,7 +154,7 @@ class InstallerTest : public ::testing::Test {
 
   // What the system does when the installer asks for the administrator's rights: the user
   // agrees (unless `elevation` says otherwise) and the program runs as the administrator,
-  // with the administrator's documents folder, temp folder and user registry, and with
+  // with the administrator's documents folder and user registry, and with
   // write rights on the machine (but for what adminReadOnly names).
   platform::ElevatedRun RunAsAdministrator(const std::u16string& program, const std::u16string& parameters) {
     if (elevation != platform::ElevatedStart::Ran) return {elevation, 0};
@@ -166,7 +164,6 @@ class InstallerTest : public ::testing::Test {
     const size_t boxesBefore = hl::Recorded().messageBoxes.size();
     SwapUserRegistry();
     hl::Config().documentsFolder = adminDocuments_;
-    hl::Config().temporaryFolder = root_ + u"/管理者 temp";
     hl::Config().readOnlyFolders = adminReadOnlyFolders;
     hl::Registry().readOnly = adminReadOnlyKeys;
     const int code = installer::RunSetupProgram({parameters});
@@ -684,7 +681,6 @@ TEST_F(UninstallTest, TheKeptInstallerElevatesItselfWhereItLiesAndGoesAtTheResta
   EXPECT_EQ(hl::Recorded().calls,
             (std::vector<std::u16string>{u"RunElevated " + keptInstaller() + u" /machine-uninstall",
                                          u"RemoveAtRestart " + keptInstaller(), u"RemoveAtRestart " + windowsData()}));
-  EXPECT_TRUE(platform::ListDirectory(hl::Config().temporaryFolder).empty()) << "no temporary copy";
   // Everything else is gone; the kept copy, in use, and its folder wait for the restart.
   EXPECT_EQ(FilesBelow(windows_), (std::vector<std::string>{"PomuranScrData/", "PomuranScrData/PomuranScrSetUp.exe"}));
   EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, installer::kUninstallKey));
