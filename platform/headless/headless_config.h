@@ -29,6 +29,9 @@ struct HeadlessConfig {
   // Free space of the disk for file writes: each byte written takes one, and a write that
   // finds none left fails as on a full disk. Unlimited unless a test sets it.
   uint64_t freeDiskBytes = UINT64_MAX;
+  // The memory one picture's decoding may take (platform/memory_room.h); 0: the machine's
+  // own figure.
+  uint64_t memoryRoomBytes = 0;
   // Folders this process may read but not change, as a standard account sees the Windows
   // folder: nothing below them can be made, written, copied over, deleted or removed.
   std::vector<std::u16string> readOnlyFolders;
