@@ -4,6 +4,7 @@
 // under the system's temp folder.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ struct HeadlessConfig {
   // The memory one picture's decoding may take (platform/memory_room.h); 0: the machine's
   // own figure.
   uint64_t memoryRoomBytes = 0;
+  // Called on the worker thread (platform/worker_thread.h) before each job: a test holds
+  // the worker there to see what the program does while a picture is being decoded.
+  std::function<void()> workerJobStart;
   // Folders this process may read but not change, as a standard account sees the Windows
   // folder: nothing below them can be made, written, copied over, deleted or removed.
   std::vector<std::u16string> readOnlyFolders;
