@@ -20,7 +20,8 @@ inline void Refuse(PictureRefusal* why, PictureRefusal reason) {
   if (why && *why == PictureRefusal::kNone) *why = reason;
 }
 
-// The reason in words, for a message that names the file first: "<file> は" + this.
+// The reason as a clause for a message that names the file first and goes on with what
+// follows from it: "<file> は" + this + "ため、…".
 std::u16string RefusalInWords(PictureRefusal why);
 
 }  // namespace platform

@@ -102,18 +102,28 @@ TEST_F(PictureDialogTest, SelectingPreviewsAndDeletingClearsThePreview) {
   EXPECT_EQ(P().ListBox1->Count(), 2);
 }
 
-TEST_F(PictureDialogTest, ChosenFilesThatAreNoPictureAreReportedAndLeftOut) {
-  const std::u16string good = root_ + u"\\good.bmp", text = root_ + u"\\notes.jpg", cut = root_ + u"\\cut.bmp";
+// Each refused file is named with its reason: not a kind that is read, damaged, or more than
+// this machine's memory can hold (a progressive photo, with the room made small here).
+TEST_F(PictureDialogTest, ChosenFilesThatAreNoPictureAreReportedWithTheirReasonAndLeftOut) {
+  const std::u16string good = root_ + u"\\good.bmp", text = root_ + u"\\notes.jpg", cut = root_ + u"\\cut.bmp",
+                       huge = root_ + u"\\huge.jpg";
   MakeFile(good, RedBmp(4, 4));
   MakeFile(text, "not a picture");
   MakeFile(cut, RedBmp(4, 4).substr(0, 60));
+  MakeFile(huge, picture_test::EncodeJpeg(
+                     1024, 1024, 1, JCS_GRAYSCALE, [](jpeg_compress_struct& info) { jpeg_simple_progression(&info); },
+                     [](unsigned y, unsigned char* row) { std::fill(row, row + 1024, static_cast<unsigned char>(y)); }));
+  platform::headless::Config().memoryRoomBytes = 8u << 20;
   OpenModal([&] {
-    Fakes().pictureAnswers.push_back(std::vector<std::u16string>{text, good, cut, good});
+    Fakes().pictureAnswers.push_back(std::vector<std::u16string>{text, good, cut, huge, good});
     P().BtnSansho->UserClick();
   });
   EXPECT_EQ(P().ListBox1->Items(), (std::vector<std::u16string>{good, good}));
   EXPECT_EQ(Recorded().errorBoxes,
-            std::vector<std::u16string>{text + u"\r\n" + cut + u" は画像として読み込めないため、一覧に加えませんでした"});
+            std::vector<std::u16string>{
+                text + u" はこのプログラムが読める形式の画像ではないため、一覧に加えませんでした\r\n" + cut +
+                u" は壊れていて、画像として読み込めないため、一覧に加えませんでした\r\n" + huge +
+                u" は大きすぎて、このコンピューターのメモリーでは表示できないため、一覧に加えませんでした"});
   EXPECT_EQ(Ini(u"Picture", u"Count"), u"2");
   EXPECT_EQ(Ini(u"Picture", u"2"), good);
   EXPECT_EQ(Ini(u"Picture", u"3"), good);
