@@ -6,7 +6,7 @@
 // in the list is shown instead (black when none is), at a change the old one stays.
 #include "screen/screen_form.h"
 
-#include "platform/bitmap.h"
+#include "platform/pictures/bitmap.h"
 
 using platform::Bitmap;
 

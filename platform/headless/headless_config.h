@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/monitors.h"
+#include "platform/system/monitors.h"
 
 namespace platform::headless {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "platform/headless/headless_config.h"
-#include "platform/memory_room.h"
+#include "platform/system/memory_room.h"
 
 namespace platform {
 

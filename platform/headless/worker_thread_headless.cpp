@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/headless/headless_config.h"
-#include "platform/worker_thread.h"
+#include "platform/system/worker_thread.h"
 
 namespace platform {
 namespace {

@@ -2,7 +2,7 @@
 // its maximum (2 GB), so the room is half of what it may still grow by.
 #include <emscripten/heap.h>
 
-#include "platform/memory_room.h"
+#include "platform/system/memory_room.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 // need a shared memory, which a browser grants only to a cross-origin isolated site), so each
 // job runs at once on the page's thread. Its caller finds it done at its next look, exactly
 // as after a real worker's job.
-#include "platform/worker_thread.h"
+#include "platform/system/worker_thread.h"
 
 namespace platform {
 namespace {

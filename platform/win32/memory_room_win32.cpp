@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/memory_room.h"
+#include "platform/system/memory_room.h"
 
 namespace platform {
 

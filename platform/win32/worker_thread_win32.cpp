@@ -6,7 +6,7 @@
 
 #include <deque>
 
-#include "platform/worker_thread.h"
+#include "platform/system/worker_thread.h"
 
 namespace platform {
 namespace {

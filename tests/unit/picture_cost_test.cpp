@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/headless/headless_config.h"
-#include "platform/picture.h"
-#include "platform/picture_jpeg_limits.h"
+#include "platform/pictures/picture.h"
+#include "platform/pictures/picture_jpeg_limits.h"
 #include "jpeg_test_files.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/headless/headless_config.h"
 #include "platform/headless/headless_display.h"
-#include "platform/picture_decode_worker.h"
-#include "platform/text.h"
+#include "platform/pictures/picture_decode_worker.h"
+#include "platform/text/text.h"
 
 namespace {
 

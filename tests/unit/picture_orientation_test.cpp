@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/colors.h"
-#include "platform/exif_orientation.h"
-#include "platform/picture.h"
-#include "platform/picture_orientation.h"
+#include "platform/base/colors.h"
+#include "platform/pictures/exif_orientation.h"
+#include "platform/pictures/picture.h"
+#include "platform/pictures/picture_orientation.h"
 #include "jpeg_test_files.h"
 
 namespace {
