@@ -27,6 +27,7 @@ const OUT = path.join(ROOT, 'build/e2e/web');
 // The simulator's launcher (POMU_WEB_SIM may name another build of it, e.g. the native one).
 const SIMULATOR = path.resolve(process.env.POMU_WEB_SIM || path.join(ROOT, 'build/web/pomuran_sim'));
 const IDIOM_FIXTURE = path.join(ROOT, 'tests/web/fixtures/added_idioms_cp932.txt');
+const PHONE_PHOTO_FIXTURE = path.join(ROOT, 'tests/web/fixtures/phone_photo_exif6.jpg');
 // The fixture's one entry, as code page 932 reads it: circled digits exist only in that code
 // page, and its 0x8160 is the full-width tilde (U+FF5E), not the wave dash of JIS (U+301C).
 const ADDED_IDIOM = '①②③④';
@@ -561,6 +562,47 @@ async function checkUserPicture(browser) {
   }
 }
 
+// A phone's photo taken upright is stored on its side with EXIF orientation 6: the fixture
+// holds a picture of two halves (left and right colours as in checkUserPicture) turned a
+// quarter left, 240 x 320, tagged 6 (made with PIL: Image.transpose(ROTATE_90), saved with
+// exif[0x0112] = 6). Picked on the settings page it shows upright in the play: left half on
+// the left. Shown as stored, both top corners would hold the right half's colour.
+async function checkUprightPhoto(browser) {
+  const left = [30, 200, 110], right = [220, 60, 170];
+  const files = [];
+  for (let i = 0; i < 6; i++) {
+    const f = path.join(OUT, `input-phone-photo-${i}.jpg`);
+    fs.copyFileSync(PHONE_PHOTO_FIXTURE, f);
+    files.push(f);
+  }
+  const damaged = path.join(OUT, 'input-damaged.jpg'), text = path.join(OUT, 'input-notes.png');
+  fs.writeFileSync(damaged, fs.readFileSync(PHONE_PHOTO_FIXTURE).subarray(0, 300));
+  fs.writeFileSync(text, 'not a picture');
+  const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
+  try {
+    await openSettings(page);
+    await report.check('a picture that cannot be shown is refused with its reason in Japanese', async () => {
+      const cut = await pick(page, 'pictures', [damaged]), kind = await pick(page, 'pictures', [text]);
+      return { ok: cut.includes('input-damaged.jpg') && cut.includes('壊れて') && kind.includes('形式'),
+        detail: `damaged: ${cut}\nnot a picture: ${kind}` };
+    });
+    await upload(page, 'pictures', files);
+    await setSetting(page, 'Add', true);
+    await saveSettings();
+    await report.check('a phone photo stored on its side with EXIF orientation 6 shows upright in the play', async () => {
+      let detail = '';
+      for (let attempt = 1; attempt <= 5; attempt++) {
+        const [l, r] = await playedPictureShares(page, `phone-photo-shown-${attempt}.png`, left, right);
+        detail += `attempt ${attempt}: top left ${Math.round(l * 100)}% ${rgb(left)}, top right ${Math.round(r * 100)}% ${rgb(right)}\n`;
+        if (l >= 0.9 && r >= 0.9) return { ok: true, detail: detail.trim() };
+      }
+      return { ok: false, detail: detail.trim() };
+    });
+  } finally {
+    await context.close();
+  }
+}
+
 // The pictures taken out of the list one by one with their delete buttons: after a reload
 // the list is empty, "Add" is off, the copies are gone from the user's folder, and the play
 // shows only the built-in pictures.
@@ -841,6 +883,7 @@ async function main() {
       ['sound and offline', () => checkSoundAndOffline(browser)],
       ['added idioms', () => checkAddedIdioms(browser)],
       ['user picture', () => checkUserPicture(browser)],
+      ['upright photo', () => checkUprightPhoto(browser)],
       ['music', () => checkMusic(browser)],
     ];
     let pictureSpread = null;
