@@ -47,8 +47,9 @@
 #include "platform/pictures/picture.h"
 #include "platform/text/text.h"
 #include "picture_bench_parts/decode_vs_djpeg.h"
-#include "picture_bench_parts/hostile_pictures.h"
 #include "picture_bench_parts/play_thread_busy.h"
+#include "tests/unit/hostile_picture_files.h"
+#include "tests/unit/jpeg_test_files.h"
 
 namespace {
 
@@ -323,30 +324,11 @@ std::string DecodedSize(const std::string& path, platform::Size fit) {
 
 // A 64 x 64 progressive JPEG whose frame header then claims 23320 x 11024 pixels.
 std::string DamagedProgressiveJpeg() {
-  jpeg_compress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = 64;
-  info.image_height = 64;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(64 * 3);
-  while (info.next_scanline < info.image_height) {
-    for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<unsigned char>(i * 7 + info.next_scanline * 3);
-    unsigned char* rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::string jpeg(reinterpret_cast<char*>(buffer), size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
+  std::string jpeg = picture_test::EncodeJpeg(
+      64, 64, 3, JCS_RGB, [](jpeg_compress_struct& info) { jpeg_simple_progression(&info); },
+      [](unsigned y, unsigned char* row) {
+        for (size_t i = 0; i < 64 * 3; ++i) row[i] = static_cast<unsigned char>(i * 7 + y * 3);
+      });
   const size_t sof = jpeg.find("\xFF\xC2");
   const unsigned width = 23320, height = 11024;
   jpeg[sof + 5] = static_cast<char>(height >> 8);
@@ -379,8 +361,8 @@ void MeasureHostileFiles(platform::Size screen) {
   const std::string damaged = DamagedProgressiveJpeg();
   MeasureDecode("damaged progressive JPEG (" + std::to_string(damaged.size()) + " bytes, 23320 x 11024)", damaged,
                 screen);
-  const std::string png = bench::BlackOneBitPng(32768), bmp = bench::TinyRleBmp(8192);
-  const std::string declaring = bench::ManyScanGreyJpeg(1024, 499, 16000), scans = bench::ManyScanGreyJpeg(1000, 499);
+  const std::string png = picture_test::BlackOneBitPng(32768), bmp = picture_test::TinyRleBmp(8192);
+  const std::string declaring = picture_test::ManyScanGreyJpeg(1024, 499, 16000), scans = picture_test::ManyScanGreyJpeg(1000, 499);
   MeasureDecode("1-bit PNG 32768 x 32768 (" + std::to_string(png.size() / 1024) + " KB)", png, screen);
   MeasureDecode("run-length BMP 8192 x 8192 (" + std::to_string(bmp.size()) + " bytes)", bmp, screen);
   MeasureDecode("grey progr. 16000 x 16000, 499 scans (" + std::to_string(declaring.size() / 1024) + " KB)", declaring,

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <string>
@@ -14,12 +13,16 @@
 #include "platform/headless/headless_config.h"
 #include "platform/pictures/picture.h"
 #include "platform/pictures/picture_jpeg_limits.h"
+#include "hostile_picture_files.h"
 #include "jpeg_test_files.h"
 
 namespace {
 
 using platform::Bitmap;
 using platform::PictureRefusal;
+using picture_test::BlackOneBitPng;
+using picture_test::ManyScanGreyJpeg;
+using picture_test::TinyRleBmp;
 
 class PictureCostTest : public testing::Test {
  protected:
@@ -27,100 +30,13 @@ class PictureCostTest : public testing::Test {
   void TearDown() override { platform::headless::ResetConfig(); }
 };
 
-void Put32Be(std::string& s, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xFF);
-}
-std::string PngChunk(const char* type, const std::string& data) {
-  std::string chunk;
-  Put32Be(chunk, static_cast<uint32_t>(data.size()));
-  const std::string body = type + data;
-  chunk += body;
-  Put32Be(chunk, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-  return chunk;
-}
-
-// A 1-bit grey PNG of side x side pixels, all black: each row a filter byte and zeros,
-// deflated as it is made (32768 x 32768 comes to about 130 KB).
-std::string BlackOneBitPng(uint32_t side) {
-  std::string ihdr;
-  Put32Be(ihdr, side);
-  Put32Be(ihdr, side);
-  ihdr += std::string("\x01\x00\x00\x00\x00", 5);  // 1 bit, grey, deflate, no filter, no interlace
-  z_stream z{};
-  deflateInit(&z, Z_BEST_COMPRESSION);
-  const std::vector<unsigned char> rows(static_cast<size_t>(side / 8 + 1) * 256, 0);
-  std::string idat;
-  std::vector<unsigned char> out(1 << 16);
-  for (uint32_t done = 0; done < side; done += 256) {
-    z.next_in = const_cast<unsigned char*>(rows.data());
-    z.avail_in = static_cast<uInt>(rows.size() / 256 * std::min<uint32_t>(256, side - done));
-    const int flush = done + 256 >= side ? Z_FINISH : Z_NO_FLUSH;
-    do {
-      z.next_out = out.data();
-      z.avail_out = static_cast<uInt>(out.size());
-      deflate(&z, flush);
-      idat.append(reinterpret_cast<char*>(out.data()), out.size() - z.avail_out);
-    } while (z.avail_out == 0 || (flush == Z_FINISH && z.avail_in > 0));
-  }
-  deflateEnd(&z);
-  return std::string("\x89PNG\r\n\x1A\n", 8) + PngChunk("IHDR", ihdr) + PngChunk("IDAT", idat) + PngChunk("IEND", "");
-}
-
-// An RLE8 BMP declaring side x side pixels whose data end the picture at once.
-std::string TinyRleBmp(int side) {
-  std::string s(14 + 40 + 256 * 4, '\0');
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  s[0] = 'B';
-  s[1] = 'M';
-  put32(10, static_cast<uint32_t>(s.size()));
-  put32(14, 40);
-  put32(18, static_cast<uint32_t>(side));
-  put32(22, static_cast<uint32_t>(side));
-  s[26] = 1;
-  s[28] = 8;
-  put32(30, 1);  // RLE8
-  s += std::string("\x10\x01\x00\x01", 4);  // sixteen pixels of colour 1, end of picture
-  put32(2, static_cast<uint32_t>(s.size()));
-  return s;
-}
-
-// A grey progressive JPEG made by libjpeg, with its smallest scan (a refinement of one bit
-// a block) repeated `extra` times and, when `declared` is set, its declared size replaced.
-std::string GreyProgressiveJpeg(unsigned side, int extra, unsigned declared = 0) {
-  std::string file = picture_test::EncodeJpeg(
-      side, side, 1, JCS_GRAYSCALE, [](jpeg_compress_struct& info) { jpeg_simple_progression(&info); },
-      [side](unsigned y, unsigned char* row) {
-        for (unsigned x = 0; x < side; ++x) row[x] = static_cast<unsigned char>((x * 7 + y * 3) & 0xFF);
-      });
-  std::vector<size_t> starts;
-  for (size_t at = file.find("\xFF\xDA"); at != std::string::npos; at = file.find("\xFF\xDA", at + 2)) starts.push_back(at);
-  starts.push_back(file.size() - 2);  // the end marker
-  size_t smallest = 0;
-  for (size_t i = 1; i + 1 < starts.size(); ++i)
-    if (starts[i + 1] - starts[i] < starts[smallest + 1] - starts[smallest]) smallest = i;
-  const std::string scan = file.substr(starts[smallest], starts[smallest + 1] - starts[smallest]);
-  std::string repeated;
-  for (int i = 0; i < extra; ++i) repeated += scan;
-  file.insert(starts[smallest + 1], repeated);
-  if (declared) {
-    const size_t sof = file.find("\xFF\xC2");
-    for (int i = 0; i < 2; ++i) {
-      file[sof + 5 + 2 * i] = static_cast<char>(declared >> 8);
-      file[sof + 6 + 2 * i] = static_cast<char>(declared & 0xFF);
-    }
-  }
-  return file;
-}
-
 // The hostile files: a few hundred kilobytes at most, each refused from what its header
 // declares against its size (the decoders then allocate nothing and inflate nothing), or cut
 // short within a bounded number of scans.
 TEST_F(PictureCostTest, SmallFilesDeclaringHugePicturesAreRefusedFromTheirHeaders) {
   const std::string png = BlackOneBitPng(32768);
   EXPECT_LT(png.size(), 200u * 1024);
-  const std::string scans = GreyProgressiveJpeg(1000, 499);
+  const std::string scans = ManyScanGreyJpeg(1000, 499);
   const struct {
     const char* name;
     std::string file;
@@ -128,7 +44,7 @@ TEST_F(PictureCostTest, SmallFilesDeclaringHugePicturesAreRefusedFromTheirHeader
   } cases[] = {
       {"1-bit PNG of 32768 x 32768", png, PictureRefusal::kDamaged},
       {"run-length BMP declaring 8192 x 8192", TinyRleBmp(8192), PictureRefusal::kDamaged},
-      {"grey progressive JPEG declaring 16000 x 16000 with 499 scans", GreyProgressiveJpeg(64, 499, 16000),
+      {"grey progressive JPEG declaring 16000 x 16000 with 499 scans", ManyScanGreyJpeg(64, 499, 16000),
        PictureRefusal::kDamaged},
       {"grey progressive JPEG of 1000 x 1000 with 499 scans", scans, PictureRefusal::kDamaged},
   };
@@ -142,7 +58,7 @@ TEST_F(PictureCostTest, SmallFilesDeclaringHugePicturesAreRefusedFromTheirHeader
   }
   // The same kinds within their bounds are shown: a black PNG of a few screens, a run-length
   // picture of a screen, the progressive photo with the scans libjpeg wrote.
-  for (const std::string& file : {BlackOneBitPng(4096), TinyRleBmp(1024), GreyProgressiveJpeg(1000, 40)}) {
+  for (const std::string& file : {BlackOneBitPng(4096), TinyRleBmp(1024), ManyScanGreyJpeg(1000, 40)}) {
     Bitmap out;
     EXPECT_TRUE(platform::DecodePicture(file, out, platform::PixelLayout::kThreeBytes, platform::Size{1920, 1080}));
   }
@@ -182,7 +98,7 @@ TEST_F(PictureCostTest, AProgressivePhotoIsHeldWhereItsCoefficientsFitTheRoom) {
   jpeg_destroy_decompress(&info);
 
   // Through the decoder, with the room the backend answers.
-  const std::string real = GreyProgressiveJpeg(2000, 0);  // 4 MB of coefficients
+  const std::string real = ManyScanGreyJpeg(2000, 0);  // 4 MB of coefficients
   Bitmap out;
   PictureRefusal why = PictureRefusal::kNone;
   platform::headless::Config().memoryRoomBytes = 30ull << 20;
@@ -195,7 +111,7 @@ TEST_F(PictureCostTest, AProgressivePhotoIsHeldWhereItsCoefficientsFitTheRoom) {
 
 // Each reason reaches the caller: what is no picture, what is cut off, what cannot be opened.
 TEST_F(PictureCostTest, EachRefusalNamesItsReason) {
-  const std::string jpeg = GreyProgressiveJpeg(64, 0);
+  const std::string jpeg = ManyScanGreyJpeg(64, 0);
   const struct {
     const char* name;
     std::string bytes;

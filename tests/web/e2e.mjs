@@ -528,6 +528,26 @@ async function playedPictureShares(page, name, left, right) {
     colourShare(img, { left: WIDTH - 200, top: 0, width: 200, height: 80 }, right, 6)];
 }
 
+// Opens the play up to five times (the background is drawn at random among the built-in
+// pictures and the user's) until both top corners show the halves' colours, each over at
+// least `share` of its corner; answers a check's result. Screenshots are `${name}-N.png`.
+async function halvesShown(page, name, left, right, share) {
+  let detail = '';
+  for (let attempt = 1; attempt <= 5; attempt++) {
+    const [l, r] = await playedPictureShares(page, `${name}-${attempt}.png`, left, right);
+    detail += `attempt ${attempt}: left half ${Math.round(l * 100)}% ${rgb(left)}, right half ${Math.round(r * 100)}% ${rgb(right)}\n`;
+    if (l >= share && r >= share) return { ok: true, detail: detail.trim() };
+  }
+  return { ok: false, detail: detail.trim() };
+}
+
+// Gives `files` as the user's pictures on the settings page, with 別の背景画を追加する on.
+async function addUserPictures(page, files) {
+  await upload(page, 'pictures', files);
+  await setSetting(page, 'Add', true);
+  await saveSettings();
+}
+
 // A user's PNG given on the settings page shows as the background: a picture of two halves,
 // its left half in one colour and its right half in another, stretched to the screen. The
 // picture is drawn at random among the built-in two and the user's, so several copies are
@@ -544,18 +564,9 @@ async function checkUserPicture(browser) {
   const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
   try {
     await openSettings(page);
-    await upload(page, 'pictures', files);
-    await setSetting(page, 'Add', true);
-    await saveSettings();
-    await report.check("a user's PNG shows as the background, stretched to the screen", async () => {
-      let detail = '';
-      for (let attempt = 1; attempt <= 5; attempt++) {
-        const [l, r] = await playedPictureShares(page, `user-picture-shown-${attempt}.png`, left, right);
-        detail += `attempt ${attempt}: left half ${Math.round(l * 100)}% ${rgb(left)}, right half ${Math.round(r * 100)}% ${rgb(right)}\n`;
-        if (l >= 0.95 && r >= 0.95) return { ok: true, detail: detail.trim() };
-      }
-      return { ok: false, detail: detail.trim() };
-    });
+    await addUserPictures(page, files);
+    await report.check("a user's PNG shows as the background, stretched to the screen",
+      () => halvesShown(page, 'user-picture-shown', left, right, 0.95));
     await checkPictureRemoval(page, files.length, left, right);
   } finally {
     await context.close();
@@ -586,18 +597,9 @@ async function checkUprightPhoto(browser) {
       return { ok: cut.includes('input-damaged.jpg') && cut.includes('壊れて') && kind.includes('形式'),
         detail: `damaged: ${cut}\nnot a picture: ${kind}` };
     });
-    await upload(page, 'pictures', files);
-    await setSetting(page, 'Add', true);
-    await saveSettings();
-    await report.check('a phone photo stored on its side with EXIF orientation 6 shows upright in the play', async () => {
-      let detail = '';
-      for (let attempt = 1; attempt <= 5; attempt++) {
-        const [l, r] = await playedPictureShares(page, `phone-photo-shown-${attempt}.png`, left, right);
-        detail += `attempt ${attempt}: top left ${Math.round(l * 100)}% ${rgb(left)}, top right ${Math.round(r * 100)}% ${rgb(right)}\n`;
-        if (l >= 0.9 && r >= 0.9) return { ok: true, detail: detail.trim() };
-      }
-      return { ok: false, detail: detail.trim() };
-    });
+    await addUserPictures(page, files);
+    await report.check('a phone photo stored on its side with EXIF orientation 6 shows upright in the play',
+      () => halvesShown(page, 'phone-photo-shown', left, right, 0.9));
   } finally {
     await context.close();
   }

@@ -1,16 +1,17 @@
-// The hostile files of the picture benchmark: a few hundred kilobytes or less, each
-// declaring a picture whose decoding would cost seconds or hundreds of megabytes if the
-// decoders did not bound their work by the file's size.
+// Hostile picture files for the picture tests and the picture benchmark: a few hundred
+// kilobytes or less, each declaring a picture whose decoding would cost seconds or hundreds
+// of megabytes if the decoders did not bound their work by the file's size.
 #pragma once
 #include <zlib.h>
-#include <jpeglib.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-namespace bench {
+#include "tests/unit/jpeg_test_files.h"
+
+namespace picture_test {
 
 inline void Put32Be(std::string& s, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xFF);
@@ -72,37 +73,19 @@ inline std::string TinyRleBmp(int side) {
   return s;
 }
 
-// A grey progressive JPEG of side x side made by libjpeg, its smallest scan repeated until
-// it has `scans` scans, declaring `declared` x `declared` pixels when that is set.
+// A grey progressive JPEG of side x side made by libjpeg, its smallest scan (a refinement of
+// one bit a block) repeated until it has `scans` scans, declaring `declared` x `declared`
+// pixels when that is set.
 inline std::string ManyScanGreyJpeg(unsigned side, int scans, unsigned declared = 0) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = side;
-  info.image_height = side;
-  info.input_components = 1;
-  info.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&info);
-  jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(side);
-  while (info.next_scanline < info.image_height) {
-    for (unsigned x = 0; x < side; ++x) row[x] = static_cast<unsigned char>((x * 7 + info.next_scanline * 3) & 0xFF);
-    unsigned char* rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::string file(reinterpret_cast<char*>(buffer), size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
+  std::string file = EncodeJpeg(
+      side, side, 1, JCS_GRAYSCALE, [](jpeg_compress_struct& info) { jpeg_simple_progression(&info); },
+      [side](unsigned y, unsigned char* row) {
+        for (unsigned x = 0; x < side; ++x) row[x] = static_cast<unsigned char>((x * 7 + y * 3) & 0xFF);
+      });
   std::vector<size_t> starts;
   for (size_t at = file.find("\xFF\xDA"); at != std::string::npos; at = file.find("\xFF\xDA", at + 2)) starts.push_back(at);
   const int written = static_cast<int>(starts.size());
-  starts.push_back(file.size() - 2);
+  starts.push_back(file.size() - 2);  // the end marker
   size_t smallest = 0;
   for (size_t i = 1; i + 1 < starts.size(); ++i)
     if (starts[i + 1] - starts[i] < starts[smallest + 1] - starts[smallest]) smallest = i;
@@ -120,4 +103,4 @@ inline std::string ManyScanGreyJpeg(unsigned side, int scans, unsigned declared 
   return file;
 }
 
-}  // namespace bench
+}  // namespace picture_test
