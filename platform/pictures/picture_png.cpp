@@ -178,6 +178,8 @@ bool DecodePngFrom(Reader& reader, Bitmap& out, PixelLayout layout, Size fit, Pi
   } else {
     for (png_uint_32 y = 0; y < height; ++y) {
       Color* pixels = direct ? result->data() + static_cast<size_t>(y) * width : row->data();
+      // A file of a few bytes may inflate into many rows: a cancelled decoding stops here too.
+      if (reader.file && reader.file->Cancelled()) RefusePng(png, PictureRefusal::kCannotOpen);
       png_read_row(png, reinterpret_cast<png_bytep>(pixels), nullptr);
       CompositeOverBlack(pixels, width);
       if (reducer) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -11,6 +13,9 @@
 #include "platform/headless/headless_display.h"
 #include "platform/pictures/picture_decode_worker.h"
 #include "platform/text/text.h"
+#include "hostile_picture_files.h"
+#include "jpeg_test_files.h"
+#include "platform/pictures/picture.h"
 
 namespace {
 
@@ -84,6 +89,27 @@ TEST_F(PictureDecodeWorkerTest, AWaitingWorkerHasItsResultAtOnceWithTheReasonOfA
   ASSERT_TRUE(done);
   EXPECT_EQ(done->picture, nullptr);
   EXPECT_EQ(done->why, platform::PictureRefusal::kUnknownKind);  // known by its content, not its name
+}
+
+// A cancelled reading stops every decoder at its next piece of the file: the BMP's rows, the
+// JPEG's and the PNG's data.
+TEST_F(PictureDecodeWorkerTest, ACancelledReadingStopsEachDecoder) {
+  ASSERT_TRUE(platform::WriteFileBytes(Path("photo.jpg"), picture_test::EncodeJpeg(
+      64, 64, 1, JCS_GRAYSCALE, [](jpeg_compress_struct&) {},
+      [](unsigned y, unsigned char* row) { std::fill(row, row + 64, static_cast<unsigned char>(y * 4)); })));
+  ASSERT_TRUE(platform::WriteFileBytes(Path("black.png"), picture_test::BlackOneBitPng(256)));
+  for (const char* name : {"red.bmp", "photo.jpg", "black.png"}) {
+    platform::Bitmap out;
+    std::atomic<bool> cancelled{false};
+    EXPECT_TRUE(platform::LoadPictureFile(Path(name), out, platform::PixelLayout::kFourBytes, {}, nullptr, &cancelled))
+        << name;
+    cancelled = true;
+    platform::PictureRefusal why = platform::PictureRefusal::kNone;
+    platform::Bitmap none;
+    EXPECT_FALSE(platform::LoadPictureFile(Path(name), none, platform::PixelLayout::kFourBytes, {}, &why, &cancelled))
+        << name;
+    EXPECT_EQ(why, platform::PictureRefusal::kCannotOpen) << name;
+  }
 }
 
 }  // namespace
