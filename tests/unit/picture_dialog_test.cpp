@@ -197,4 +197,36 @@ TEST_F(PictureDialogTest, PhotosAsLargeAsCamerasMakeAreAddedAndPreviewed) {
   EXPECT_EQ(Ini(u"Picture", u"2"), photo);
 }
 
+// A phone photo stored on its side (wide) with EXIF orientation 6 is previewed upright: tall,
+// the stored left half on top, as the screen shows it.
+TEST_F(PictureDialogTest, APhotoStoredOnItsSideIsPreviewedUpright) {
+  // Stored 32 x 16: the left half red, the right half blue; turned a quarter clockwise to
+  // show, the red half comes on top.
+  std::string jpeg = picture_test::EncodeJpeg(
+      32, 16, 3, JCS_RGB, [](jpeg_compress_struct& info) { jpeg_set_quality(&info, 100, TRUE); },
+      [](unsigned, unsigned char* row) {
+        for (int x = 0; x < 32; ++x) {
+          row[x * 3] = x < 16 ? 255 : 0;
+          row[x * 3 + 1] = 0;
+          row[x * 3 + 2] = x < 16 ? 0 : 255;
+        }
+      });
+  const std::string tiff("II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 26);
+  const std::string payload = std::string("Exif\0\0", 6) + tiff;
+  jpeg.insert(2, std::string("\xFF\xE1") + char(0) + char(payload.size() + 2) + payload);
+  const std::u16string photo = root_ + u"\\side.jpg";
+  MakeFile(photo, jpeg);
+  OpenModal([&] {
+    Fakes().pictureAnswers.push_back(std::vector<std::u16string>{photo});
+    P().BtnSansho->UserClick();
+    P().ListBox1->UserSelect(0);
+    ASSERT_TRUE(P().Image1->HasPicture());
+    EXPECT_EQ(P().Image1->Source()->width(), 16);
+    EXPECT_EQ(P().Image1->Source()->height(), 32);
+    const platform::Color top = P().Image1->Source()->At(8, 4), bottom = P().Image1->Source()->At(8, 28);
+    EXPECT_GT((top >> 16) & 0xFF, 200u);  // red
+    EXPECT_GT(bottom & 0xFF, 200u);       // blue
+  });
+}
+
 }  // namespace
