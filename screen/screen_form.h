@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/timing/display_rest.h"
@@ -33,6 +34,9 @@ struct ScreenOptions {
   // asked for it goes on, instead of on a worker: the simulator and the tests see the same
   // frames every run.
   bool waitForPictures = false;
+  // A narrow portrait screen stacks the bars above the well (ScreenGeometry): the browser
+  // allows it, for phones; the Windows screen keeps the bars beside the rows on every screen.
+  bool mayStackBars = false;
 };
 
 // The controls that show the play's word slots, [slot][letter] like the model's slots.
@@ -55,8 +59,7 @@ class TPomuranScrForm : public platform::Form {
   void FormDestroy();
   void FormKeyDown(unsigned key, unsigned shift);
   void FormMouseMove(int x, int y);
-  void ImgHaikeiMouseMove(int x, int y);
-  void ImgHaikeiMouseDown(platform::MouseButton button, int x, int y);
+  void FormMouseDown(platform::MouseButton button, int x, int y);
   bool WMSysCommand(unsigned command);
   void Timer1Timer();
   void SeikaiTimerTimer();
@@ -124,6 +127,8 @@ class TPomuranScrForm : public platform::Form {
   void RunTimer(const NextTimer& next);
   void LayOutScreen(const platform::Size& screen, int dpi);
   platform::Rect CellRect(int row, int column) const;
+  void StackBars();
+  int StackedBarHeight(const platform::LabelControl& bar);
   void PlayEffect(int channel);
 
   ScreenOptions options_;
@@ -145,4 +150,5 @@ class TPomuranScrForm : public platform::Form {
   std::unique_ptr<platform::PictureDecodeWorker> backgrounds_;
   BackgroundRequest backgroundRequest_;
   bool takingWaitedPictures_ = false;
+  std::unordered_map<std::u16string, int> stackedHeights_;  // by font and caption (StackBars)
 };
