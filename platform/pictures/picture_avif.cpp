@@ -14,6 +14,7 @@
 #include "platform/pictures/picture.h"
 #include "platform/pictures/picture_avif_reduce.h"
 #include "platform/pictures/picture_colour.h"
+#include "platform/pictures/picture_orientation.h"
 #include "platform/pictures/picture_reduce.h"
 #include "platform/pictures/picture_rows.h"
 
@@ -27,56 +28,54 @@ struct ImageDestroy {
   void operator()(avifImage* image) const { avifImageDestroy(image); }
 };
 
-// The picture turned by `quarterTurns` quarter turns anticlockwise, then mirrored:
-// left and right exchanged, or top and bottom.
-Bitmap Transformed(const Bitmap& picture, int quarterTurns, bool mirror, int mirrorMode) {
-  const int w = picture.width(), h = picture.height();
-  const bool sideways = quarterTurns % 2 == 1;
-  const int outW = sideways ? h : w, outH = sideways ? w : h;
-  Bitmap out(outW, outH, UninitializedPixels{}, picture.layout());
-  for (int y = 0; y < outH; ++y) {
-    for (int x = 0; x < outW; ++x) {
-      int tx = x, ty = y;  // the pixel of the turned picture that the mirror brings here
-      if (mirror && mirrorMode == 1) tx = outW - 1 - x;
-      if (mirror && mirrorMode == 0) ty = outH - 1 - y;
-      int sx = tx, sy = ty;  // the source pixel an anticlockwise turn brings to (tx, ty)
-      switch (quarterTurns) {
-        case 1: sx = w - 1 - ty; sy = tx; break;
-        case 2: sx = w - 1 - tx; sy = h - 1 - ty; break;
-        case 3: sx = ty; sy = h - 1 - tx; break;
-        default: break;
-      }
-      out.Set(x, y, picture.At(sx, sy));
-    }
+// The EXIF orientation that shows a picture as its irot (quarter turns anticlockwise) and
+// then its imir (0: top and bottom exchanged; 1: left and right) say.
+int OrientationOf(const avifImage& image) {
+  const int turns = (image.transformFlags & AVIF_TRANSFORM_IROT) ? image.irot.angle % 4 : 0;
+  const int mirror = (image.transformFlags & AVIF_TRANSFORM_IMIR) ? 1 + (image.imir.mode == 1 ? 0 : 1) : 0;
+  // Rows: turns 0 to 3; columns: no mirror, left and right exchanged, top and bottom.
+  static const int kOrientation[4][3] = {{1, 2, 4}, {8, 7, 5}, {3, 4, 2}, {6, 5, 7}};
+  return kOrientation[turns][mirror];
+}
+
+// What a libavif result tells the user.
+PictureRefusal RefusalOf(avifResult result) {
+  switch (result) {
+    case AVIF_RESULT_OUT_OF_MEMORY:
+      return PictureRefusal::kTooLarge;
+    case AVIF_RESULT_INVALID_FTYP:
+    case AVIF_RESULT_NO_CODEC_AVAILABLE:
+    case AVIF_RESULT_NOT_IMPLEMENTED:
+      return PictureRefusal::kUnknownKind;
+    default:
+      return PictureRefusal::kDamaged;
   }
-  return out;
 }
 
 }  // namespace
 
-bool DecodeAvif(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fit) {
+bool DecodeAvif(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fit, PictureRefusal* why) {
+  const auto refuse = [why](PictureRefusal reason) {
+    Refuse(why, reason);
+    return false;
+  };
   try {
     std::unique_ptr<avifDecoder, DecoderDestroy> decoder(avifDecoderCreate());
-    if (!decoder) return false;
+    if (!decoder) return refuse(PictureRefusal::kTooLarge);
     decoder->imageSizeLimit = static_cast<uint32_t>(kMaxPicturePixels);
     decoder->imageDimensionLimit = static_cast<uint32_t>(kMaxPictureSide);
     decoder->ignoreExif = AVIF_TRUE;
     decoder->ignoreXMP = AVIF_TRUE;
     decoder->maxThreads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    if (avifDecoderSetIOMemory(decoder.get(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()) !=
-            AVIF_RESULT_OK ||
-        avifDecoderParse(decoder.get()) != AVIF_RESULT_OK || avifDecoderNextImage(decoder.get()) != AVIF_RESULT_OK)
-      return false;
+    avifResult result = avifDecoderSetIOMemory(decoder.get(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (result == AVIF_RESULT_OK) result = avifDecoderParse(decoder.get());
+    if (result == AVIF_RESULT_OK) result = avifDecoderNextImage(decoder.get());
+    if (result != AVIF_RESULT_OK) return refuse(RefusalOf(result));
     const avifImage* decoded = decoder->image;
-    if (!decoded || decoded->width == 0 || decoded->height == 0 || decoded->width > kMaxPictureSide ||
-        decoded->height > kMaxPictureSide)
-      return false;
-    const int quarterTurns = (decoded->transformFlags & AVIF_TRANSFORM_IROT) ? decoded->irot.angle % 4 : 0;
-    const bool mirror = (decoded->transformFlags & AVIF_TRANSFORM_IMIR) != 0;
-    const int mirrorMode = decoded->imir.mode;
-    // The fit applies to the picture as shown, so a picture turned sideways is reduced for
-    // the fit turned with it.
-    const Size reduceFor = quarterTurns % 2 == 1 ? Size{fit.height, fit.width} : fit;
+    if (!decoded || decoded->width == 0 || decoded->height == 0) return refuse(PictureRefusal::kDamaged);
+    if (decoded->width > kMaxPictureSide || decoded->height > kMaxPictureSide) return refuse(PictureRefusal::kTooLarge);
+    const int orientation = OrientationOf(*decoded);
+    const Size reduceFor = StoredFit(fit, orientation);
     const int factor =
         ReductionFactor(decoded->width, decoded->height, reduceFor, static_cast<int>(kMaxPictureSide));
     // What is needed of the decoded image once its pixels are reduced.
@@ -89,7 +88,7 @@ bool DecodeAvif(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fi
     std::unique_ptr<avifImage, ImageDestroy> reduced;
     if (factor > 1) {
       reduced.reset(ReducedAvifImage(*decoded, factor));
-      if (!reduced) return false;
+      if (!reduced) return refuse(PictureRefusal::kTooLarge);
       // The full-size planes and the decoder's buffers go before the RGB rows are made.
       decoder.reset();
     }
@@ -111,20 +110,20 @@ bool DecodeAvif(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fi
       pixels.resize(static_cast<size_t>(rgb.rowBytes) * image->height);
       rgb.pixels = pixels.data();
     }
-    if (avifImageYUVToRGB(image, &rgb) != AVIF_RESULT_OK) return false;
+    result = avifImageYUVToRGB(image, &rgb);
+    if (result != AVIF_RESULT_OK) return refuse(RefusalOf(result));
     if (!direct && !PictureFromRows(pixels.data(), rgb.rowBytes, static_cast<int>(image->width),
                                     static_cast<int>(image->height), alpha ? RowFormat::kBgra : RowFormat::kBgr,
                                     Size{}, layout, picture))
-      return false;
+      return refuse(PictureRefusal::kTooLarge);
     std::vector<uint8_t>().swap(pixels);
     reduced.reset();
     decoder.reset();
-    if (quarterTurns != 0 || mirror) picture = Transformed(picture, quarterTurns, mirror, mirrorMode);
     ConvertToSrgb(picture, colour);
-    out = std::move(picture);
+    out = Upright(std::move(picture), orientation);
     return true;
   } catch (const std::bad_alloc&) {
-    return false;
+    return refuse(PictureRefusal::kTooLarge);
   }
 }
 

@@ -144,34 +144,50 @@ bool PictureFromPlanes(const heif_image* image, Size fit, PixelLayout layout, Bi
   return true;
 }
 
+// What a libheif error tells the user.
+PictureRefusal RefusalOf(const heif_error& error) {
+  switch (error.code) {
+    case heif_error_Memory_allocation_error:
+      return PictureRefusal::kTooLarge;
+    case heif_error_Unsupported_filetype:
+    case heif_error_Unsupported_feature:
+      return PictureRefusal::kUnknownKind;
+    default:
+      return PictureRefusal::kDamaged;
+  }
+}
+
 }  // namespace
 
-bool DecodeHeif(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fit) {
+bool DecodeHeif(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fit, PictureRefusal* why) {
+  const auto refuse = [why](PictureRefusal reason) {
+    Refuse(why, reason);
+    return false;
+  };
   try {
     // libheif registers its decoders once; a function-local static makes that safe when two
     // threads decode their first pictures at once.
     static const bool initialised = heif_init(nullptr).code == heif_error_Ok;
-    if (!initialised) return false;
+    if (!initialised) return refuse(PictureRefusal::kUnknownKind);
     std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
-    if (!context) return false;
+    if (!context) return refuse(PictureRefusal::kTooLarge);
     // The library's own limit is a square of this side.
     heif_context_set_maximum_image_size_limit(context.get(),
                                               static_cast<int>(std::sqrt(static_cast<double>(kMaxPicturePixels))));
-    if (heif_context_read_from_memory_without_copy(context.get(), bytes.data(), bytes.size(), nullptr).code !=
-        heif_error_Ok)
-      return false;
+    heif_error error = heif_context_read_from_memory_without_copy(context.get(), bytes.data(), bytes.size(), nullptr);
+    if (error.code != heif_error_Ok) return refuse(RefusalOf(error));
     heif_image_handle* rawHandle = nullptr;
-    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok) return false;
+    error = heif_context_get_primary_image_handle(context.get(), &rawHandle);
+    if (error.code != heif_error_Ok) return refuse(RefusalOf(error));
     std::unique_ptr<heif_image_handle, HandleRelease> handle(rawHandle);
     const int64_t width = heif_image_handle_get_width(handle.get());
     const int64_t height = heif_image_handle_get_height(handle.get());
-    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
-        static_cast<uint64_t>(width * height) > kMaxPicturePixels)
-      return false;
+    if (width <= 0 || height <= 0) return refuse(PictureRefusal::kDamaged);
+    if (width > kMaxPictureSide || height > kMaxPictureSide || static_cast<uint64_t>(width * height) > kMaxPicturePixels)
+      return refuse(PictureRefusal::kTooLarge);
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
     std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
-    if (!options) return false;
-    options->convert_hdr_to_8bit = 1;
+    if (!options) return refuse(PictureRefusal::kTooLarge);
     Bitmap decoded;
     Image image;
     {
@@ -179,36 +195,34 @@ bool DecodeHeif(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fi
       options->convert_hdr_to_8bit = 0;  // the planes are averaged at their own depth
       // 4:2:0 as phones store it (libheif's "original" colour space would be RGB): other
       // layouts are converted by libheif, which costs little beside the reduction.
-      if (heif_decode_image(handle.get(), &planar, heif_colorspace_YCbCr, heif_chroma_420, options.get())
-              .code != heif_error_Ok)
-        return false;
+      error = heif_decode_image(handle.get(), &planar, heif_colorspace_YCbCr, heif_chroma_420, options.get());
+      if (error.code != heif_error_Ok) return refuse(RefusalOf(error));
       image.reset(planar);
       if (!PictureFromPlanes(image.get(), fit, layout, decoded)) image.reset();
       options->convert_hdr_to_8bit = 1;
     }
     if (decoded.empty()) {
       heif_image* rawImage = nullptr;
-      if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
-                            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get())
-              .code != heif_error_Ok)
-        return false;
+      error = heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
+                                alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
+      if (error.code != heif_error_Ok) return refuse(RefusalOf(error));
       image.reset(rawImage);
       int stride = 0;
       const uint8_t* pixels = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
       const int decodedWidth = heif_image_get_width(image.get(), heif_channel_interleaved);
       const int decodedHeight = heif_image_get_height(image.get(), heif_channel_interleaved);
       if (!pixels || stride <= 0 || heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8)
-        return false;
+        return refuse(PictureRefusal::kDamaged);
       if (!PictureFromRows(pixels, static_cast<size_t>(stride), decodedWidth, decodedHeight,
                            alpha ? RowFormat::kRgba : RowFormat::kRgb, fit, layout, decoded))
-        return false;
+        return refuse(PictureRefusal::kTooLarge);
     }
     image.reset();
     ConvertToSrgb(decoded, ColourOf(handle.get()));
     out = std::move(decoded);
     return true;
   } catch (const std::bad_alloc&) {
-    return false;
+    return refuse(PictureRefusal::kTooLarge);
   }
 }
 

@@ -15,16 +15,28 @@
 
 namespace platform {
 
-bool DecodeWebp(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fit) {
+bool DecodeWebp(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fit, PictureRefusal* why) {
   const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
   WebPDecoderConfig config;
-  if (!WebPInitDecoderConfig(&config)) return false;
-  if (WebPGetFeatures(data, bytes.size(), &config.input) != VP8_STATUS_OK) return false;
+  if (!WebPInitDecoderConfig(&config) || WebPGetFeatures(data, bytes.size(), &config.input) != VP8_STATUS_OK) {
+    Refuse(why, PictureRefusal::kDamaged);
+    return false;
+  }
   const WebPBitstreamFeatures& features = config.input;
-  if (features.has_animation || features.width <= 0 || features.height <= 0) return false;
+  if (features.has_animation) {  // a moving picture is not a background
+    Refuse(why, PictureRefusal::kUnknownKind);
+    return false;
+  }
+  if (features.width <= 0 || features.height <= 0) {
+    Refuse(why, PictureRefusal::kDamaged);
+    return false;
+  }
   const int factor = ReductionFactor(features.width, features.height, fit, static_cast<int>(kMaxPictureSide));
   const int width = ReducedLength(features.width, factor), height = ReducedLength(features.height, factor);
-  if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxPicturePixels) return false;
+  if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxPicturePixels) {
+    Refuse(why, PictureRefusal::kTooLarge);
+    return false;
+  }
   if (factor > 1) {
     config.options.use_scaling = 1;
     config.options.scaled_width = width;
@@ -53,16 +65,22 @@ bool DecodeWebp(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fi
     config.output.u.RGBA.size = stride * static_cast<size_t>(height);
     const bool ok = WebPDecode(data, bytes.size(), &config) == VP8_STATUS_OK;
     WebPFreeDecBuffer(&config.output);
-    if (!ok) return false;
-    if (!direct && !PictureFromRows(buffer.data(), stride, width, height,
-                                    features.has_alpha ? RowFormat::kBgrx : RowFormat::kBgr, Size{}, layout, decoded))
+    if (!ok) {
+      Refuse(why, PictureRefusal::kDamaged);
       return false;
+    }
+    if (!direct && !PictureFromRows(buffer.data(), stride, width, height,
+                                    features.has_alpha ? RowFormat::kBgrx : RowFormat::kBgr, Size{}, layout, decoded)) {
+      Refuse(why, PictureRefusal::kTooLarge);
+      return false;
+    }
     PictureColour colour;
     colour.icc = WebpIccProfile(bytes);
     ConvertToSrgb(decoded, colour);
     out = std::move(decoded);
     return true;
   } catch (const std::bad_alloc&) {
+    Refuse(why, PictureRefusal::kTooLarge);
     return false;
   }
 }

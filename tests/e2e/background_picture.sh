@@ -5,11 +5,12 @@
 # pictures left out, so the screen falls back to it): BMPs run-length encoded with 8 and 4
 # bits, 16-bit 5-6-5 and 32-bit with red in the low byte (both through bit-field masks); PNGs
 # with a palette and transparency, and in 16-bit RGBA interlaced with a gradient of
-# transparency; a CMYK JPEG as photo tools write it (grey PNGs and 5-5-5 BMPs are left
-# to the unit tests); and a HEIC, a WebP and an AVIF photo as phones and web sites make them.
-# Each time the screen shows that picture as ImageMagick decodes it (transparency over
-# black), or for the newer formats as their own library's tool does (heif-convert, dwebp,
-# avifdec). This checks the real program's file reading, the decoders (the
+# transparency; a CMYK JPEG as photo tools write it; a phone's photo stored turned a
+# quarter, with EXIF orientation 6, which must show upright; and a HEIC, a WebP and an AVIF
+# photo as phones and web sites make them (grey PNGs and 5-5-5 BMPs are left to the unit
+# tests). Each time the screen shows that picture as ImageMagick decodes it (transparency
+# over black), or for the newer formats as their own library's tool does (heif-convert,
+# dwebp, avifdec). This checks the real program's file reading, the decoders (the
 # JPEG one with its SIMD code and its channel order) and the banded painting of the first
 # frame, over the whole screen outside the well and the bars.
 #
@@ -50,7 +51,7 @@ shows_picture() {
     *.avif) avifdec "$picture" "$decoded" >/dev/null ;;
     *) decoded=$picture ;;
   esac
-  convert "$decoded" -background black -flatten -colorspace sRGB -depth 8 \
+  convert "$decoded" -auto-orient -background black -flatten -colorspace sRGB -depth 8 \
     "$E2E_DIR/reference-$name.png"
   E2E_SCREEN_PID=$(e2e_wine_bg "$app/$(basename "$POMU_SCR")" /s)
   E2E_SCREEN_WINDOW=$(e2e_wininfo wait --class TPomuranScrForm --visible --timeout 30)
@@ -93,12 +94,15 @@ heif-enc -q 85 "$pictures/photo.png" -o "$pictures/photo.heic" >/dev/null
 cwebp -quiet -q 85 "$pictures/photo.png" -o "$pictures/photo.webp"
 avifenc -j 2 "$pictures/photo.png" "$pictures/photo.avif" >/dev/null
 
+# The photo is stored on its side (1080 x 1920): only its orientation makes it upright.
+e2e_check "exif6.jpg is stored turned a quarter" test "$(identify -format %wx%h "$pictures/exif6.jpg")" = "${H}x${W}"
+
 app="$E2E_DIR/app-user"
 mkdir -p "$app/PomuranScrData"
 cp "$POMU_SCR" "$app/"
 mkdir -p "$E2E_USERDATA"
-for picture in rle8.bmp rle4.bmp rgb565.bmp masks32.bmp palette.png rgba16.png cmyk.jpg photo.heic photo.webp \
-  photo.avif; do
+for picture in rle8.bmp rle4.bmp rgb565.bmp masks32.bmp palette.png rgba16.png cmyk.jpg exif6.jpg photo.heic \
+  photo.webp photo.avif; do
   e2e_need "$pictures/$picture"
   printf '[Picture]\r\nAdd=1\r\nCount=1\r\n2=%s\r\n' "$(e2e_winpath "$pictures/$picture")" >"$E2E_USERDATA/Settei.ini"
   shows_picture "$app" "$pictures/$picture"

@@ -12,15 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (decoded) fuzzing::CheckDecodedPicture(picture);
   const platform::Size fit = fuzzing::FitFrom(data, size);
   const bool reducedDecoded = platform::DecodePicture(bytes, reduced, platform::PixelLayout::kFourBytes, fit);
-  // BMP and PNG pictures reduce to block averages unless their colours are converted; the
-  // rest (WebP, HEIC, AVIF) to the right size.
+  // JPEG is scaled by libjpeg. BMP and PNG reduce to block averages, unless a PNG is turned
+  // after its reduction (an eXIf chunk) or its colours are converted after it; those, and
+  // WebP (libwebp's own scaling), HEIC and AVIF, are checked by their size.
   const bool bmpOrPng = bytes.size() >= 4 && (bytes.substr(0, 2) == "BM" || bytes.substr(1, 3) == "PNG");
-  if (size > 0 && data[0] != 0xFF && (!bmpOrPng || fuzzing::MayConvertColours(bytes))) {
-    if (reducedDecoded) fuzzing::CheckDecodedPicture(reduced);
-    if (decoded) FUZZ_CHECK(reducedDecoded);
-    if (decoded) fuzzing::CheckReducedSize(picture, reduced, fit);
-    return 0;
-  }
-  fuzzing::CheckReducedPicture(decoded, picture, reducedDecoded, reduced, fit, size > 0 && data[0] == 0xFF);
+  const fuzzing::Reduction reduction =
+      size > 0 && data[0] == 0xFF ? fuzzing::Reduction::kScaled
+      : !bmpOrPng || bytes.find("eXIf") != std::string_view::npos || fuzzing::MayConvertColours(bytes)
+          ? fuzzing::Reduction::kTurnedBlocks
+          : fuzzing::Reduction::kBlockAverages;
+  fuzzing::CheckReducedPicture(decoded, picture, reducedDecoded, reduced, fit, reduction);
   return 0;
 }

@@ -13,12 +13,6 @@
 
 namespace fuzzing {
 
-inline void CheckReducedSize(const platform::Bitmap& full, const platform::Bitmap& reduced, platform::Size fit) {
-  const int factor = platform::ReductionFactor(full.width(), full.height(), fit, 1 << 15);
-  FUZZ_CHECK(reduced.width() == platform::ReducedLength(full.width(), factor));
-  FUZZ_CHECK(reduced.height() == platform::ReducedLength(full.height(), factor));
-}
-
 // Whether the bytes may hold a colour description the decoders act on (PNG's gAMA, cHRM
 // and iCCP chunks; the other formats are checked by size only anyway).
 inline bool MayConvertColours(std::string_view bytes) {
@@ -26,19 +20,18 @@ inline bool MayConvertColours(std::string_view bytes) {
          bytes.find("iCCP") != std::string_view::npos;
 }
 
-using WholeFileDecoder = bool (*)(std::string_view, platform::Bitmap&, platform::PixelLayout, platform::Size);
+using WholeFileDecoder = bool (*)(std::string_view, platform::Bitmap&, platform::PixelLayout, platform::Size,
+                                  platform::PictureRefusal*);
 
 inline void CheckWholeFileDecoder(const uint8_t* data, size_t size, WholeFileDecoder decode) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   platform::Bitmap picture, reduced;
-  const bool decoded = decode(bytes, picture, platform::PixelLayout::kFourBytes, platform::Size{});
+  const bool decoded = decode(bytes, picture, platform::PixelLayout::kFourBytes, platform::Size{}, nullptr);
   if (decoded) CheckDecodedPicture(picture);
   const platform::Size fit = FitFrom(data, size);
-  const bool reducedDecoded = decode(bytes, reduced, platform::PixelLayout::kThreeBytes, fit);
-  if (reducedDecoded) FUZZ_CHECK(reduced.width() > 0 && reduced.height() > 0);
-  if (!decoded) return;
-  FUZZ_CHECK(reducedDecoded);
-  CheckReducedSize(picture, reduced, fit);
+  const bool reducedDecoded = decode(bytes, reduced, platform::PixelLayout::kThreeBytes, fit, nullptr);
+  // By size, as for a turned picture (picture_check.h).
+  CheckReducedPicture(decoded, picture, reducedDecoded, reduced, fit, Reduction::kTurnedBlocks);
 }
 
 }  // namespace fuzzing

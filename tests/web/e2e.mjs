@@ -27,6 +27,7 @@ const OUT = path.join(ROOT, 'build/e2e/web');
 // The simulator's launcher (POMU_WEB_SIM may name another build of it, e.g. the native one).
 const SIMULATOR = path.resolve(process.env.POMU_WEB_SIM || path.join(ROOT, 'build/web/pomuran_sim'));
 const IDIOM_FIXTURE = path.join(ROOT, 'tests/web/fixtures/added_idioms_cp932.txt');
+const PHONE_PHOTO_FIXTURE = path.join(ROOT, 'tests/web/fixtures/phone_photo_exif6.jpg');
 // The fixture's one entry, as code page 932 reads it: circled digits exist only in that code
 // page, and its 0x8160 is the full-width tilde (U+FF5E), not the wave dash of JIS (U+301C).
 const ADDED_IDIOM = '①②③④';
@@ -652,18 +653,24 @@ async function playedPictureShares(page, name, left, right) {
     colourShare(img, { left: WIDTH - 200, top: 0, width: 200, height: 80 }, right, 6)];
 }
 
-// Checks that the play shows the user's picture of two halves as its background, opening it
-// up to five times (screenshots `<shots>-<attempt>.png`).
-async function checkPictureShown(page, what, shots, left, right) {
-  await report.check(`${what} shows as the background, stretched to the screen`, async () => {
-    let detail = '';
-    for (let attempt = 1; attempt <= 5; attempt++) {
-      const [l, r] = await playedPictureShares(page, `${shots}-${attempt}.png`, left, right);
-      detail += `attempt ${attempt}: left half ${Math.round(l * 100)}% ${rgb(left)}, right half ${Math.round(r * 100)}% ${rgb(right)}\n`;
-      if (l >= 0.95 && r >= 0.95) return { ok: true, detail: detail.trim() };
-    }
-    return { ok: false, detail: detail.trim() };
-  });
+// Opens the play up to five times (the background is drawn at random among the built-in
+// pictures and the user's) until both top corners show the halves' colours, each over at
+// least `share` of its corner; answers a check's result. Screenshots are `${name}-N.png`.
+async function halvesShown(page, name, left, right, share) {
+  let detail = '';
+  for (let attempt = 1; attempt <= 5; attempt++) {
+    const [l, r] = await playedPictureShares(page, `${name}-${attempt}.png`, left, right);
+    detail += `attempt ${attempt}: left half ${Math.round(l * 100)}% ${rgb(left)}, right half ${Math.round(r * 100)}% ${rgb(right)}\n`;
+    if (l >= share && r >= share) return { ok: true, detail: detail.trim() };
+  }
+  return { ok: false, detail: detail.trim() };
+}
+
+// Gives `files` as the user's pictures on the settings page, with 別の背景画を追加する on.
+async function addUserPictures(page, files) {
+  await upload(page, 'pictures', files);
+  await setSetting(page, 'Add', true);
+  await saveSettings();
 }
 
 // A user's PNG given on the settings page shows as the background: a picture of two halves,
@@ -682,10 +689,9 @@ async function checkUserPicture(browser) {
   const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
   try {
     await openSettings(page);
-    await upload(page, 'pictures', files);
-    await setSetting(page, 'Add', true);
-    await saveSettings();
-    await checkPictureShown(page, "a user's PNG", 'user-picture-shown', left, right);
+    await addUserPictures(page, files);
+    await report.check("a user's PNG shows as the background, stretched to the screen",
+      () => halvesShown(page, 'user-picture-shown', left, right, 0.95));
     await checkPictureRemoval(page, files.length, left, right);
   } finally {
     await context.close();
@@ -694,7 +700,7 @@ async function checkUserPicture(browser) {
 
 // A phone's HEIC and a web site's WebP or AVIF given on the settings page show as the
 // background, each in a fresh profile, made from a two-halves PNG by the formats' own
-// encoders (heif-enc, cwebp, avifenc). As above, several copies are given so the play draws one of them.
+// encoders (heif-enc, cwebp, avifenc).
 async function checkUserPhotoFormats(browser) {
   const formats = [
     { ext: 'heic', left: [200, 40, 40], right: [40, 40, 200],
@@ -720,13 +726,44 @@ async function checkUserPhotoFormats(browser) {
     const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
     try {
       await openSettings(page);
-      await upload(page, 'pictures', files);
-      await setSetting(page, 'Add', true);
-      await saveSettings();
-      await checkPictureShown(page, `a user's ${ext.toUpperCase()}`, `user-${ext}-shown`, left, right);
+      await addUserPictures(page, files);
+      await report.check(`a user's ${ext.toUpperCase()} shows as the background, stretched to the screen`,
+        () => halvesShown(page, `user-${ext}-shown`, left, right, 0.95));
     } finally {
       await context.close();
     }
+  }
+}
+
+// A phone's photo taken upright is stored on its side with EXIF orientation 6: the fixture
+// holds a picture of two halves (left and right colours as in checkUserPicture) turned a
+// quarter left, 240 x 320, tagged 6 (made with PIL: Image.transpose(ROTATE_90), saved with
+// exif[0x0112] = 6). Picked on the settings page it shows upright in the play: left half on
+// the left. Shown as stored, both top corners would hold the right half's colour.
+async function checkUprightPhoto(browser) {
+  const left = [30, 200, 110], right = [220, 60, 170];
+  const files = [];
+  for (let i = 0; i < 6; i++) {
+    const f = path.join(OUT, `input-phone-photo-${i}.jpg`);
+    fs.copyFileSync(PHONE_PHOTO_FIXTURE, f);
+    files.push(f);
+  }
+  const damaged = path.join(OUT, 'input-damaged.jpg'), text = path.join(OUT, 'input-notes.png');
+  fs.writeFileSync(damaged, fs.readFileSync(PHONE_PHOTO_FIXTURE).subarray(0, 300));
+  fs.writeFileSync(text, 'not a picture');
+  const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
+  try {
+    await openSettings(page);
+    await report.check('a picture that cannot be shown is refused with its reason in Japanese', async () => {
+      const cut = await pick(page, 'pictures', [damaged]), kind = await pick(page, 'pictures', [text]);
+      return { ok: cut.includes('input-damaged.jpg') && cut.includes('壊れて') && kind.includes('形式'),
+        detail: `damaged: ${cut}\nnot a picture: ${kind}` };
+    });
+    await addUserPictures(page, files);
+    await report.check('a phone photo stored on its side with EXIF orientation 6 shows upright in the play',
+      () => halvesShown(page, 'phone-photo-shown', left, right, 0.9));
+  } finally {
+    await context.close();
   }
 }
 
@@ -1013,6 +1050,7 @@ async function main() {
       ['added idioms', () => checkAddedIdioms(browser)],
       ['user picture', () => checkUserPicture(browser)],
       ['user HEIC, WebP and AVIF', () => checkUserPhotoFormats(browser)],
+      ['upright photo', () => checkUprightPhoto(browser)],
       ['music', () => checkMusic(browser)],
     ];
     let pictureSpread = null;
