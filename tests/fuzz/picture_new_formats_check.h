@@ -29,8 +29,10 @@ inline void CheckWholeFileDecoder(const uint8_t* data, size_t size, WholeFileDec
   const bool decoded = decode(bytes, picture, platform::PixelLayout::kFourBytes, platform::Size{}, nullptr);
   if (decoded) CheckDecodedPicture(picture);
   const platform::Size fit = FitFrom(data, size);
+  // The reduced picture in three bytes a pixel, as the screen asks for it, then checked in
+  // four (the checks read Colors), by size, as for a turned picture (picture_check.h).
   const bool reducedDecoded = decode(bytes, reduced, platform::PixelLayout::kThreeBytes, fit, nullptr);
-  // By size, as for a turned picture (picture_check.h).
+  if (reducedDecoded) reduced = platform::WithLayout(std::move(reduced), platform::PixelLayout::kFourBytes);
   CheckReducedPicture(decoded, picture, reducedDecoded, reduced, fit, Reduction::kTurnedBlocks);
 }
 
