@@ -50,3 +50,6 @@ add_custom_command(TARGET pomuran_saver POST_BUILD
 # The benchmark's floor: the least a hack can do (tests/e2e/linux/floor_hack.c).
 add_executable(floor_hack ${CMAKE_SOURCE_DIR}/tests/e2e/linux/floor_hack.c)
 target_link_libraries(floor_hack PRIVATE PkgConfig::POMU_LINUX_LIBS)
+# The window the end-to-end tests hand to the hack (tests/e2e/linux/test_window.c).
+add_executable(test_window ${CMAKE_SOURCE_DIR}/tests/e2e/linux/test_window.c)
+target_link_libraries(test_window PRIVATE PkgConfig::POMU_LINUX_LIBS)
