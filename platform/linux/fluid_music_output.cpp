@@ -117,7 +117,7 @@ class FluidMusicOutput : public MusicOutput, private sdl::Source {
     for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
     settings_ = new_fluid_settings();
     fluid_settings_setnum(settings_, "synth.sample-rate", sdl::kRate);
-    fluid_settings_setnum(settings_, "synth.gain", 0.4);
+    fluid_settings_setnum(settings_, "synth.gain", 1.0);
     // Rendered from the mixer's thread only: no thread of its own, no lock of its own.
     fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
     fluid_settings_setint(settings_, "synth.cpu-cores", 1);

@@ -31,6 +31,10 @@
 #                                 unmaps the window, SIGUSR2 maps it again). Call it directly,
 #                                 not in $(...)
 #   e2e_cpu_ticks <pid>           user + system clock ticks the process has used
+#   e2e_well_at <shot> <dx> <dy>  true when the well of the geometry e2e_geometry set lies at
+#                                 (dx, dy) + its place in the screenshot, in a screen without
+#                                 background picture (NoShow=1: the well's inside is black)
+#   e2e_landed_balls <shot> <dx> <dy>  prints how many of the bottom row's cells hold a ball
 E2E_ARCH=linux
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 POMU_HACK=${POMU_HACK:-$POMU_BUILD/pomuran-saver}
@@ -115,4 +119,38 @@ e2e_test_window() {
 
 e2e_cpu_ticks() {
   awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0
+}
+
+# The stone frame: its side columns are grey from its top to its bottom (most of ten
+# pixels down each side: the joints between the stones are dark); the well's inside is
+# black (no background). $1 screenshot, $2 x offset, $3 y offset of the screen.
+e2e_well_at() {
+  local shot=$1 dx=$2 dy=$3 side=$(((E2E_FRAME_WIDTH - E2E_WELL_WIDTH) / 2))
+  local left=$((dx + E2E_FRAME_LEFT + side / 2)) right=$((dx + E2E_WELL_LEFT + E2E_WELL_WIDTH + side / 2))
+  local inside=$((dx + E2E_WELL_LEFT + 2)) outside=$((dx + E2E_FRAME_LEFT - 3))
+  local c i args=() stone=0
+  for i in 0 1 2 3 4 5 6 7 8 9; do
+    args+=($left $((dy + E2E_FRAME_TOP + 3 + i * (E2E_FRAME_HEIGHT - 6) / 9)))
+    args+=($right $((dy + E2E_FRAME_TOP + 3 + i * (E2E_FRAME_HEIGHT - 6) / 9)))
+  done
+  for c in $(e2e_shot_pixels "$shot" "${args[@]}"); do
+    e2e_is_grey "$c" 60 && stone=$((stone + 1))
+  done
+  [ $stone -ge 14 ] || { echo "only $stone of 20 frame pixels are stone"; return 1; }
+  c=$(e2e_shot_pixels "$shot" $inside $((dy + E2E_WELL_TOP + 2)))
+  [ "$c" = "#000000" ] || { echo "inside of the well is $c"; return 1; }
+  c=$(e2e_shot_pixels "$shot" $outside $((dy + E2E_FRAME_TOP + 2)))
+  [ "$c" = "#000000" ] || { echo "left of the frame is $c"; return 1; }
+}
+
+# Balls in the bottom row: cells whose centre is coloured (not black, not grey stone).
+# Prints their number.
+e2e_landed_balls() {
+  local shot=$1 dx=$2 dy=$3 y i args=() c count=0
+  y=$((dy + E2E_WELL_TOP + E2E_WELL_HEIGHT - E2E_CELL / 4))
+  for i in 0 1 2 3; do args+=($((dx + E2E_WELL_LEFT + E2E_CELL * i + E2E_CELL / 2)) $y); done
+  for c in $(e2e_shot_pixels "$shot" "${args[@]}"); do
+    [ "$c" != "#000000" ] && ! e2e_is_grey "$c" 30 && count=$((count + 1))
+  done
+  echo $count
 }

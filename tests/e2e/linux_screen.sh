@@ -21,47 +21,13 @@ e2e_hack_begin linux_screen 1024x768
 e2e_need "$POMU_HACK" "$E2E_HACK_TOOLS/test_window"
 e2e_hack_settings 'BallSpeed=1' 'Sound=0' '[Picture]' 'NoShow=1'
 
-# The stone frame: its side columns are grey from its top to its bottom (most of ten
-# pixels down each side: the joints between the stones are dark); the well's inside is
-# black (no background). $1 screenshot, $2 x offset, $3 y offset of the screen.
-well_at_geometry() {
-  local shot=$1 dx=$2 dy=$3 side=$(((E2E_FRAME_WIDTH - E2E_WELL_WIDTH) / 2))
-  local left=$((dx + E2E_FRAME_LEFT + side / 2)) right=$((dx + E2E_WELL_LEFT + E2E_WELL_WIDTH + side / 2))
-  local inside=$((dx + E2E_WELL_LEFT + 2)) outside=$((dx + E2E_FRAME_LEFT - 3))
-  local c i args=() stone=0
-  for i in 0 1 2 3 4 5 6 7 8 9; do
-    args+=($left $((dy + E2E_FRAME_TOP + 3 + i * (E2E_FRAME_HEIGHT - 6) / 9)))
-    args+=($right $((dy + E2E_FRAME_TOP + 3 + i * (E2E_FRAME_HEIGHT - 6) / 9)))
-  done
-  for c in $(e2e_shot_pixels "$shot" "${args[@]}"); do
-    e2e_is_grey "$c" 60 && stone=$((stone + 1))
-  done
-  [ $stone -ge 14 ] || { echo "only $stone of 20 frame pixels are stone"; return 1; }
-  c=$(e2e_shot_pixels "$shot" $inside $((dy + E2E_WELL_TOP + 2)))
-  [ "$c" = "#000000" ] || { echo "inside of the well is $c"; return 1; }
-  c=$(e2e_shot_pixels "$shot" $outside $((dy + E2E_FRAME_TOP + 2)))
-  [ "$c" = "#000000" ] || { echo "left of the frame is $c"; return 1; }
-}
-
-# Balls in the bottom row: cells whose centre is coloured (not black, not grey stone).
-# Prints their number.
-landed_balls() {
-  local shot=$1 dx=$2 dy=$3 y i args=() c count=0
-  y=$((dy + E2E_WELL_TOP + E2E_WELL_HEIGHT - E2E_CELL / 4))
-  for i in 0 1 2 3; do args+=($((dx + E2E_WELL_LEFT + E2E_CELL * i + E2E_CELL / 2)) $y); done
-  for c in $(e2e_shot_pixels "$shot" "${args[@]}"); do
-    [ "$c" != "#000000" ] && ! e2e_is_grey "$c" 30 && count=$((count + 1))
-  done
-  echo $count
-}
-
 # --- -root at 1024 x 768
 e2e_geometry 1024 768
 pid=$(e2e_hack_bg -root)
 sleep 6
 e2e_screenshot root.png
-e2e_check "-root: the well at the 1024 x 768 geometry" well_at_geometry root.png 0 0
-balls=$(landed_balls root.png 0 0)
+e2e_check "-root: the well at the 1024 x 768 geometry" e2e_well_at root.png 0 0
+balls=$(e2e_landed_balls root.png 0 0)
 e2e_check "-root: balls landed in the bottom row ($balls)" test "$balls" -ge 1
 start=$(date +%s%N)
 kill -TERM "$pid"
@@ -80,7 +46,7 @@ e2e_geometry 400 300
 pid=$(e2e_hack_bg -window-id "$E2E_TEST_WINDOW")
 sleep 4
 e2e_screenshot window.png
-e2e_check "-window-id: the well at the window's geometry" well_at_geometry window.png 300 200
+e2e_check "-window-id: the well at the window's geometry" e2e_well_at window.png 300 200
 e2e_check "-window-id: nothing drawn outside the window" \
   test "$(e2e_shot_pixels window.png 299 199 700 500 | sort -u)" = "#204060"
 e2e_check "-window-id: the hack runs" e2e_running "$pid"
@@ -96,7 +62,7 @@ e2e_check "unmapped: the play rests (at most 2 ticks in 3 s)" test $((after - be
 kill -USR2 "$E2E_TEST_WINDOW_PID"
 sleep 2
 e2e_screenshot window-back.png
-e2e_check "mapped again: the well is drawn" well_at_geometry window-back.png 300 200
+e2e_check "mapped again: the well is drawn" e2e_well_at window-back.png 300 200
 kill -TERM "$pid"
 e2e_check "-window-id: SIGTERM ends it" e2e_wait_exit "$pid" 5
 kill "$E2E_TEST_WINDOW_PID"
@@ -122,8 +88,8 @@ e2e_check "192 DPI: cells of 100 pixels" test "$E2E_CELL" = 100
 pid=$(e2e_hack_bg -root)
 sleep 8
 e2e_screenshot root-192.png
-e2e_check "192 DPI: the well at the 200 % geometry" well_at_geometry root-192.png 0 0
-balls=$(landed_balls root-192.png 0 0)
+e2e_check "192 DPI: the well at the 200 % geometry" e2e_well_at root-192.png 0 0
+balls=$(e2e_landed_balls root-192.png 0 0)
 e2e_check "192 DPI: balls landed 100 pixels apart ($balls)" test "$balls" -ge 1
 kill -TERM "$pid"
 e2e_wait_exit "$pid" 5
