@@ -124,10 +124,9 @@ e2e_cpu_ticks() {
 # The stone frame: its side columns are grey from its top to its bottom (most of ten
 # pixels down each side: the joints between the stones are dark); the well's inside is
 # black (no background). $1 screenshot, $2 x offset, $3 y offset of the screen.
-e2e_well_at() {
+_e2e_frame_stones() {
   local shot=$1 dx=$2 dy=$3 side=$(((E2E_FRAME_WIDTH - E2E_WELL_WIDTH) / 2))
   local left=$((dx + E2E_FRAME_LEFT + side / 2)) right=$((dx + E2E_WELL_LEFT + E2E_WELL_WIDTH + side / 2))
-  local inside=$((dx + E2E_WELL_LEFT + 2)) outside=$((dx + E2E_FRAME_LEFT - 3))
   local c i args=() stone=0
   for i in 0 1 2 3 4 5 6 7 8 9; do
     args+=($left $((dy + E2E_FRAME_TOP + 3 + i * (E2E_FRAME_HEIGHT - 6) / 9)))
@@ -136,7 +135,15 @@ e2e_well_at() {
   for c in $(e2e_shot_pixels "$shot" "${args[@]}"); do
     e2e_is_grey "$c" 60 && stone=$((stone + 1))
   done
-  [ $stone -ge 14 ] || { echo "only $stone of 20 frame pixels are stone"; return 1; }
+  echo $stone
+}
+
+e2e_well_at() {
+  local shot=$1 dx=$2 dy=$3
+  local inside=$((dx + E2E_WELL_LEFT + 2)) outside=$((dx + E2E_FRAME_LEFT - 3))
+  local c stone
+  stone=$(_e2e_frame_stones "$shot" "$dx" "$dy")
+  [ "$stone" -ge 14 ] || { echo "only $stone of 20 frame pixels are stone"; return 1; }
   c=$(e2e_shot_pixels "$shot" $inside $((dy + E2E_WELL_TOP + 2)))
   [ "$c" = "#000000" ] || { echo "inside of the well is $c"; return 1; }
   c=$(e2e_shot_pixels "$shot" $outside $((dy + E2E_FRAME_TOP + 2)))
