@@ -6,6 +6,8 @@
 #   - SIGTERM ends it within a second, with exit code 0;
 #   - "-window-id" of a small window plays in that window only: the well at the window's
 #     geometry inside it, nothing drawn outside it;
+#   - with no argument it covers the screen with a window of its own, which a key or a mouse
+#     movement ends;
 #   - the play rests while its window is unmapped: no CPU (at most 2 ticks in 3 s), and it
 #     draws again when the window is mapped;
 #   - with "Xft.dpi: 192" in the X resources the well's cells are 100 pixels (the frame at
@@ -66,6 +68,24 @@ e2e_check "mapped again: the well is drawn" e2e_well_at window-back.png 300 200
 kill -TERM "$pid"
 e2e_check "-window-id: SIGTERM ends it" e2e_wait_exit "$pid" 5
 kill "$E2E_TEST_WINDOW_PID"
+
+# --- no argument: a window of its own over the screen, ended by a key or the mouse
+e2e_geometry 1024 768
+pid=$(e2e_hack_bg)
+sleep 3
+e2e_screenshot own.png
+e2e_check "own window: the well at the screen's geometry" e2e_well_at own.png 0 0
+xdotool key shift
+e2e_wait_exit "$pid" 5
+rc=$?
+e2e_check "own window: a key ends it (exit code $rc)" test "$rc" = 0
+pid=$(e2e_hack_bg)
+sleep 3
+# Over the background right of the well (the well and the bars take no mouse input).
+xdotool mousemove 800 300 sleep 0.3 mousemove 820 320
+e2e_wait_exit "$pid" 5
+rc=$?
+e2e_check "own window: a mouse movement ends it (exit code $rc)" test "$rc" = 0
 
 # --- a window that does not exist, an unknown argument
 "$POMU_HACK" -window-id 0x7fffff0 >"$E2E_DIR/logs/nowindow.out" 2>&1
