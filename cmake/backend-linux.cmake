@@ -53,3 +53,6 @@ target_link_libraries(floor_hack PRIVATE PkgConfig::POMU_LINUX_LIBS)
 # The window the end-to-end tests hand to the hack (tests/e2e/linux/test_window.c).
 add_executable(test_window ${CMAKE_SOURCE_DIR}/tests/e2e/linux/test_window.c)
 target_link_libraries(test_window PRIVATE PkgConfig::POMU_LINUX_LIBS)
+# The benchmark's first-frame watcher (tests/e2e/watch/screen_watch.cpp), as in the native build.
+add_executable(screen_watch ${CMAKE_SOURCE_DIR}/tests/e2e/watch/screen_watch.cpp)
+target_link_libraries(screen_watch PRIVATE PkgConfig::POMU_LINUX_LIBS)
