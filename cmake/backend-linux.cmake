@@ -5,8 +5,11 @@
 # for code page 932. The core is archived, so the program links only what it uses: the
 # screen and its outputs, not the DirectSound and MCI outputs nor the dialogs' toolkit.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(POMU_LINUX_LIBS REQUIRED IMPORTED_TARGET
-  x11 xext xrandr xinerama freetype2 fontconfig sdl2 fluidsynth)
+pkg_check_modules(POMU_LINUX_LIBS REQUIRED IMPORTED_TARGET x11 xext xrandr xinerama freetype2 fontconfig)
+# The sound libraries are loaded when the first sound plays (platform/linux/late_library.h):
+# their headers only, no link. Their packages are the program's dependencies all the same
+# (libsdl2-2.0-0, libfluidsynth3), which dpkg-shlibdeps cannot see.
+pkg_check_modules(POMU_SOUND_LIBS REQUIRED sdl2 fluidsynth)
 find_package(JPEG REQUIRED)
 find_package(PNG REQUIRED)
 
@@ -23,7 +26,8 @@ list(APPEND POMU_LINUX_BACKEND_SOURCES ${CMAKE_SOURCE_DIR}/platform/headless/tex
 add_library(pomu_linux STATIC ${POMU_PORTABLE_SOURCES} ${POMU_LINUX_BACKEND_SOURCES} ${POMU_EMBEDDED})
 target_include_directories(pomu_linux PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_definitions(pomu_linux PUBLIC POMU_WEB_PAGE="${POMU_WEB_PAGE}")
-target_link_libraries(pomu_linux PUBLIC PkgConfig::POMU_LINUX_LIBS JPEG::JPEG PNG::PNG)
+target_include_directories(pomu_linux PRIVATE ${POMU_SOUND_LIBS_INCLUDE_DIRS})
+target_link_libraries(pomu_linux PUBLIC PkgConfig::POMU_LINUX_LIBS JPEG::JPEG PNG::PNG ${CMAKE_DL_LIBS})
 
 # The settings dialog (--settings) is a part of its own: cmake/settings-linux.cmake, when
 # POMU_LINUX_SETTINGS is on, adds its sources to pomuran_saver, among them the definition of

@@ -11,7 +11,9 @@
 #   CPU          user + system time of the program (every thread) and of the X server over
 #                the run, from /proc/PID/stat; the hack is measured against the floor by the
 #                two together, since what a hack saves by drawing more at once the server
-#                pays for.
+#                pays for. "steady" is the same from 2 s after the start to the end: the
+#                hack's start (decoding the background, finding its fonts) is some 40 ms of
+#                a run whose play costs a few tens of milliseconds more.
 #   peak memory  VmHWM of the program (/proc/PID/status).
 #   first frame  from the start to the first sample of the screen in which 90 % of it has
 #                changed and the well's wall is drawn (screen_watch samples every 10 ms; the
@@ -78,6 +80,10 @@ measure() {
     [ -n "$first" ] || { e2e_fail "$name: the first frame appears" "$(cat "$watched.err")"; kill "$pid"; return 1; }
     eval "FIRST_$name=\$((\${FIRST_$name:-0} + first))"
   fi
+  local settle_ms=$((t0 + 2000 - $(now_ms))) ticks2 server2
+  [ $settle_ms -gt 0 ] && sleep "$(awk -v m=$settle_ms 'BEGIN {printf "%.3f", m / 1000}')"
+  ticks2=$(cpu_ticks "$pid")
+  server2=$(cpu_ticks "$XSERVER")
   local wait_ms=$((t0 + SECONDS_EACH * 1000 - $(now_ms)))
   [ $wait_ms -gt 0 ] && sleep "$(awk -v m=$wait_ms 'BEGIN {printf "%.3f", m / 1000}')"
   e2e_running "$pid" || { e2e_fail "$name: still runs after $SECONDS_EACH s"; return 1; }
@@ -89,6 +95,7 @@ measure() {
   e2e_wait_exit "$pid" 5 >/dev/null || e2e_kill "$pid"
   eval "TICKS_$name=\$((\${TICKS_$name:-0} + ticks))"
   eval "SERVER_$name=\$((\${SERVER_$name:-0} + server))"
+  eval "STEADY_$name=\$((\${STEADY_$name:-0} + ticks - ticks2 + server0 + server - server2))"
   eval "[ \"$peak\" -gt \"\${PEAK_$name:-0}\" ] && PEAK_$name=$peak"
   e2e_log "$name: program $ticks ticks, X server $server ticks, peak $((peak / 1024)) MB${first:+, first frame $first ms}"
   # The root keeps the last picture; the next run starts from black.
@@ -112,20 +119,20 @@ verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit ? "met" : "MI
 floor_all=$((TICKS_floor + SERVER_floor))
 {
   echo "Linux hack at ${W}x${H} on the root window, $RUNS round(s) of $SECONDS_EACH s (CPU s per round)"
-  printf '%-8s %9s %9s %9s %7s %9s %12s\n' case program X-server together ratio peak-MB first-frame
+  printf '%-8s %9s %9s %9s %7s %9s %7s %9s %12s\n' case program X-server together ratio steady ratio peak-MB first-frame
   for name in floor silent sound; do
     t=$(eval echo "\$TICKS_$name"); s=$(eval echo "\$SERVER_$name"); p=$(eval echo "\$PEAK_$name")
-    f=$(eval echo "\${FIRST_$name:-}")
-    printf '%-8s %9s %9s %9s %7s %9s %12s\n' "$name" "$(seconds_of "$t" "$RUNS")" "$(seconds_of "$s" "$RUNS")" \
-      "$(seconds_of $((t + s)) "$RUNS")" "$(ratio $((t + s)) $floor_all)" "$((p / 1024))" \
-      "${f:+$((f / RUNS)) ms}"
+    st=$(eval echo "\$STEADY_$name"); f=$(eval echo "\${FIRST_$name:-}")
+    printf '%-8s %9s %9s %9s %7s %9s %7s %9s %12s\n' "$name" "$(seconds_of "$t" "$RUNS")" "$(seconds_of "$s" "$RUNS")" \
+      "$(seconds_of $((t + s)) "$RUNS")" "$(ratio $((t + s)) $floor_all)" "$(seconds_of "$st" "$RUNS")" \
+      "$(ratio "$st" "$STEADY_floor")" "$((p / 1024))" "${f:+$((f / RUNS)) ms}"
   done
   silent_ratio=$(ratio $((TICKS_silent + SERVER_silent)) $floor_all)
   sound_ratio=$(ratio $((TICKS_sound + SERVER_sound)) $floor_all)
   above_mb=$(((PEAK_silent - PEAK_floor) / 1024))
   first_ms=$((FIRST_silent / RUNS))
-  echo "silent CPU $silent_ratio x the floor (target 1.3): $(verdict "$silent_ratio" 1.3)"
-  echo "sound CPU $sound_ratio x the floor (target 2): $(verdict "$sound_ratio" 2)"
+  echo "silent CPU $silent_ratio x the floor (target 1.3): $(verdict "$silent_ratio" 1.3); steady $(ratio "$STEADY_silent" "$STEADY_floor") x"
+  echo "sound CPU $sound_ratio x the floor (target 2): $(verdict "$sound_ratio" 2); steady $(ratio "$STEADY_sound" "$STEADY_floor") x"
   echo "peak memory $above_mb MB above the floor (target 15): $(verdict "$above_mb" 15)"
   echo "first frame $first_ms ms (target 300): $(verdict "$first_ms" 300)"
 } | tee "$E2E_DIR/figures.txt"
