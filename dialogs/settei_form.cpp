@@ -8,14 +8,15 @@
 
 #include "dialogs/picture_select_form.h"
 #include "dialogs/settei_support.h"
-#include "platform/application.h"
+#include "platform/system/paths.h"
+#include "platform/forms/application.h"
 #include "platform/backend.h"
-#include "platform/common_dialogs.h"
-#include "platform/files.h"
-#include "platform/form_pictures.h"
-#include "platform/message_box.h"
-#include "platform/picture.h"
-#include "platform/process.h"
+#include "platform/backend_dialogs.h"
+#include "platform/system/files.h"
+#include "platform/forms/form_pictures.h"
+#include "platform/forms/message_box.h"
+#include "platform/pictures/picture.h"
+#include "platform/system/process.h"
 #include "store/added_idioms.h"
 #include "store/folders.h"
 
@@ -335,7 +336,7 @@ void TSetteiForm::BtnFontClick() {
 void TSetteiForm::BtnHelpClick() {
   bool opened = false;
   try {
-    opened = DesktopServices().OpenInEditor(ExeFolder + u"PomuranScrData\\ReadMe.txt");
+    opened = DesktopServices().OpenInEditor(platform::JoinPath(ExeFolder, u"PomuranScrData\\ReadMe.txt"));
   } catch (const std::exception&) {
     opened = false;
   }

@@ -9,7 +9,7 @@
 #pragma once
 #include <string>
 
-#include "platform/dialog_form.h"
+#include "platform/controls/dialog_form.h"
 #include "store/settings_file.h"
 
 class TPictureSelectForm;

@@ -12,12 +12,12 @@
 
 #include "app/hack_launch_syntax.h"
 #include "app/linux/settings_entry.h"
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "platform/linux/end_signals.h"
 #include "platform/linux/x_display.h"
 #include "platform/linux/x_monitors.h"
 #include "platform/linux/x_windows.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "screen/background_only.h"
 #include "screen/screen_form.h"
 

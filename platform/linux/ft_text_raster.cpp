@@ -1,6 +1,6 @@
 // Captions drawn with FreeType from the faces fontconfig finds. A font's face is the named
 // face when it is installed, else the first installed stand-in of the core's table
-// (platform/face_fallbacks.h: the design's Windows faces become IPA, Noto CJK, Takao or VL
+// (platform/text/face_fallbacks.h: the design's Windows faces become IPA, Noto CJK, Takao or VL
 // faces); a character the face lacks is drawn from the stand-ins. Bold and italic come
 // from the face's own bold and italic where it has them, else are made from the outlines
 // (IPA fonts have one weight), as Windows does. IPA faces are drawn unhinted: their hinting
@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/canvas.h"
-#include "platform/face_fallbacks.h"
-#include "platform/text.h"
-#include "platform/text_image.h"
+#include "platform/forms/canvas.h"
+#include "platform/text/face_fallbacks.h"
+#include "platform/text/text.h"
+#include "platform/text/text_image.h"
 
 namespace platform {
 namespace {
@@ -297,10 +297,13 @@ class FreeTypeTextRaster : public TextRaster {
     if (library_) {
       std::vector<std::u16string> families;
       if (!font.name.empty()) families.push_back(font.name);
-      for (const std::u16string& name : FallbackFaces(font.name)) families.push_back(name);
+      for (const std::u16string& name : FaceFallbacks(font.name)) families.push_back(name);
       if (LoadedFace* first = Match(families, style)) chain.faces.push_back(first);
       // The stand-ins draw what the chosen face lacks (a Latin face's missing kanji).
-      chain.standIns = FallbackFaces(font.name);
+      // A Mincho face on a system without any Mincho still draws Japanese: Gothic faces last.
+      chain.standIns = FaceFallbacks(font.name);
+      if (KindOfFace(font.name).mincho)
+        for (const std::u16string& name : FaceFallbacks(u"ＭＳ Ｐゴシック")) chain.standIns.push_back(name);
       chain.style = style;
     }
     return chains_.emplace(key, std::move(chain)).first->second;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/linux/sdl_api.h"
 #include "platform/linux/sdl_mixer.h"
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <fstream>
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/posix/file_limits.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace platform {
 namespace {

@@ -1,10 +1,10 @@
 // The application object and desktop services on Win32. The message loop is the core's
-// (platform/message_loop.cpp) over the event port (event_port_win32.cpp).
+// (platform/timing/message_loop.cpp) over the event port (event_port_win32.cpp).
 #include <windows.h>
 #include <imm.h>
 
-#include "platform/application.h"
-#include "platform/system.h"
+#include "platform/forms/application.h"
+#include "platform/system/system.h"
 
 namespace platform {
 
@@ -16,8 +16,7 @@ void HideApplicationWindow() {}
 // and there is nothing to turn off.
 void TurnOffInputMethod() { ImmDisableIME(0); }
 
-Size PrimaryScreenSize() { return Size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
-uint64_t ClockMilliseconds() { return GetTickCount64(); }
+char16_t PathSeparator() { return u'\\'; }
 bool WindowExists(uintptr_t window) { return IsWindow(reinterpret_cast<HWND>(window)) != 0; }
 
 }  // namespace platform

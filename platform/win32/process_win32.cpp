@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "platform/process.h"
+#include "platform/backend_dialogs.h"
+#include "platform/system/process.h"
 
 namespace platform {
 namespace {
