@@ -140,12 +140,16 @@ class ScreenFixture : public testing::Test {
     WriteSjisLines(U(userDir_ + "/追加問題.txt"), lines);
   }
 
-  TPomuranScrForm& Start(uint64_t seed = 1) {
+  // The screen decodes its backgrounds before each step goes on unless `pictureWorker`: then
+  // on its worker, as the real screen does.
+  TPomuranScrForm& Start(uint64_t seed = 1, bool pictureWorker = false) {
     ScreenOptions options;
     options.fixedSeed = true;
+    options.waitForPictures = !pictureWorker;
     options.seed = seed;
     options.observer = &observer_;
     options.withoutSoundDevice = true;
+    options.mayStackBars = mayStackBars_;
     screen_ = std::make_unique<TPomuranScrForm>(options);
     return *screen_;
   }
@@ -205,6 +209,7 @@ class ScreenFixture : public testing::Test {
   std::string root_, exeDir_, dataDir_, userDir_;
   RecordingObserver observer_;
   std::unique_ptr<TPomuranScrForm> screen_;
+  bool mayStackBars_ = false;  // Start lets a narrow portrait screen stack its bars (as the browser does)
 };
 
 }  // namespace screen_test

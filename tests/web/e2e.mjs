@@ -27,6 +27,7 @@ const OUT = path.join(ROOT, 'build/e2e/web');
 // The simulator's launcher (POMU_WEB_SIM may name another build of it, e.g. the native one).
 const SIMULATOR = path.resolve(process.env.POMU_WEB_SIM || path.join(ROOT, 'build/web/pomuran_sim'));
 const IDIOM_FIXTURE = path.join(ROOT, 'tests/web/fixtures/added_idioms_cp932.txt');
+const PHONE_PHOTO_FIXTURE = path.join(ROOT, 'tests/web/fixtures/phone_photo_exif6.jpg');
 // The fixture's one entry, as code page 932 reads it: circled digits exist only in that code
 // page, and its 0x8160 is the full-width tilde (U+FF5E), not the wave dash of JIS (U+301C).
 const ADDED_IDIOM = '①②③④';
@@ -361,6 +362,131 @@ async function checkKeys(browser) {
   }
 }
 
+// The page's own handlers of clicks and mouse buttons, counted from its first script on: a
+// click or touch that ends the play must reach none of them (nor the first page's start
+// button, which the page shows again under the pointer).
+function countPageClicks() {
+  window.__pageClicks = 0;
+  for (const type of ['click', 'mousedown', 'mouseup', 'contextmenu']) {
+    document.addEventListener(type, () => { window.__pageClicks++; });
+  }
+}
+
+const middleOf = (r, dsf) => [(r.left + r.width / 2) / dsf, (r.top + r.height / 2) / dsf];
+
+// Over the well the play ends as anywhere else: a mouse movement, a click, and on a phone a
+// tap; no part of the click or the tap reaches the page.
+async function checkWellInput(browser) {
+  const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
+  try {
+    await page.evaluateOnNewDocument(countPageClicks);
+    let layout = await openPlay(page, '?autostart');
+    let [x, y] = middleOf(layout.wellInside, 1);
+    // The pointer arrives (no movement yet, so no report), then moves: the first report.
+    await page.mouse.move(x, y);
+    await page.mouse.move(x + 3, y);
+    await sleep(300);
+    await report.check('desktop: the first mouse report over the well does not end the play',
+      () => page.evaluate(() => window.pomuran.playing()));
+    await page.mouse.move(x + 6, y);
+    await report.check('desktop: a mouse movement over the well ends the play', async () => {
+      await page.waitForFunction(() => !window.pomuran.playing(), { timeout: 5000 }).catch(() => {});
+      return !(await page.evaluate(() => window.pomuran.playing()));
+    });
+
+    layout = await openPlay(page, '?autostart');
+    [x, y] = middleOf(layout.wellInside, 1);
+    await page.evaluate(() => { window.__pageClicks = 0; });
+    await page.mouse.click(x, y);
+    await report.check('desktop: a click on the well ends the play, and no part of the click reaches the page', async () => {
+      await page.waitForFunction(() => !window.pomuran.playing(), { timeout: 5000 }).catch(() => {});
+      await sleep(300);
+      const state = await page.evaluate(() => ({ playing: window.pomuran.playing(), clicks: window.__pageClicks }));
+      return { ok: !state.playing && state.clicks === 0, detail: `playing() ${state.playing}, page saw ${state.clicks} events` };
+    });
+    await sleep(1000);
+    await page.click('#start');
+    await report.check('desktop: a second later the first page takes clicks again (its start button starts the play)', async () => {
+      await page.waitForFunction(() => window.pomuran.playing(), { timeout: 5000 }).catch(() => {});
+      return page.evaluate(() => window.pomuran.playing());
+    });
+  } finally {
+    await context.close();
+  }
+}
+
+// A phone held upright (390 x 844 at 300 %): the first page says a tap ends the play; the
+// bars are stacked above the well, every one shown holds its whole text and none overlaps
+// another; a tap on the well ends the play and its click reaches nothing.
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+async function checkPhone(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  try {
+    await page.setViewport(PHONE);
+    await page.evaluateOnNewDocument(countPageClicks);
+    await openSettings(page);
+    await setSetting(page, 'ImiHyoji', true);
+    await setSetting(page, 'BallSpeed', 1);
+    await saveSettings();
+    await page.goto(pageUrl('index.html'), { waitUntil: 'load' });
+    await pageReady(page);
+    await report.check('phone: the first page says that a tap ends the play', async () => {
+      const text = await page.$eval('#home', (el) => el.textContent);
+      await shot(page, 'phone-first-page.png');
+      return { ok: text.includes('タップ') && !text.includes('マウスを動かすと'), detail: JSON.stringify(text.slice(0, 80)) };
+    });
+
+    const layout = await openPlay(page, '?autostart');
+    await report.check('phone: the bars are stacked in a panel above the well', () => ({
+      ok: layout.stackedBars && layout.barPanel.top + layout.barPanel.height <= layout.wellInside.top,
+      detail: `panel ${rect(layout.barPanel)}, well ${rect(layout.wellInside)}` }));
+    // With meanings shown from the start and the fastest fall, several rows' bars are up
+    // within seconds; each sample is checked, and one with the most bars is kept as a shot.
+    let most = { bars: [], img: null };
+    const faults = [];
+    for (let sample = 0; sample < 12; sample++) {
+      await sleep(1500);
+      const bars = await page.evaluate(() => window.pomuran.shownBars());
+      const img = await shot(page, null);
+      for (const [i, a] of bars.entries()) {
+        if (a.textHeight > a.height) faults.push(`a ${a.kind} bar ${rect(a)} cuts its text (needs ${a.textHeight})`);
+        // Nothing of the text is cut at the bar's foot: its last rows are the bar's own colour.
+        const colour = a.kind === 'meaning' ? [128, 0, 128] : [0, 128, 0];
+        const foot = { left: a.left, top: a.top + a.height - 2, width: a.width, height: 2 };
+        if (colourShare(img, foot, colour, 24) < 0.98) faults.push(`ink at the foot of the ${a.kind} bar ${rect(a)}`);
+        for (const b of bars.slice(i + 1)) {
+          const apart = a.left + a.width <= b.left || b.left + b.width <= a.left || a.top + a.height <= b.top ||
+            b.top + b.height <= a.top;
+          if (!apart) faults.push(`the bars ${rect(a)} and ${rect(b)} overlap`);
+        }
+      }
+      if (bars.length > most.bars.length) most = { bars, img };
+    }
+    if (most.img) {
+      const { width, height, rgba } = most.img;
+      const at = (x, y) => { const i = (y * width + x) * 4; return [rgba[i], rgba[i + 1], rgba[i + 2]]; };
+      fs.writeFileSync(path.join(OUT, 'phone-bars.png'), encodePng(width, height, at));
+    }
+    const meanings = most.bars.filter((b) => b.kind === 'meaning').length;
+    await report.check(`phone: every shown meaning is drawn whole and no bar overlaps another (up to ${most.bars.length} bars, ${meanings} meanings)`,
+      () => ({ ok: faults.length === 0 && meanings >= 2, detail: faults.slice(0, 4).join('; ') || 'phone-bars.png' }));
+
+    const [x, y] = middleOf(layout.wellInside, PHONE.deviceScaleFactor);
+    await page.evaluate(() => { window.__pageClicks = 0; });
+    await page.touchscreen.tap(x, y);
+    await report.check('phone: a tap on the well ends the play, and its click reaches nothing', async () => {
+      await page.waitForFunction(() => !window.pomuran.playing(), { timeout: 5000 }).catch(() => {});
+      await sleep(800);
+      const state = await page.evaluate(() => ({ playing: window.pomuran.playing(), clicks: window.__pageClicks }));
+      await shot(page, 'phone-after-tap.png');
+      return { ok: !state.playing && state.clicks === 0, detail: `playing() ${state.playing}, page saw ${state.clicks} events` };
+    });
+  } finally {
+    await context.close();
+  }
+}
+
 // Runs `visit` with the page offline. The page's offline mode does not reach its service
 // worker's own fetches, so the server is stopped as well: nothing of the site can come from
 // the network. It starts again on the same port (the same origin, with its storage) for the
@@ -527,6 +653,26 @@ async function playedPictureShares(page, name, left, right) {
     colourShare(img, { left: WIDTH - 200, top: 0, width: 200, height: 80 }, right, 6)];
 }
 
+// Opens the play up to five times (the background is drawn at random among the built-in
+// pictures and the user's) until both top corners show the halves' colours, each over at
+// least `share` of its corner; answers a check's result. Screenshots are `${name}-N.png`.
+async function halvesShown(page, name, left, right, share) {
+  let detail = '';
+  for (let attempt = 1; attempt <= 5; attempt++) {
+    const [l, r] = await playedPictureShares(page, `${name}-${attempt}.png`, left, right);
+    detail += `attempt ${attempt}: left half ${Math.round(l * 100)}% ${rgb(left)}, right half ${Math.round(r * 100)}% ${rgb(right)}\n`;
+    if (l >= share && r >= share) return { ok: true, detail: detail.trim() };
+  }
+  return { ok: false, detail: detail.trim() };
+}
+
+// Gives `files` as the user's pictures on the settings page, with 別の背景画を追加する on.
+async function addUserPictures(page, files) {
+  await upload(page, 'pictures', files);
+  await setSetting(page, 'Add', true);
+  await saveSettings();
+}
+
 // A user's PNG given on the settings page shows as the background: a picture of two halves,
 // its left half in one colour and its right half in another, stretched to the screen. The
 // picture is drawn at random among the built-in two and the user's, so several copies are
@@ -543,19 +689,42 @@ async function checkUserPicture(browser) {
   const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
   try {
     await openSettings(page);
-    await upload(page, 'pictures', files);
-    await setSetting(page, 'Add', true);
-    await saveSettings();
-    await report.check("a user's PNG shows as the background, stretched to the screen", async () => {
-      let detail = '';
-      for (let attempt = 1; attempt <= 5; attempt++) {
-        const [l, r] = await playedPictureShares(page, `user-picture-shown-${attempt}.png`, left, right);
-        detail += `attempt ${attempt}: left half ${Math.round(l * 100)}% ${rgb(left)}, right half ${Math.round(r * 100)}% ${rgb(right)}\n`;
-        if (l >= 0.95 && r >= 0.95) return { ok: true, detail: detail.trim() };
-      }
-      return { ok: false, detail: detail.trim() };
-    });
+    await addUserPictures(page, files);
+    await report.check("a user's PNG shows as the background, stretched to the screen",
+      () => halvesShown(page, 'user-picture-shown', left, right, 0.95));
     await checkPictureRemoval(page, files.length, left, right);
+  } finally {
+    await context.close();
+  }
+}
+
+// A phone's photo taken upright is stored on its side with EXIF orientation 6: the fixture
+// holds a picture of two halves (left and right colours as in checkUserPicture) turned a
+// quarter left, 240 x 320, tagged 6 (made with PIL: Image.transpose(ROTATE_90), saved with
+// exif[0x0112] = 6). Picked on the settings page it shows upright in the play: left half on
+// the left. Shown as stored, both top corners would hold the right half's colour.
+async function checkUprightPhoto(browser) {
+  const left = [30, 200, 110], right = [220, 60, 170];
+  const files = [];
+  for (let i = 0; i < 6; i++) {
+    const f = path.join(OUT, `input-phone-photo-${i}.jpg`);
+    fs.copyFileSync(PHONE_PHOTO_FIXTURE, f);
+    files.push(f);
+  }
+  const damaged = path.join(OUT, 'input-damaged.jpg'), text = path.join(OUT, 'input-notes.png');
+  fs.writeFileSync(damaged, fs.readFileSync(PHONE_PHOTO_FIXTURE).subarray(0, 300));
+  fs.writeFileSync(text, 'not a picture');
+  const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
+  try {
+    await openSettings(page);
+    await report.check('a picture that cannot be shown is refused with its reason in Japanese', async () => {
+      const cut = await pick(page, 'pictures', [damaged]), kind = await pick(page, 'pictures', [text]);
+      return { ok: cut.includes('input-damaged.jpg') && cut.includes('壊れて') && kind.includes('形式'),
+        detail: `damaged: ${cut}\nnot a picture: ${kind}` };
+    });
+    await addUserPictures(page, files);
+    await report.check('a phone photo stored on its side with EXIF orientation 6 shows upright in the play',
+      () => halvesShown(page, 'phone-photo-shown', left, right, 0.9));
   } finally {
     await context.close();
   }
@@ -838,9 +1007,12 @@ async function main() {
       ['play at 1024 x 768', async () => (await checkPlay(browser, 1)).backgroundSpread],
       ['play at 200 %', () => checkPlay(browser, 2)],
       ['keys', () => checkKeys(browser)],
+      ['well input', () => checkWellInput(browser)],
+      ['phone', () => checkPhone(browser)],
       ['sound and offline', () => checkSoundAndOffline(browser)],
       ['added idioms', () => checkAddedIdioms(browser)],
       ['user picture', () => checkUserPicture(browser)],
+      ['upright photo', () => checkUprightPhoto(browser)],
       ['music', () => checkMusic(browser)],
     ];
     let pictureSpread = null;
