@@ -11,7 +11,7 @@
 #   - with no argument it covers the screen with a window of its own, which a key or a mouse
 #     movement ends;
 #   - the play rests while its window is unmapped: no CPU (at most 2 ticks in 3 s), and it
-#     draws again when the window is mapped;
+#     draws again when the window is mapped; a window that grows gets a new play at its size;
 #   - with "Xft.dpi: 192" in the X resources the well's cells are 100 pixels (the frame at
 #     the 200 % geometry, balls 100 pixels apart);
 #   - a window id that names no window, or an unknown argument, ends it at once with a
@@ -84,6 +84,14 @@ kill -USR2 "$E2E_TEST_WINDOW_PID"
 sleep 2
 e2e_screenshot window-back.png
 e2e_check "mapped again: the well is drawn" e2e_well_at window-back.png 300 200
+
+# The window grows: a new play at its new size.
+xdotool windowsize "$E2E_TEST_WINDOW" 600 450
+sleep 3
+e2e_screenshot window-resized.png
+e2e_geometry 600 450
+e2e_check "resized: the well at the new size's geometry" e2e_well_at window-resized.png 300 200
+e2e_check "resized: the hack plays on" e2e_running "$pid"
 kill -TERM "$pid"
 e2e_check "-window-id: SIGTERM ends it" e2e_wait_exit "$pid" 5
 kill "$E2E_TEST_WINDOW_PID"
