@@ -1,5 +1,5 @@
-// The free functions of the contract for the Linux program (platform/backend.h, part 7, and
-// the special folders of platform/system/files.h): paths are the POSIX desktop's own, with
+// The free functions of the contract for the Linux program (platform/backend.h) and
+// the special folders of platform/system/files.h: paths are the POSIX desktop's own, with
 // '/'; there is no application window or input method to hide, and no Windows folder.
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
-// Work off the user-interface thread on the Linux desktop (platform/backend.h, part 11): the
-// POSIX worker thread, and the system's memory room for a picture's decoding.
+// Work off the user-interface thread on the Linux desktop (platform/system/worker_thread.h,
+// memory_room.h): the POSIX worker thread and the system's memory room for a picture.
 #include "platform/posix/memory_room_posix.h"
 #include "platform/posix/worker_thread_posix.h"
 #include "platform/system/memory_room.h"
