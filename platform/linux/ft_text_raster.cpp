@@ -57,6 +57,7 @@ class FreeTypeTextRaster : public TextRaster {
     for (auto& entry : files_)
       if (entry.second->face) FT_Done_Face(entry.second->face);
     if (library_) FT_Done_FreeType(library_);
+    FcFini();
   }
 
   TextImage Rasterize(Size box, const std::u16string& text, const Font& font, TextAlign align,

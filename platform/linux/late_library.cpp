@@ -20,7 +20,7 @@ bool Library::Open() {
     handle_ = dlopen(name, RTLD_NOW | RTLD_LOCAL);
     if (handle_) return true;
   }
-  std::fprintf(stderr, "pomuran-saver: %s cannot be loaded (%s); that sound stays off\n", *names_.begin(), dlerror());
+  std::fprintf(stderr, "pomuran-saver: %s cannot be loaded (%s); that sound stays off\n", names_.front(), dlerror());
   return false;
 }
 

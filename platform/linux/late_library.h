@@ -5,7 +5,7 @@
 // off instead of failing later.
 #pragma once
 #include <initializer_list>
-#include <string>
+#include <vector>
 
 namespace platform::late {
 
@@ -29,7 +29,7 @@ class Library {
   }
 
  private:
-  std::initializer_list<const char*> names_;
+  std::vector<const char*> names_;  // the list itself ends with the constructor's call
   void* handle_ = nullptr;
   bool tried_ = false;
 };
