@@ -9,6 +9,7 @@
 #include "platform/forms/message_box.h"
 #include "platform/pictures/picture.h"
 #include "store/folders.h"
+#include "platform/text/text.h"
 #include "store/settings_file.h"
 
 using namespace platform;
@@ -71,6 +72,9 @@ bool UnreadablePicture(const std::u16string& path, Bitmap& picture, Size fit, Pi
   return FileExists(path) && !LoadPictureFile(path, picture, PixelLayout::kFourBytes, fit, &why);
 }
 
+// The rest of the line for a picture whose path the settings file cannot hold.
+const char16_t kUnspellablePath[] = u" は設定ファイルに書けない文字を名前に含むため、一覧に加えませんでした";
+
 // One line of a message about a refused file: its path and why it is refused.
 std::u16string RefusedLine(const std::u16string& path, PictureRefusal why, const char16_t* outcome) {
   return path + u" は" + RefusalInWords(why) + u"ため、" + outcome;
@@ -91,6 +95,12 @@ void TPictureSelectForm::BtnSanshoClick() {
   for (const std::u16string& path : paths) {
     Bitmap picture;
     PictureRefusal why;
+    // A path the settings file's code page cannot spell could not be stored as itself: the
+    // screen would never find the picture.
+    if (!platform::ToAnsiExactly(path)) {
+      refused += (refused.empty() ? u"" : u"\r\n") + path + kUnspellablePath;
+      continue;
+    }
     if (UnreadablePicture(path, picture, PreviewFit(), why)) {
       refused += (refused.empty() ? u"" : u"\r\n") + RefusedLine(path, why, u"一覧に加えませんでした");
       continue;

@@ -186,6 +186,8 @@ class Desktop {
   // path delimiter.
   virtual std::u16string ProgramFolder() = 0;
   // The user's own data folder (settings, added idioms), without a trailing delimiter.
+  // Empty when the system names no folder for it (a broken profile without a documents
+  // folder): then the user has no files, rather than files in the root of a drive.
   virtual std::u16string UserDataFolder() = 0;
   // Every monitor, the primary first; never empty.
   virtual std::vector<MonitorInfo> Monitors() = 0;

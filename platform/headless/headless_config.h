@@ -19,10 +19,10 @@ struct HeadlessConfig {
   int screenDpi = 96;  // of the primary monitor
   // Monitors beside the primary (which is always at (0, 0), screenWidth x screenHeight).
   std::vector<platform::MonitorInfo> otherMonitors;
+  // The running program's file: in use while it runs, so it cannot be deleted.
   std::u16string executablePath = u"/tmp/pomuran-headless/ぽむらんセーバー.scr";
   std::u16string documentsFolder = u"/tmp/pomuran-headless/documents";
   std::u16string windowsFolder = u"/tmp/pomuran-headless/windows";
-  std::u16string temporaryFolder = u"/tmp/pomuran-headless/temp";
   std::vector<std::u16string> installedFonts = {u"ＭＳ Ｐ明朝", u"ＭＳ Ｐゴシック", u"ＭＳ 明朝", u"ＭＳ ゴシック",
                                                 u"Arial", u"Tahoma"};
   // Windows of other programs that exist, by handle (the preview's host window).

@@ -103,19 +103,23 @@ TEST_F(PictureDialogTest, SelectingPreviewsAndDeletingClearsThePreview) {
 }
 
 // Each refused file is named with its reason: not a kind that is read, damaged, or more than
-// this machine's memory can hold (a progressive photo, with the room made small here).
+// this machine's memory can hold (a progressive photo, with the room made small here), or a
+// name the settings file cannot hold.
 TEST_F(PictureDialogTest, ChosenFilesThatAreNoPictureAreReportedWithTheirReasonAndLeftOut) {
   const std::u16string good = root_ + u"\\good.bmp", text = root_ + u"\\notes.jpg", cut = root_ + u"\\cut.bmp",
                        huge = root_ + u"\\huge.jpg";
+  // A picture whose path code page 932 cannot spell: the settings file could not name it.
+  const std::u16string unspellable = root_ + u"\\Beyoncé.bmp";
   MakeFile(good, RedBmp(4, 4));
   MakeFile(text, "not a picture");
   MakeFile(cut, RedBmp(4, 4).substr(0, 60));
+  MakeFile(unspellable, RedBmp(4, 4));
   MakeFile(huge, picture_test::EncodeJpeg(
                      1024, 1024, 1, JCS_GRAYSCALE, [](jpeg_compress_struct& info) { jpeg_simple_progression(&info); },
                      [](unsigned y, unsigned char* row) { std::fill(row, row + 1024, static_cast<unsigned char>(y)); }));
   platform::headless::Config().memoryRoomBytes = 8u << 20;
   OpenModal([&] {
-    Fakes().pictureAnswers.push_back(std::vector<std::u16string>{text, good, cut, huge, good});
+    Fakes().pictureAnswers.push_back(std::vector<std::u16string>{text, good, cut, huge, unspellable, good});
     P().BtnSansho->UserClick();
   });
   EXPECT_EQ(P().ListBox1->Items(), (std::vector<std::u16string>{good, good}));
@@ -123,7 +127,8 @@ TEST_F(PictureDialogTest, ChosenFilesThatAreNoPictureAreReportedWithTheirReasonA
             std::vector<std::u16string>{
                 text + u" はこのプログラムが読める形式の画像ではないため、一覧に加えませんでした\r\n" + cut +
                 u" は壊れていて、画像として読み込めないため、一覧に加えませんでした\r\n" + huge +
-                u" は大きすぎて、このコンピューターのメモリーでは表示できないため、一覧に加えませんでした"});
+                u" は大きすぎて、このコンピューターのメモリーでは表示できないため、一覧に加えませんでした\r\n" + unspellable +
+                u" は設定ファイルに書けない文字を名前に含むため、一覧に加えませんでした"});
   EXPECT_EQ(Ini(u"Picture", u"Count"), u"2");
   EXPECT_EQ(Ini(u"Picture", u"2"), good);
   EXPECT_EQ(Ini(u"Picture", u"3"), good);
