@@ -10,10 +10,11 @@ std::string UserDataFolder(const std::string& xdgConfigHome, const std::string& 
   std::string config;
   if (!xdgConfigHome.empty() && xdgConfigHome[0] == '/') {
     config = xdgConfigHome;
-  } else if (!home.empty()) {
+  } else if (!home.empty() && home[0] == '/') {
     config = home + "/.config";
   } else {
-    config = ".config";
+    // No folder named for the user: no files, rather than files in the current folder.
+    return "";
   }
   while (config.size() > 1 && config.back() == '/') config.pop_back();
   return config + "/pomuran-saver";

@@ -11,8 +11,8 @@ namespace platform::xdg {
 constexpr const char* kSharedDataFolder = "/usr/share/pomuran-saver/";
 
 // "$XDG_CONFIG_HOME/pomuran-saver", or "$HOME/.config/pomuran-saver" when the variable is
-// empty or not an absolute path (which the XDG specification says to ignore). Without a
-// home either, the folder of the current directory.
+// empty or not an absolute path (which the XDG base directories rule out). Without a
+// home either (an absolute one), empty: the user then has no files.
 std::string UserDataFolder(const std::string& xdgConfigHome, const std::string& home);
 
 // The running program's folder (ending in '/') when PomuranScrData/ lies beside it, as in

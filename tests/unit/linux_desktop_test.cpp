@@ -17,9 +17,11 @@ TEST(LinuxDesktop, UserFolderFollowsXdgConfigHome) {
       {"/home/hana/.cfg", "/home/hana", "/home/hana/.cfg/pomuran-saver"},
       {"/home/hana/.cfg/", "/home/hana", "/home/hana/.cfg/pomuran-saver"},
       {"", "/home/hana", "/home/hana/.config/pomuran-saver"},
-      // A relative XDG_CONFIG_HOME is to be ignored (XDG base directory specification).
+      // A relative XDG_CONFIG_HOME is to be ignored, as the XDG base directories say.
       {"cfg", "/home/hana", "/home/hana/.config/pomuran-saver"},
-      {"", "", ".config/pomuran-saver"},
+      // No folder named for the user: no files rather than files in the current folder.
+      {"", "", ""},
+      {"cfg", "home", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(UserDataFolder(c.config, c.home), c.folder) << c.config;
 }
