@@ -6,6 +6,7 @@
 // screen covers its other monitors. A window whose size changes gets a new play at its
 // new size.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
