@@ -24,7 +24,7 @@
 #                                 e2e_wait_exit, e2e_bg_status)
 #   e2e_hack_capture_sound <file> from now on the hack's sound goes into the file, raw
 #                                 stereo 32-bit float samples at 44.1 kHz (SDL's disk driver
-#                                 writing into a pipe that a reader appends to the file, so
+#                                 writing into a pipe that one reader appends to the file, so
 #                                 each opening of the device adds to it)
 #   e2e_test_window X Y W H [RRGGBB]  maps a window there, of that colour: E2E_TEST_WINDOW is its id (for
 #                                 -window-id), E2E_TEST_WINDOW_PID its helper's PID (SIGUSR1
@@ -94,8 +94,9 @@ e2e_hack_capture_sound() {
   pipe="$E2E_DIR/.sound-pipe.$RANDOM"
   mkfifo "$pipe"
   : >"$file"
-  # Each opening of the device opens the pipe again; the reader appends every one.
-  (while [ -p "$pipe" ]; do cat "$pipe" >>"$file" 2>/dev/null || break; done) >/dev/null 2>&1 &
+  # The reader holds the pipe open for writing as well (read-write), so it sees no end when
+  # a device closes and every later opening appends to the same file; the clean-up ends it.
+  (exec cat 0<>"$pipe" >>"$file" 2>/dev/null) &
   _E2E_HACK_READERS+=($!)
   export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$pipe"
 }
