@@ -1,5 +1,5 @@
-// Starting another program (Notepad on the added-idiom file) and waiting for it to end
-// without freezing our own windows: the caller alternates WaitForEndOrInput with
+// Starting another program (the text editor on the added-idiom file) and waiting for it to
+// end without freezing our own windows: the caller alternates WaitForEndOrInput with
 // platform::ProcessPendingMessages until HasEnded.
 #pragma once
 #include <memory>
@@ -19,5 +19,15 @@ class ChildProcess {
 // Starts `commandLine` with our own start-up information, the default error mode and no
 // inherited handles. Null when the program could not be started.
 std::unique_ptr<ChildProcess> StartChildProcess(const std::u16string& commandLine);
+
+// Opens the text file at `path` in the user's editor; the process ends when the editor
+// does, as far as the system can tell (a desktop's launcher may hand the file to an editor
+// that runs on, and end at once: a dialog then watches the file, platform/file_watch.h).
+// Windows: Notepad of the Windows folder. Null when no editor could be started.
+std::unique_ptr<ChildProcess> StartTextEditor(const std::u16string& path);
+
+// The command line that starts Notepad of the Windows folder on `path`, both in quotes so
+// that folders with blanks work.
+std::u16string NotepadCommandLine(const std::u16string& path);
 
 }  // namespace platform

@@ -30,3 +30,11 @@ std::unique_ptr<ChildProcess> StartChildProcess(const std::u16string& commandLin
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::unique_ptr<ChildProcess> StartTextEditor(const std::u16string& path) {
+  return StartChildProcess(NotepadCommandLine(path));
+}
+
+}  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/file_watch.h"
 #include "platform/process.h"
 
 namespace platform {
@@ -38,5 +39,16 @@ std::unique_ptr<ChildProcess> StartChildProcess(const std::u16string& commandLin
   CloseHandle(info.hThread);
   return std::make_unique<Win32Process>(info.hProcess);
 }
+
+}  // namespace platform
+
+namespace platform {
+
+std::unique_ptr<ChildProcess> StartTextEditor(const std::u16string& path) {
+  return StartChildProcess(NotepadCommandLine(path));
+}
+
+// Notepad is waited for: the dialog reads the file again when it has ended.
+std::unique_ptr<FileWatch> WatchFile(const std::u16string&, std::function<void()>) { return nullptr; }
 
 }  // namespace platform
