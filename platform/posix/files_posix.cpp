@@ -18,18 +18,20 @@
 
 #include "platform/files.h"
 #include "platform/posix/file_limits.h"
+#include "platform/posix/native_path.h"
 #include "platform/text.h"
 
 namespace platform {
-namespace {
 
-std::string NativePath(const std::u16string& path) {
+std::string posix::NativePath(const std::u16string& path) {
   std::string p = ToUtf8(path);
   for (char& c : p)
     if (c == '\\') c = '/';
   return p;
 }
 
+namespace {
+using posix::NativePath;
 }  // namespace
 
 bool FileExists(const std::u16string& path) {
