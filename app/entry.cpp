@@ -3,7 +3,7 @@
 
 #include "app/preview_form.h"
 #include "dialogs/settings_mode.h"
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "screen/screen_form.h"
 
 namespace {

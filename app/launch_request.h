@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/geometry.h"
+#include "platform/base/geometry.h"
 
 struct LaunchRequest {
   enum class Mode {

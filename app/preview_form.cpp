@@ -1,8 +1,8 @@
 // The preview window and the end of the preview process when its host window is gone.
 #include "app/preview_form.h"
 
-#include "platform/bitmap_scale.h"
-#include "platform/system.h"
+#include "platform/pictures/bitmap_scale.h"
+#include "platform/system/system.h"
 
 namespace {
 platform::FormStyle PreviewStyle(uintptr_t parent) {

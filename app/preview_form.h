@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/form.h"
-#include "platform/form_pictures.h"
+#include "platform/forms/form.h"
+#include "platform/forms/form_pictures.h"
 
 class TPrvForm : public platform::Form {
  public:

@@ -1,7 +1,7 @@
 # Turns the form pictures (assets/forms/*) into one C++ source with their bytes, so both
 # programs carry them inside the executable on every backend.
 # Usage: cmake -DOUTPUT=<file.cpp> -DINPUTS="<a|b|...>" -P embed.cmake
-set(body "// Generated from assets/forms by cmake/embed.cmake. Do not edit.\n#include \"platform/embedded_assets.h\"\n#include <cstring>\n\nnamespace platform {\nnamespace {\n")
+set(body "// Generated from assets/forms by cmake/embed.cmake. Do not edit.\n#include \"platform/forms/embedded_assets.h\"\n#include <cstring>\n\nnamespace platform {\nnamespace {\n")
 string(REPLACE "|" ";" INPUTS "${INPUTS}")
 set(table "")
 set(index 0)

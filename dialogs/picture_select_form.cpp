@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "dialogs/settei_form.h"
-#include "platform/common_dialogs.h"
-#include "platform/files.h"
-#include "platform/message_box.h"
-#include "platform/picture.h"
+#include "platform/controls/common_dialogs.h"
+#include "platform/system/files.h"
+#include "platform/forms/message_box.h"
+#include "platform/pictures/picture.h"
 #include "store/folders.h"
 #include "store/settings_file.h"
 

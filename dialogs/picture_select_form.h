@@ -4,7 +4,7 @@
 // shows this dialog modally; each close writes the whole list to "Settei.ini".
 #pragma once
 
-#include "platform/dialog_form.h"
+#include "platform/controls/dialog_form.h"
 
 class TSetteiForm;
 

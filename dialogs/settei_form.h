@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/dialog_form.h"
-#include "platform/file_watch.h"
+#include "platform/controls/dialog_form.h"
+#include "platform/system/file_watch.h"
 #include "store/settings_file.h"
 
 class TPictureSelectForm;

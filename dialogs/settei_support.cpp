@@ -1,7 +1,7 @@
 // Path display and the MIDI folder check of the settings dialog.
 #include "dialogs/settei_support.h"
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "sound/music_player.h"
 
 std::u16string PathDisplay(const std::u16string& prefix, const std::u16string& path) {

@@ -1,7 +1,7 @@
 // Configuration mode: make both dialogs, show the settings dialog, run until it closes.
 #include "dialogs/settings_mode.h"
 
-#include "platform/application.h"
+#include "platform/forms/application.h"
 
 SettingsDialogs::SettingsDialogs() : PictureSelect(Settei) {
   Settei.PictureSelectForm = &PictureSelect;

@@ -2,8 +2,8 @@
 #include "installer/installation.h"
 
 #include "installer/registration.h"
-#include "platform/files.h"
-#include "platform/paths.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
 
 namespace installer {
 namespace {

@@ -4,8 +4,8 @@
 #include "installer/installation.h"
 #include "installer/uninstall_program.h"
 #include "installer/uninstallation.h"
-#include "platform/files.h"
-#include "platform/removal.h"
+#include "platform/system/files.h"
+#include "platform/system/removal.h"
 
 namespace installer {
 

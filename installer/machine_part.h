@@ -7,7 +7,7 @@
 #pragma once
 #include <string>
 
-#include "platform/elevation.h"
+#include "platform/system/elevation.h"
 
 namespace installer {
 

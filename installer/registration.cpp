@@ -2,8 +2,8 @@
 #include "installer/registration.h"
 
 #include "installer/installation.h"
-#include "platform/files.h"
-#include "platform/registry.h"
+#include "platform/system/files.h"
+#include "platform/system/registry.h"
 
 #ifndef POMU_VERSION
 #define POMU_VERSION "0.0.0"

@@ -1,6 +1,6 @@
 // The installer window's design at a monitor's DPI, through the same scaling as the dialogs.
 #include "installer/setup_form.h"
-#include "platform/dpi_scale.h"
+#include "platform/forms/dpi_scale.h"
 
 namespace installer {
 namespace {

@@ -3,8 +3,8 @@
 
 #include "installer/installation.h"
 #include "installer/machine_part.h"
-#include "platform/files.h"
-#include "platform/message_box.h"
+#include "platform/system/files.h"
+#include "platform/forms/message_box.h"
 
 namespace installer {
 

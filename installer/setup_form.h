@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "installer/setup_window.h"
-#include "platform/colors.h"
-#include "platform/geometry.h"
+#include "platform/base/colors.h"
+#include "platform/base/geometry.h"
 
 namespace installer {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "installer/setup_form.h"
-#include "platform/caption_fit.h"
-#include "platform/dpi_scale.h"
+#include "platform/controls/caption_fit.h"
+#include "platform/forms/dpi_scale.h"
 
 namespace installer {
 namespace {

@@ -3,7 +3,7 @@
 #include "installer/machine_part.h"
 #include "installer/setup_form.h"
 #include "installer/uninstall_program.h"
-#include "platform/application.h"
+#include "platform/forms/application.h"
 
 namespace installer {
 

@@ -5,10 +5,10 @@
 #include "installer/installation.h"
 #include "installer/machine_part.h"
 #include "installer/uninstallation.h"
-#include "platform/files.h"
-#include "platform/message_box.h"
-#include "platform/process.h"
-#include "platform/removal.h"
+#include "platform/system/files.h"
+#include "platform/forms/message_box.h"
+#include "platform/system/process.h"
+#include "platform/system/removal.h"
 
 namespace installer {
 

@@ -3,9 +3,9 @@
 
 #include "installer/installation.h"
 #include "installer/registration.h"
-#include "platform/files.h"
-#include "platform/registry.h"
-#include "platform/removal.h"
+#include "platform/system/files.h"
+#include "platform/system/registry.h"
+#include "platform/system/removal.h"
 
 namespace installer {
 namespace {

@@ -2,7 +2,7 @@
 // (Win32, the headless test backend, a browser). docs/architecture.md shows the layers.
 //
 // The core owns everything a backend would otherwise write again: the forms and their
-// graphic controls, the timers and their scheduler (platform/scheduler.h), the band
+// graphic controls, the timers and their scheduler (platform/timing/scheduler.h), the band
 // compositor that paints a form area band by band, the cache of rasterised captions and
 // their blending, the play model and its view, the stores, the decoders, the files on a
 // POSIX system. A backend only moves pixels, captions, sounds and events across its border.
@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/colors.h"
-#include "platform/geometry.h"
-#include "platform/monitors.h"
-#include "platform/text_image.h"
+#include "platform/pictures/bitmap.h"
+#include "platform/base/colors.h"
+#include "platform/base/geometry.h"
+#include "platform/system/monitors.h"
+#include "platform/text/text_image.h"
 
 namespace platform {
 
@@ -80,7 +80,7 @@ class EventPort {
   // The core's next timer is due at `dueMs` (kNoDeadline: no timer runs). Told at every
   // change, also while the program is inside a loop it does not own (a system message
   // box's): a backend whose events can be handled there wakes itself at that time and
-  // calls RunDueTimers (platform/scheduler.h), so the timers keep running. A backend whose
+  // calls RunDueTimers (platform/timing/scheduler.h), so the timers keep running. A backend whose
   // only waits are WaitForEvents may ignore it.
   virtual void WakeAt(uint64_t dueMs) = 0;
   // Asks every loop that handles events to end: the next WaitForEvents returns false, and

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/form.h"
-#include "platform/monitors.h"
+#include "platform/pictures/bitmap.h"
+#include "platform/forms/form.h"
+#include "platform/system/monitors.h"
 
 class MonitorCovers {
  public:

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/random.h"
+#include "platform/base/random.h"
 #include "screen/play_field.h"
 
 // Something a step did that the screen answers outside the play field.

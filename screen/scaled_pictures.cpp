@@ -1,8 +1,8 @@
 // Form pictures resized for the screen's DPI.
 #include "screen/scaled_pictures.h"
 
-#include "platform/bitmap_scale.h"
-#include "platform/form_pictures.h"
+#include "platform/pictures/bitmap_scale.h"
+#include "platform/forms/form_pictures.h"
 
 using platform::DecodeLargestFormPicture;
 

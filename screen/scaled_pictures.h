@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/bitmap.h"
+#include "platform/pictures/bitmap.h"
 
 // `name` is the 96-DPI picture's name; its double-size twin is preferred, then the picture
 // itself, then a plain rectangle of `fallback` for a program built without pictures.

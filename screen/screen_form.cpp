@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "platform/backend.h"
-#include "platform/embedded_assets.h"
-#include "platform/monitors.h"
-#include "platform/picture.h"
-#include "platform/system.h"
+#include "platform/forms/embedded_assets.h"
+#include "platform/system/monitors.h"
+#include "platform/pictures/picture.h"
+#include "platform/system/system.h"
 #include "store/added_idioms.h"
 #include "store/builtin_idioms.h"
 #include "store/folders.h"

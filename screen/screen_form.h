@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/display_rest.h"
-#include "platform/form.h"
-#include "platform/random.h"
+#include "platform/timing/display_rest.h"
+#include "platform/forms/form.h"
+#include "platform/base/random.h"
 #include "screen/monitor_covers.h"
 #include "screen/play_model.h"
 #include "screen/screen_events.h"

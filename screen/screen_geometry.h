@@ -4,7 +4,7 @@
 // at higher DPI the same layout is drawn larger and the well is as deep as the screen
 // allows in rows of the larger cell.
 #pragma once
-#include "platform/geometry.h"
+#include "platform/base/geometry.h"
 
 constexpr int kLogicalDpi = 96;
 

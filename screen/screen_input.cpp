@@ -1,7 +1,7 @@
 // Input and exit: any key, a click on the background or a mouse movement away from the
 // first reported position ends the screen; the cursor comes back and the music stops on
 // the way out; the system's request to start another screen saver is refused.
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "platform/backend.h"
 #include "screen/screen_form.h"
 

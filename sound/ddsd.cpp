@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "platform/files.h"
-#include "platform/paths.h"
-#include "platform/text.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
+#include "platform/text/text.h"
 
 namespace sound {
 namespace {

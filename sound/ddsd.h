@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/directsound.h"
-#include "platform/message_box.h"
+#include "platform/system/directsound.h"
+#include "platform/forms/message_box.h"
 
 namespace sound {
 

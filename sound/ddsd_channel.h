@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/directsound.h"
+#include "platform/system/directsound.h"
 
 namespace sound {
 

@@ -1,5 +1,5 @@
 // The effect output over the sound component TDDSD (sound/ddsd.h) and so over DirectSound
-// (platform/directsound.h): what the Win32 backend plays effects with, and the headless
+// (platform/system/directsound.h): what the Win32 backend plays effects with, and the headless
 // backend over its recording device. Each opening is a fresh component started the way a
 // form starts one, with every switch off: a failed device step is neither logged, raised
 // nor fatal, only counted by the component and answered here as a failure.
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/directsound.h"
+#include "platform/system/directsound.h"
 
 namespace sound {
 

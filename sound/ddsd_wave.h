@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/directsound.h"
+#include "platform/system/directsound.h"
 #include "sound/wave_file.h"
 
 namespace sound {

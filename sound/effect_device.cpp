@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "platform/form.h"
-#include "platform/system.h"
-#include "platform/timer.h"
+#include "platform/forms/form.h"
+#include "platform/system/system.h"
+#include "platform/timing/timer.h"
 
 namespace sound {
 namespace {

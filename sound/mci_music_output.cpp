@@ -1,8 +1,8 @@
 // The music output over MCI. See sound/mci_music_output.h.
 #include "sound/mci_music_output.h"
 
-#include "platform/mci.h"
-#include "platform/text.h"
+#include "platform/system/mci.h"
+#include "platform/text/text.h"
 
 namespace sound {
 namespace {

@@ -1,4 +1,4 @@
-// The music output over MCI command strings (platform/mci.h): one song open at a time
+// The music output over MCI command strings (platform/system/mci.h): one song open at a time
 // under the alias "FILE". What the Win32 backend plays music with, and the headless
 // backend over its recording MCI device.
 #pragma once

@@ -1,8 +1,8 @@
 // The background music player. See sound/music_player.h.
 #include "sound/music_player.h"
 
-#include "platform/application.h"
-#include "platform/files.h"
+#include "platform/forms/application.h"
+#include "platform/system/files.h"
 
 namespace sound {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/random.h"
+#include "platform/base/random.h"
 
 namespace sound {
 

@@ -1,9 +1,9 @@
 // The screen's sounds on the sound component and the music player.
 #include "sound/screen_sound_component.h"
 
-#include "platform/form.h"
-#include "platform/graphic_controls.h"
-#include "platform/timer.h"
+#include "platform/forms/form.h"
+#include "platform/forms/graphic_controls.h"
+#include "platform/timing/timer.h"
 #include "sound/effect_device.h"
 #include "sound/music_player.h"
 #include "store/settings_file.h"

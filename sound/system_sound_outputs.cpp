@@ -1,11 +1,11 @@
 // The effect and music outputs of the backends that offer DirectSound and MCI: Win32 with
 // the system's devices, and the headless build with its recording fakes behind the same
-// primitives (platform/directsound.h, platform/mci.h). They are defined here, above the
+// primitives (platform/system/directsound.h, platform/system/mci.h). They are defined here, above the
 // platform layer, because both outputs are built on the sound component and command
 // strings of this folder; a backend without those primitives (a browser) defines the two
 // functions itself and leaves this file out of its build.
 #include "platform/backend.h"
-#include "platform/directsound.h"
+#include "platform/system/directsound.h"
 #include "sound/ddsd_effect_output.h"
 #include "sound/mci_music_output.h"
 

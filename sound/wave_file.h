@@ -44,7 +44,7 @@ struct WaveFileContents {
 
 // Reads a WAVE file from memory. On an error `out` holds what was read before it.
 WaveFileError ParseWave(const std::string& file, WaveFileContents* out);
-// Reads a WAVE file from disk (platform/files.h).
+// Reads a WAVE file from disk (platform/system/files.h).
 WaveFileError ReadWaveFile(const std::u16string& path, WaveFileContents* out);
 
 }  // namespace sound

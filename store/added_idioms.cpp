@@ -6,8 +6,8 @@
 #include <new>
 #include <string_view>
 
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/system/files.h"
+#include "platform/text/text.h"
 
 const char16_t kAddedIdiomFileName[] = u"追加問題.txt";
 

@@ -2,8 +2,8 @@
 #include "store/folders.h"
 
 #include "platform/backend.h"
-#include "platform/files.h"
-#include "platform/paths.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
 
 namespace store {
 

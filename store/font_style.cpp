@@ -1,7 +1,7 @@
 // Reading and writing the one-byte font style file.
 #include "store/font_style.h"
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 
 namespace store {
 

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "store/ini_file.h"
 
 namespace store {

@@ -2,7 +2,7 @@
 // reads the file's bytes and works on them as an IniDocument.
 #include "store/ini_file.h"
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 
 namespace store {
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/fonts.h"
-#include "platform/message_box.h"
-#include "platform/text.h"
+#include "platform/system/files.h"
+#include "platform/text/fonts.h"
+#include "platform/forms/message_box.h"
+#include "platform/text/text.h"
 #include "store/folders.h"
 #include "store/font_style.h"
 

@@ -35,9 +35,9 @@
 
 #include <jpeglib.h>
 
-#include "platform/files.h"
-#include "platform/picture.h"
-#include "platform/text.h"
+#include "platform/system/files.h"
+#include "platform/pictures/picture.h"
+#include "platform/text/text.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 
 #include "platform/headless/headless_config.h"
 #include "platform/headless/headless_display.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "screen/screen_form.h"
 #include "tests/golden/frame_hash.h"
 

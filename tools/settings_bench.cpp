@@ -17,8 +17,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/system/files.h"
+#include "platform/text/text.h"
 #include "store/settings_file.h"
 
 namespace {

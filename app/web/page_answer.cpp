@@ -1,7 +1,7 @@
 // The one answer buffer of the page's exported calls (all run on the page's one thread).
 #include "app/web/page_answer.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace app::web {
 namespace {

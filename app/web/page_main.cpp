@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/application.h"
-#include "platform/form.h"
+#include "platform/forms/application.h"
+#include "platform/forms/form.h"
 #include "platform/web/web_host.h"
 #include "screen/screen_form.h"
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/web/page_answer.h"
-#include "platform/files.h"
-#include "platform/fonts.h"
-#include "platform/message_box.h"
-#include "platform/picture.h"
-#include "platform/text.h"
+#include "platform/system/files.h"
+#include "platform/text/fonts.h"
+#include "platform/forms/message_box.h"
+#include "platform/pictures/picture.h"
+#include "platform/text/text.h"
 #include "platform/web/upload_name.h"
 #include "store/added_idioms.h"
 #include "store/folders.h"

@@ -8,9 +8,9 @@
 
 #include "app/entry.h"
 #include "app/win32/launch_request_win32.h"
-#include "platform/command_line.h"
-#include "platform/directsound.h"
-#include "platform/message_box.h"
+#include "platform/system/command_line.h"
+#include "platform/system/directsound.h"
+#include "platform/forms/message_box.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // COM for the sound component starts with the first sound device (a screen without

@@ -7,8 +7,8 @@
 #include <shellapi.h>
 
 #include "installer/setup_form.h"
-#include "platform/application.h"
-#include "platform/dpi_scale.h"
+#include "platform/forms/application.h"
+#include "platform/forms/dpi_scale.h"
 #include "platform/win32/message_filter.h"
 #include "platform/win32/painted_text_report.h"
 #include "platform/win32/win32_helpers.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/common_dialogs.h"
+#include "platform/controls/common_dialogs.h"
 #include "platform/gtk/gtk_fonts.h"
 #include "platform/gtk/gtk_session.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace platform {
 namespace {

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_form.h"
+#include "platform/controls/dialog_form.h"
 #include "platform/gtk/dialog_surface_gtk.h"
 #include "platform/gtk/gtk_fonts.h"
 #include "platform/gtk/gtk_session.h"
-#include "platform/message_box.h"
-#include "platform/text.h"
+#include "platform/forms/message_box.h"
+#include "platform/text/text.h"
 
 namespace platform {
 namespace {

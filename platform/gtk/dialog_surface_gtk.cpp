@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/gtk/gtk_fonts.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace platform::gtk {
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 #include <cairo.h>
 
-#include "platform/dialog_form.h"
+#include "platform/controls/dialog_form.h"
 
 namespace platform::gtk {
 

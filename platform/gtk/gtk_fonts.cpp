@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <set>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace platform::gtk {
 namespace {

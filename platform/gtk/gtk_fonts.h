@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/canvas.h"
+#include "platform/forms/canvas.h"
 
 namespace platform::gtk {
 

@@ -5,8 +5,8 @@
 
 #include <exception>
 
-#include "platform/message_box.h"
-#include "platform/text.h"
+#include "platform/forms/message_box.h"
+#include "platform/text/text.h"
 
 namespace platform::gtk {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <cstdio>
 
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "platform/gtk/gtk_session.h"
-#include "platform/message_box.h"
-#include "platform/text.h"
+#include "platform/forms/message_box.h"
+#include "platform/text/text.h"
 
 namespace platform {
 namespace {

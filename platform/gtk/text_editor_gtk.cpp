@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_watch.h"
+#include "platform/system/file_watch.h"
 #include "platform/gtk/gtk_session.h"
 #include "platform/posix/native_path.h"
-#include "platform/process.h"
+#include "platform/system/process.h"
 
 namespace platform {
 namespace {

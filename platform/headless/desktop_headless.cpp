@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "platform/backend.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/headless/dialog_fakes.h"
 #include "platform/headless/headless_config.h"
 #include "platform/headless/recorder.h"
-#include "platform/monitors.h"
-#include "platform/paths.h"
+#include "platform/system/monitors.h"
+#include "platform/system/paths.h"
 
 namespace platform {
 namespace {

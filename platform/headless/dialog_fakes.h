@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas.h"
-#include "platform/dialog_form.h"
-#include "platform/elevation.h"
+#include "platform/forms/canvas.h"
+#include "platform/controls/dialog_form.h"
+#include "platform/system/elevation.h"
 
 namespace platform::headless {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/directsound.h"
+#include "platform/system/directsound.h"
 
 namespace platform::headless {
 

@@ -1,7 +1,7 @@
 // Elevation in the headless backend: recorded as "RunElevated <program> <parameters>"; what
 // the system and the elevated program do is the test's elevatedRuns answer (by default the
 // system cannot start it).
-#include "platform/elevation.h"
+#include "platform/system/elevation.h"
 #include "platform/headless/dialog_fakes.h"
 #include "platform/headless/recorder.h"
 

@@ -1,6 +1,6 @@
 // What the headless backend adds to the POSIX file code: the special folders, the
 // read-only folders and the free disk space a test configures.
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/headless/headless_config.h"
 #include "platform/posix/file_limits.h"
 

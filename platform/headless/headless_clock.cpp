@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/backend.h"
-#include "platform/scheduler.h"
+#include "platform/timing/scheduler.h"
 
 namespace platform {
 namespace headless {

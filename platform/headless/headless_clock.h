@@ -1,5 +1,5 @@
 // The headless backend's events: a virtual clock that moves only when a test (or the
-// simulator) says so, driving the core's scheduler (platform/scheduler.h), so a test can
+// simulator) says so, driving the core's scheduler (platform/timing/scheduler.h), so a test can
 // run a million ticks without waiting. The message loop's waits jump the clock to the next
 // due timer.
 #pragma once

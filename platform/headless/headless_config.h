@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/monitors.h"
+#include "platform/system/monitors.h"
 
 namespace platform::headless {
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "platform/headless/headless_config.h"
 #include "platform/headless/recorder.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 
 namespace platform {
 namespace headless {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/form.h"
+#include "platform/pictures/bitmap.h"
+#include "platform/forms/form.h"
 #include "platform/headless/headless_clock.h"
 
 namespace platform::headless {

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <sstream>
 
-#include "platform/mci.h"
-#include "platform/message_box.h"
-#include "platform/text.h"
+#include "platform/system/mci.h"
+#include "platform/forms/message_box.h"
+#include "platform/text/text.h"
 
 namespace platform {
 

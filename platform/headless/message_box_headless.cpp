@@ -1,6 +1,6 @@
 // Message boxes of the headless backend: recorded, answered from the test's queue.
 #include "platform/headless/recorder.h"
-#include "platform/message_box.h"
+#include "platform/forms/message_box.h"
 
 namespace platform {
 

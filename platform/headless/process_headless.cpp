@@ -2,7 +2,7 @@
 // "process" runs the test's whileProcessRuns action at its first wait, then ends.
 #include "platform/headless/dialog_fakes.h"
 #include "platform/headless/recorder.h"
-#include "platform/process.h"
+#include "platform/system/process.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_box.h"
+#include "platform/forms/message_box.h"
 
 namespace platform::headless {
 
@@ -22,7 +22,7 @@ struct Recorder {
 Recorder& Recorded();
 void ResetRecorder();
 
-// What HaltProcess throws (platform/message_box.h); tests of direct calls catch it.
+// What HaltProcess throws (platform/forms/message_box.h); tests of direct calls catch it.
 using HaltCalled = ::platform::ProcessHalt;
 
 }  // namespace platform::headless

@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 
 namespace platform::headless {
 

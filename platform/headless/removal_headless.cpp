@@ -6,8 +6,8 @@
 
 #include "platform/headless/headless_config.h"
 #include "platform/headless/recorder.h"
-#include "platform/removal.h"
-#include "platform/text.h"
+#include "platform/system/removal.h"
+#include "platform/text/text.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/canvas.h"
+#include "platform/forms/canvas.h"
 #include "platform/headless/headless_config.h"
 
 namespace platform {

@@ -16,10 +16,10 @@
 #include <string>
 #include <fstream>
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/posix/file_limits.h"
 #include "platform/posix/native_path.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/geometry.h"
+#include "platform/base/geometry.h"
 
 namespace platform::web {
 

@@ -1,6 +1,6 @@
 // Code page 932 conversion for the web build: Emscripten's iconv has no CP932, so the
 // conversion uses our own table, which converts as the headless backend's iconv does.
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "platform/web/cp932_table.h"
 
 namespace platform {

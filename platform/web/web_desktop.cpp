@@ -9,11 +9,11 @@
 #include <cstdint>
 
 #include "platform/backend.h"
-#include "platform/files.h"
-#include "platform/monitors.h"
+#include "platform/system/files.h"
+#include "platform/system/monitors.h"
 #include "platform/posix/file_limits.h"
-#include "platform/system.h"
-#include "platform/text.h"
+#include "platform/system/system.h"
+#include "platform/text/text.h"
 #include "platform/web/web_paths.h"
 
 namespace platform {

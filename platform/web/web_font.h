@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas.h"
+#include "platform/forms/canvas.h"
 
 namespace platform::web {
 

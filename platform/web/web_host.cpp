@@ -2,17 +2,17 @@
 // <canvas id="screen">: finished bands are put into it as they come, and the areas a form
 // asks for are painted when the page paints (at the end of a pass of the timers, else on
 // its next animation frame). A browser cannot block: the
-// core's scheduler (platform/scheduler.h) tells the port when its next timer is due
+// core's scheduler (platform/timing/scheduler.h) tells the port when its next timer is due
 // (WakeAt), the page arms a timeout for that time, and its callback runs the due timers.
 #include <emscripten.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/form.h"
-#include "platform/scheduler.h"
-#include "platform/system.h"
+#include "platform/forms/application.h"
+#include "platform/forms/form.h"
+#include "platform/timing/scheduler.h"
+#include "platform/system/system.h"
 #include "platform/web/repaint_areas.h"
 #include "platform/web/web_host.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/files.h"
-#include "platform/paths.h"
-#include "platform/text.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
+#include "platform/text/text.h"
 
 namespace platform {
 namespace {

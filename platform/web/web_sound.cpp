@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "platform/backend.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace platform {
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/canvas.h"
-#include "platform/text.h"
-#include "platform/text_image.h"
+#include "platform/forms/canvas.h"
+#include "platform/text/text.h"
+#include "platform/text/text_image.h"
 #include "platform/web/web_font.h"
 
 namespace platform {

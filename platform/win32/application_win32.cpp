@@ -1,10 +1,10 @@
 // The application object and desktop services on Win32. The message loop is the core's
-// (platform/message_loop.cpp) over the event port (event_port_win32.cpp).
+// (platform/timing/message_loop.cpp) over the event port (event_port_win32.cpp).
 #include <windows.h>
 #include <imm.h>
 
-#include "platform/application.h"
-#include "platform/system.h"
+#include "platform/forms/application.h"
+#include "platform/system/system.h"
 
 namespace platform {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/common_dialogs.h"
-#include "platform/files.h"
-#include "platform/picture.h"
+#include "platform/controls/common_dialogs.h"
+#include "platform/system/files.h"
+#include "platform/pictures/picture.h"
 #include "platform/win32/com_late.h"
 #include "platform/win32/dib_info.h"
 #include "platform/win32/late_bound.h"

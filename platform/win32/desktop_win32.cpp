@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include "platform/backend.h"
-#include "platform/files.h"
-#include "platform/paths.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
 #include "platform/win32/monitors_win32.h"
 #include "platform/win32/shell_win32.h"
 

@@ -13,8 +13,8 @@
 #include <set>
 #include <string>
 
-#include "platform/application.h"
-#include "platform/dialog_form.h"
+#include "platform/forms/application.h"
+#include "platform/controls/dialog_form.h"
 #include "platform/win32/message_filter.h"
 #include "platform/win32/dib_info.h"
 #include "platform/win32/coloured_check_box.h"

@@ -6,7 +6,7 @@
 #include <dsound.h>
 #include <mmdeviceapi.h>
 
-#include "platform/directsound.h"
+#include "platform/system/directsound.h"
 #include "platform/win32/com_late.h"
 
 namespace platform {

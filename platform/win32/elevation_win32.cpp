@@ -5,7 +5,7 @@
 #include <objbase.h>
 #include <shellapi.h>
 
-#include "platform/elevation.h"
+#include "platform/system/elevation.h"
 #include "platform/win32/com_late.h"
 #include "platform/win32/late_bound.h"
 #include "platform/win32/win32_helpers.h"

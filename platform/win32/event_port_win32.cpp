@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/scheduler.h"
+#include "platform/timing/scheduler.h"
 #include "platform/win32/invalidation_batch.h"
 #include "platform/win32/message_filter.h"
 

@@ -1,6 +1,6 @@
 // Forms on Win32: one window per form. Only the areas that changed are repainted: the form
-// composes them band by band (platform/band_compositor.h) and each band is copied to the
-// window with StretchDIBits. The timers are the core's (platform/scheduler.h);
+// composes them band by band (platform/forms/band_compositor.h) and each band is copied to the
+// window with StretchDIBits. The timers are the core's (platform/timing/scheduler.h);
 // event_port_win32.cpp wakes them.
 #include <windows.h>
 #include <imm.h>
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
 #include "platform/win32/dib_info.h"
 #include "platform/win32/invalidation_batch.h"
 #include "platform/win32/win32_helpers.h"

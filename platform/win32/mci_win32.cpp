@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/mci.h"
+#include "platform/system/mci.h"
 #include "platform/win32/late_bound.h"
 
 namespace platform {

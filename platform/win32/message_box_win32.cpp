@@ -1,8 +1,8 @@
 // Message boxes on Windows, owned by the active window so they stay in front of it.
 #include <windows.h>
 
-#include "platform/application.h"
-#include "platform/message_box.h"
+#include "platform/forms/application.h"
+#include "platform/forms/message_box.h"
 #include "platform/win32/win32_helpers.h"
 
 namespace platform {

@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/monitors.h"
+#include "platform/system/monitors.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/file_watch.h"
-#include "platform/process.h"
+#include "platform/system/file_watch.h"
+#include "platform/system/process.h"
 
 namespace platform {
 namespace {

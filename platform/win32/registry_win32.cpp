@@ -2,7 +2,7 @@
 // own architecture, the view that Windows' list of installed programs also reads for it.
 #include <windows.h>
 
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 #include "platform/win32/win32_helpers.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 // installer's elevated copy runs with).
 #include <windows.h>
 
-#include "platform/removal.h"
+#include "platform/system/removal.h"
 #include "platform/win32/win32_helpers.h"
 
 namespace platform {

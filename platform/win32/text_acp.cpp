@@ -1,7 +1,7 @@
 // System ANSI code page conversion on Windows (CP_ACP: 932 on a Japanese system).
 #include <windows.h>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace platform {
 

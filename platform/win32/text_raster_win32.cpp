@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/canvas.h"
+#include "platform/forms/canvas.h"
 
 #include "platform/win32/dib_info.h"
 #include "platform/win32/win32_helpers.h"

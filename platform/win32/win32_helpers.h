@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/canvas.h"
-#include "platform/colors.h"
+#include "platform/forms/canvas.h"
+#include "platform/base/colors.h"
 
 namespace platform {
 

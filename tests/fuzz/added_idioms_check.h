@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "store/added_idioms.h"
 
 namespace fuzzing {

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "picture_check.h"
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

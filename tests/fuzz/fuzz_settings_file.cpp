@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "store/font_style.h"
 #include "store/settings_file.h"
 

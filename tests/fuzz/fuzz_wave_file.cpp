@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/headless/directsound_fake.h"
 #include "sound/ddsd.h"
 #include "sound/wave_file.h"

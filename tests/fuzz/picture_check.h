@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "fuzz_support.h"
-#include "platform/bitmap.h"
-#include "platform/picture_reduce.h"
+#include "platform/pictures/bitmap.h"
+#include "platform/pictures/picture_reduce.h"
 
 namespace fuzzing {
 

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/files.h"
-#include "platform/random.h"
-#include "platform/text.h"
+#include "platform/system/files.h"
+#include "platform/base/random.h"
+#include "platform/text/text.h"
 #include "store/builtin_idioms.h"
 
 namespace {

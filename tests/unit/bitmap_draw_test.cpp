@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/colors.h"
+#include "platform/pictures/bitmap.h"
+#include "platform/base/colors.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // the same picture back at its own size.
 #include <gtest/gtest.h>
 
-#include "platform/bitmap.h"
-#include "platform/bitmap_scale.h"
+#include "platform/pictures/bitmap.h"
+#include "platform/pictures/bitmap_scale.h"
 
 namespace {
 

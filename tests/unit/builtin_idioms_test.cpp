@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "store/builtin_idioms.h"
 
 namespace {

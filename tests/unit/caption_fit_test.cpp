@@ -7,9 +7,9 @@
 #include "dialog_test_support.h"
 #include "dialogs/settings_mode.h"
 #include "installer/setup_form.h"
-#include "platform/caption_fit.h"
-#include "platform/dialog_form.h"
-#include "platform/dpi_scale.h"
+#include "platform/controls/caption_fit.h"
+#include "platform/controls/dialog_form.h"
+#include "platform/forms/dpi_scale.h"
 
 using platform::Rect;
 using platform::Size;

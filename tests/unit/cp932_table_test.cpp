@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "platform/web/cp932_table.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include "platform/application.h"
-#include "platform/form.h"
+#include "platform/forms/application.h"
+#include "platform/forms/form.h"
 #include "platform/headless/headless_display.h"
 #include "sound_test_support.h"
 

@@ -7,11 +7,11 @@
 
 #include <algorithm>
 
-#include "platform/form.h"
-#include "platform/graphic_controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/graphic_controls.h"
 #include "platform/headless/mci_fake.h"
-#include "platform/random.h"
-#include "platform/timer.h"
+#include "platform/base/random.h"
+#include "platform/timing/timer.h"
 #include "sound_test_support.h"
 #include "store/settings_file.h"
 

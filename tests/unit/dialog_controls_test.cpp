@@ -3,10 +3,10 @@
 // sequence of modeless and modal dialogs, and mouse routing to painted labels.
 #include <gtest/gtest.h>
 
-#include "platform/dialog_form.h"
+#include "platform/controls/dialog_form.h"
 #include "platform/headless/dialog_fakes.h"
 #include "platform/headless/recorder.h"
-#include "platform/message_box.h"
+#include "platform/forms/message_box.h"
 
 using namespace platform;
 

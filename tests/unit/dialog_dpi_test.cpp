@@ -6,7 +6,7 @@
 #include "dialog_test_support.h"
 #include "dialogs/settings_mode.h"
 #include "installer/setup_form.h"
-#include "platform/dpi_scale.h"
+#include "platform/forms/dpi_scale.h"
 
 using dialogtest::DialogTest;
 using platform::Rect;

@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/headless/dialog_fakes.h"
 #include "platform/headless/headless_config.h"
 #include "platform/headless/recorder.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "store/ini_file.h"
 
 namespace dialogtest {

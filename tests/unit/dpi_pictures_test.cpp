@@ -6,9 +6,9 @@
 #include "app/preview_form.h"
 #include "dialog_test_support.h"
 #include "dialogs/settings_mode.h"
-#include "platform/bitmap_scale.h"
-#include "platform/dpi_scale.h"
-#include "platform/form_pictures.h"
+#include "platform/pictures/bitmap_scale.h"
+#include "platform/forms/dpi_scale.h"
+#include "platform/forms/form_pictures.h"
 #include "platform/headless/headless_display.h"
 
 using platform::Bitmap;

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
 #include "platform/headless/headless_display.h"
 #include "sound/screen_sound_component.h"
 #include "sound_test_support.h"

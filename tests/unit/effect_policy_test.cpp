@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/form.h"
+#include "platform/forms/form.h"
 #include "platform/headless/headless_display.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "sound/effect_device.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "platform/headless/headless_config.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/recorder.h"
-#include "platform/message_box.h"
-#include "platform/text.h"
+#include "platform/forms/message_box.h"
+#include "platform/text/text.h"
 
 namespace {
 

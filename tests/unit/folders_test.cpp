@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/headless/headless_config.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "store/folders.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/system/files.h"
+#include "platform/text/text.h"
 #include "store/font_style.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "platform/canvas.h"
-#include "platform/colors.h"
-#include "platform/form.h"
+#include "platform/forms/canvas.h"
+#include "platform/base/colors.h"
+#include "platform/forms/form.h"
 #include "platform/headless/headless_display.h"
 
 namespace {

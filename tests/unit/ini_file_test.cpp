@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/system/files.h"
+#include "platform/text/text.h"
 #include "store/ini_file.h"
 
 using platform::FromUtf8;

@@ -19,13 +19,13 @@
 #include "installer/setup_form.h"
 #include "installer/uninstall_program.h"
 #include "installer/uninstallation.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/headless/dialog_fakes.h"
 #include "platform/headless/headless_config.h"
 #include "platform/headless/recorder.h"
 #include "platform/headless/registry_fake.h"
-#include "platform/registry.h"
-#include "platform/text.h"
+#include "platform/system/registry.h"
+#include "platform/text/text.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/headless/headless_display.h"
 #include "platform/headless/mci_fake.h"
 #include "platform/headless/recorder.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace {
 

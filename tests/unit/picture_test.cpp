@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/colors.h"
-#include "platform/files.h"
-#include "platform/picture.h"
-#include "platform/picture_reduce.h"
-#include "platform/text.h"
+#include "platform/base/colors.h"
+#include "platform/system/files.h"
+#include "platform/pictures/picture.h"
+#include "platform/pictures/picture_reduce.h"
+#include "platform/text/text.h"
 #include "jpeg_test_files.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/headless/headless_config.h"
-#include "platform/message_box.h"
-#include "platform/text.h"
+#include "platform/forms/message_box.h"
+#include "platform/text/text.h"
 #include "store/added_idioms.h"
 #include "store/ini_file.h"
 #include "store/settings_file.h"

@@ -1,7 +1,7 @@
 // The scheduler of the forms' timers on the virtual clock: cadence and ties, starting,
 // stopping and restarting, stalls, handlers that stop other timers or let ticks run nested
 // inside them, timers that go with their form, and the message loop over them.
-#include "platform/scheduler.h"
+#include "platform/timing/scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/application.h"
-#include "platform/form.h"
+#include "platform/forms/application.h"
+#include "platform/forms/form.h"
 #include "platform/headless/headless_clock.h"
 
 namespace {

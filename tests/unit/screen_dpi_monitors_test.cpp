@@ -3,9 +3,9 @@
 // monitor gets a cover showing the current background (or nothing, see-through), and
 // input on a cover ends the screen as input on the primary does.
 #include "screen_test_support.h"
-#include "platform/bitmap_scale.h"
-#include "platform/embedded_assets.h"
-#include "platform/picture.h"
+#include "platform/pictures/bitmap_scale.h"
+#include "platform/forms/embedded_assets.h"
+#include "platform/pictures/picture.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/files.h"
+#include "platform/pictures/bitmap.h"
+#include "platform/system/files.h"
 #include "platform/headless/headless_config.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/recorder.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "screen/screen_form.h"
 
 namespace screen_test {

@@ -3,11 +3,11 @@
 
 #include <cstdlib>
 
-#include "platform/canvas.h"
-#include "platform/files.h"
+#include "platform/forms/canvas.h"
+#include "platform/system/files.h"
 #include "platform/headless/headless_config.h"
-#include "platform/message_box.h"
-#include "platform/text.h"
+#include "platform/forms/message_box.h"
+#include "platform/text/text.h"
 #include "store/settings_file.h"
 
 using namespace store::settings;

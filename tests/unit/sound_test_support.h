@@ -14,7 +14,7 @@
 #include "platform/headless/directsound_fake.h"
 #include "platform/headless/headless_config.h"
 #include "platform/headless/recorder.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "sound/ddsd.h"
 
 namespace soundtest {

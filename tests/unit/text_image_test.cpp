@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/text_image.h"
+#include "platform/text/text_image.h"
 
 using platform::Color;
 using platform::TextImageFromDrawings;

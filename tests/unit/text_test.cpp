@@ -1,7 +1,7 @@
 // Code page and UTF-8 conversions at the file boundary.
 #include <gtest/gtest.h>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 using platform::FromAnsi;
 using platform::FromUtf8;

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/directsound.h"
-#include "platform/form.h"
+#include "platform/system/directsound.h"
+#include "platform/forms/form.h"
 #include "sound/effect_device.h"
 
 namespace {

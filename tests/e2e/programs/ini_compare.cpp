@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/system/files.h"
+#include "platform/text/text.h"
 #include "store/ini_file.h"
 
 using platform::FromAnsi;

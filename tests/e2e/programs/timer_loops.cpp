@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
-#include "platform/application.h"
-#include "platform/form.h"
+#include "platform/forms/application.h"
+#include "platform/forms/form.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "driver_common.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/system/files.h"
+#include "platform/text/text.h"
 #include "sound/wave_file.h"
 
 using sound::WaveFileContents;

@@ -1,0 +1,28 @@
+// The application object: its title, the hidden top-level window that carries the
+// taskbar button, and the message loop with its "process pending messages" call.
+#pragma once
+#include <string>
+
+namespace platform {
+
+void SetApplicationTitle(const std::u16string& title);
+const std::u16string& ApplicationTitle();
+
+// Hides the application's own top-level window, so no taskbar button shows.
+void HideApplicationWindow();
+
+// Turns the input method off for the calling thread, for a program that takes no text
+// there: keys then reach its windows at once, and the system makes no input method window
+// for them (under Wine that cost the screen some 25 ms before its first frame). Must come
+// before the thread's first window.
+void TurnOffInputMethod();
+
+// Runs the message loop until QuitMessageLoop is called; returns its exit code. Between
+// waits for events it runs the timers that are due (platform/timing/scheduler.h).
+int RunMessageLoop();
+void QuitMessageLoop(int exitCode = 0);
+// Lets the messages waiting in the queue be handled now (input, paint, timers), then
+// returns. Handlers that wait for something long call it so input can still end the screen.
+void ProcessPendingMessages();
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+// Loading BMP, JPEG and PNG pictures into a Bitmap, from bytes or from a file. The same
+// code runs on both backends (our own BMP reader, libjpeg-turbo for JPEG, libpng for PNG).
+// Every size in a file header is checked before it is trusted; a broken file gives false,
+// never a crash. Where a layout is asked for, the picture comes in it: uncompressed BMP
+// files and JPEG decode straight into three-byte rows; the rarer kinds (run-length BMP,
+// interlaced PNG) are decoded to four bytes and converted.
+//
+// Where a `fit` size is given, the picture is wanted no larger than it needs to be to
+// cover that size (it is drawn stretched to it): a picture more than twice as large in
+// both directions is reduced as it is decoded, JPEG by libjpeg's scaled decoding (by 2, 4
+// or 8), BMP and PNG by a whole factor as their rows are read (picture_reduce.h). The
+// result is never smaller than `fit`, so nothing drawn from it gets blurrier. Without a
+// fit (the default) the picture comes at its full size.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/pictures/bitmap.h"
+#include "platform/base/geometry.h"
+
+namespace platform {
+
+// The largest side a picture may declare: room for the largest photos cameras make
+// (200 megapixels are 16320 x 12240).
+constexpr int64_t kMaxPictureSide = 32768;
+// The most pixels a decoded picture may hold. A picture reduced for its fit may declare
+// more; one that is decoded whole (no fit, or a kind that cannot be reduced as it is read:
+// run-length BMP, interlaced PNG, arithmetic-coded JPEG) may not. Refused before any pixel
+// memory is taken: a damaged header must not make the program allocate gigabytes.
+constexpr uint64_t kMaxPicturePixels = 64ull * 1024 * 1024;
+
+bool DecodeBmp(std::string_view bytes, Bitmap& out, Size fit = {});
+// A BMP file decoded as it is read: an uncompressed file's rows are read a piece at a
+// time, so only the decoded picture takes memory, not the file's bytes beside it (a
+// full-screen 24-bit file is six megabytes). Run-length encoded files, and files whose
+// headers reach beyond their first bytes, answer kNeedsWholeFile: decode those from their
+// whole bytes with DecodeBmp.
+enum class BmpFileResult { kDecoded, kRefused, kNeedsWholeFile };
+class FileReader;
+BmpFileResult DecodeBmpFile(FileReader& file, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes,
+                            Size fit = {});
+bool DecodeJpeg(std::string_view bytes, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {});
+// JPEG and PNG files are read a piece at a time as the decoder asks for their bytes: a
+// 200-megapixel photo's tens of megabytes are never in memory at once.
+bool DecodeJpegFile(FileReader& file, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {});
+bool DecodePng(std::string_view bytes, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {});
+bool DecodePngFile(FileReader& file, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {});
+// The one entry for picture bytes of unknown kind: picks the decoder by the file's first
+// bytes ("BM", the JPEG start marker or the PNG signature); anything else is refused.
+bool DecodePicture(std::string_view bytes, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {});
+bool LoadPictureFile(const std::u16string& path, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes,
+                     Size fit = {});
+
+}  // namespace platform
