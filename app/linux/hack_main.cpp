@@ -12,12 +12,13 @@
 
 #include "app/hack_launch_syntax.h"
 #include "app/linux/settings_entry.h"
-#include "platform/application.h"
+#include "app/screen_settings_report.h"
+#include "platform/forms/application.h"
 #include "platform/linux/end_signals.h"
 #include "platform/linux/x_display.h"
 #include "platform/linux/x_monitors.h"
 #include "platform/linux/x_windows.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "screen/background_only.h"
 #include "screen/screen_form.h"
 
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
       return 2;
     case HackRequest::Mode::Settings:
       return RunSettingsDialog(argc, argv);
+    case HackRequest::Mode::PrintSettings:
+      return PrintScreenSettings();
     case HackRequest::Mode::Play:
       break;
   }

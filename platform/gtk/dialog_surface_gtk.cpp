@@ -3,6 +3,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/gtk/gtk_fonts.h"
@@ -55,15 +56,23 @@ void DrawText(cairo_t* cr, PangoLayout* layout, int x, int y, Color color) {
   pango_cairo_show_layout(cr, layout);
 }
 
-void PaintLabel(cairo_t* cr, DialogForm& form, const Label& label, const Rect& box) {
+void PaintLabel(cairo_t* cr, DialogForm& form, const Label& label, Rect box) {
+  PangoLayout* layout = Layout(cr, label.Caption(), form.ScaledFont(label), label.WordWrap() ? box.width : 0);
+  // An auto-sized label was measured by the core's text raster; Pango may need a pixel or
+  // two more for the same face, and the caption is not cut for that.
+  if (label.AutoSize()) {
+    int width = 0, height = 0;
+    pango_layout_get_pixel_size(layout, &width, &height);
+    box.width = std::max(box.width, width);
+    box.height = std::max(box.height, height);
+  }
   if (!label.TransparentBackground()) Fill(cr, box, label.BackgroundColor());
   cairo_save(cr);
   cairo_rectangle(cr, box.left, box.top, box.width, box.height);
   cairo_clip(cr);
-  PangoLayout* layout = Layout(cr, label.Caption(), form.ScaledFont(label), label.WordWrap() ? box.width : 0);
   DrawText(cr, layout, box.left, box.top, label.GetFont().color);
-  g_object_unref(layout);
   cairo_restore(cr);
+  g_object_unref(layout);
 }
 
 // The group's face, an etched frame from the middle of its caption down, and the caption

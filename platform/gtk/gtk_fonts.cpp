@@ -6,16 +6,11 @@
 #include <cstdio>
 #include <set>
 
+#include "platform/text/face_fallbacks.h"
 #include "platform/text/text.h"
 
 namespace platform::gtk {
 namespace {
-
-bool Has(const std::u16string& name, std::initializer_list<const char16_t*> parts) {
-  for (const char16_t* part : parts)
-    if (name.find(part) != std::u16string::npos) return true;
-  return false;
-}
 
 // A family name may hold neither the list's comma nor a quote of the CSS string.
 bool UsableFamily(const std::string& family) {
@@ -25,17 +20,15 @@ bool UsableFamily(const std::string& family) {
 }  // namespace
 
 std::string FamilyList(const std::u16string& face) {
-  const bool mincho = Has(face, {u"明朝", u"Mincho", u"mincho", u"Serif", u"serif"});
-  const bool proportional = Has(face, {u"Ｐ", u"MS P", u"ms p"});
-  const char* fixedFace = mincho ? "IPAMincho" : "IPAGothic";
-  const char* spacedFace = mincho ? "IPAPMincho" : "IPAPGothic";
   std::string list;
   const std::string own = ToUtf8(face);
-  if (UsableFamily(own)) list = own + ",";
-  list += proportional ? std::string(spacedFace) + "," + fixedFace : std::string(fixedFace) + "," + spacedFace;
-  list += mincho ? ",Noto Serif CJK JP,TakaoPMincho,TakaoMincho,serif"
-                 : ",Noto Sans CJK JP,TakaoPGothic,TakaoGothic,VL PGothic,VL Gothic,sans-serif";
-  return list;
+  if (UsableFamily(own)) list = own;
+  for (const std::u16string& fallback : FallbackFaces(face)) {
+    const std::string family = ToUtf8(fallback);
+    if (UsableFamily(family)) list += (list.empty() ? "" : ",") + family;
+  }
+  // A face for whatever character the others lack.
+  return list + (IsMinchoFace(face) ? ",serif" : ",sans-serif");
 }
 
 FontDescription DescribeFont(const Font& font) {

@@ -1,7 +1,7 @@
 // The forms' fonts in GTK's terms: a Pango font description, and the CSS a widget's caption
 // is styled with. The design's Windows faces (ＭＳ Ｐゴシック, ＭＳ Ｐ明朝) are not installed on
 // a Linux desktop, and fontconfig does not alias them to a Japanese face, so each face is
-// followed by the installed Japanese faces of its kind.
+// followed by its stand-ins (platform/text/face_fallbacks.h).
 #pragma once
 #include <pango/pango.h>
 
@@ -12,8 +12,7 @@
 
 namespace platform::gtk {
 
-// The face, then the Japanese faces of its kind (Mincho or Gothic, proportional first when
-// it is), as a comma-separated family list Pango and CSS both read.
+// The face, then its stand-ins, as a comma-separated family list Pango and CSS both read.
 std::string FamilyList(const std::u16string& face);
 
 struct FontDescriptionFree {

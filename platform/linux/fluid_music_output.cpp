@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/linux/sdl_mixer.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace platform {
 namespace {

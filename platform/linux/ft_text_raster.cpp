@@ -1,6 +1,6 @@
 // Captions drawn with FreeType from the faces fontconfig finds. A font's face is the named
 // face when it is installed, else the first installed stand-in of the core's table
-// (platform/face_fallbacks.h: the design's Windows faces become IPA, Noto CJK, Takao or VL
+// (platform/text/face_fallbacks.h: the design's Windows faces become IPA, Noto CJK, Takao or VL
 // faces); a character the face lacks is drawn from the stand-ins. Bold and italic come
 // from the face's own bold and italic where it has them, else are made from the outlines
 // (IPA fonts have one weight), as Windows does. IPA faces are drawn unhinted: their hinting
@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/canvas.h"
-#include "platform/face_fallbacks.h"
-#include "platform/text.h"
-#include "platform/text_image.h"
+#include "platform/forms/canvas.h"
+#include "platform/text/face_fallbacks.h"
+#include "platform/text/text.h"
+#include "platform/text/text_image.h"
 
 namespace platform {
 namespace {

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "platform/backend.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/linux/xdg_paths.h"
 #include "platform/posix/file_limits.h"
-#include "platform/system.h"
-#include "platform/text.h"
+#include "platform/system/system.h"
+#include "platform/text/text.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 // of it: it is alone in its object file for that reason.
 #include <cstdio>
 
-#include "platform/message_box.h"
-#include "platform/text.h"
+#include "platform/forms/message_box.h"
+#include "platform/text/text.h"
 
 namespace platform {
 

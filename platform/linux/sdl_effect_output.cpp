@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/linux/sdl_mixer.h"
 
 namespace platform {

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "platform/backend.h"
-#include "platform/form.h"
+#include "platform/forms/form.h"
 #include "platform/linux/end_signals.h"
 #include "platform/linux/x_display.h"
 #include "platform/linux/x_windows.h"

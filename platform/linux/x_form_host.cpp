@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/form.h"
+#include "platform/forms/form.h"
 #include "platform/linux/x_display.h"
 #include "platform/linux/x_errors.h"
 #include "platform/linux/x_keys.h"

@@ -4,7 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
 
 namespace platform::x11 {
 

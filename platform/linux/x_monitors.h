@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/linux/x_display.h"
-#include "platform/monitors.h"
+#include "platform/system/monitors.h"
 
 namespace platform::x11 {
 

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "platform/linux/x_display.h"
 #include "platform/linux/x_monitors.h"
 #include "platform/linux/x_windows.h"
 #include "platform/linux/xdg_paths.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 extern char** environ;
 

@@ -1,5 +1,5 @@
 // The stand-ins of the Windows faces (see face_fallbacks.h).
-#include "platform/face_fallbacks.h"
+#include "platform/text/face_fallbacks.h"
 
 #include <initializer_list>
 
