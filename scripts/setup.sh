@@ -24,6 +24,12 @@ packages=(
   # The General MIDI SoundFont the browser page plays its MIDI music with (GPL-2; the build
   # copies it and its licence into the site)
   timgm6mb-soundfont
+  # The Linux settings dialog (GTK 3) and its test: GTK's accessibility on a session bus
+  # (pyatspi drives the dialog), the Noto CJK faces the font chooser picks from
+  libgtk-3-dev dbus-daemon at-spi2-core libatk-adaptor python3-pyatspi fonts-noto-cjk
+  # The Debian package of the Linux screen saver (scripts/make-deb.sh) and its checks:
+  # lintian, desktop-file-validate, and xscreensaver running the installed hack
+  lintian desktop-file-utils xscreensaver xdg-utils
 )
 
 missing=()
