@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/picture.h"
-#include "platform/random.h"
+#include "platform/forms/application.h"
+#include "platform/pictures/picture.h"
+#include "platform/base/random.h"
 #include "store/folders.h"
 #include "store/settings_file.h"
 

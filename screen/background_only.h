@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/geometry.h"
+#include "platform/base/geometry.h"
 #include "screen/monitor_covers.h"
 
 // Makes the cover for a window of `size` and shows it; `seed` chooses the picture. The play

@@ -4,9 +4,7 @@
 // its own. While a song plays, the mixer's audio thread renders it; a pause lets the
 // device go (nothing renders, so the rest costs nothing), a resume claims it again. As
 // with MCI, a song that cannot be opened leaves nothing open, and the status then answers
-// Unknown. A machine without a SoundFont or a device plays no music.
-#include <fluidsynth.h>
-
+// Unknown. A machine without a SoundFont, FluidSynth or a device plays no music.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/system/files.h"
+#include "platform/linux/fluid_api.h"
 #include "platform/linux/sdl_mixer.h"
 #include "platform/text/text.h"
 
@@ -68,7 +67,7 @@ class FluidMusicOutput : public MusicOutput, private sdl::Source {
   State Query() override {
     if (!player_) return State::Unknown;
     sdl::Lock lock;
-    return fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING ? State::Playing : State::NotPlaying;
+    return api_->PlayerStatus(player_) == FLUID_PLAYER_PLAYING ? State::Playing : State::NotPlaying;
   }
 
   void Rewind() override {
@@ -76,7 +75,7 @@ class FluidMusicOutput : public MusicOutput, private sdl::Source {
     {
       sdl::Lock lock;
       DropPlayer();
-      fluid_synth_system_reset(synth_);
+      api_->SystemReset(synth_);
     }
     StartPlayer();
   }
@@ -102,27 +101,30 @@ class FluidMusicOutput : public MusicOutput, private sdl::Source {
   void Mix(float* out, int frames) override {
     if (!synth_ || !player_) return;
     buffer_.resize(static_cast<size_t>(frames) * 2);
-    if (fluid_synth_write_float(synth_, frames, buffer_.data(), 0, 2, buffer_.data(), 1, 2) != FLUID_OK) return;
+    if (api_->WriteFloat(synth_, frames, buffer_.data(), 0, 2, buffer_.data(), 1, 2) != FLUID_OK) return;
     for (size_t i = 0; i < buffer_.size(); ++i) out[i] += buffer_[i];
   }
 
   bool MakeSynth() {
     if (synth_) return true;
+    // FluidSynth is loaded with the first song: a play without music never maps it.
+    api_ = fluid::Fluid();
+    if (!api_) return false;
     const std::string soundFont = FindSoundFont();
     if (soundFont.empty()) {
       std::fprintf(stderr, "pomuran-saver: no General MIDI SoundFont found; the music stays silent\n");
       return false;
     }
     // Only errors reach the log; FluidSynth's notices would fill xscreensaver's.
-    for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
-    settings_ = new_fluid_settings();
-    fluid_settings_setnum(settings_, "synth.sample-rate", sdl::kRate);
-    fluid_settings_setnum(settings_, "synth.gain", 0.4);
+    for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) api_->SetLogFunction(level, nullptr, nullptr);
+    settings_ = api_->NewSettings();
+    api_->SetNum(settings_, "synth.sample-rate", sdl::kRate);
+    api_->SetNum(settings_, "synth.gain", 1.0);
     // Rendered from the mixer's thread only: no thread of its own, no lock of its own.
-    fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
-    fluid_settings_setint(settings_, "synth.cpu-cores", 1);
-    synth_ = new_fluid_synth(settings_);
-    if (!synth_ || fluid_synth_sfload(synth_, soundFont.c_str(), 1) == FLUID_FAILED) {
+    api_->SetInt(settings_, "synth.threadsafe-api", 0);
+    api_->SetInt(settings_, "synth.cpu-cores", 1);
+    synth_ = api_->NewSynth(settings_);
+    if (!synth_ || api_->SoundFontLoad(synth_, soundFont.c_str(), 1) == FLUID_FAILED) {
       std::fprintf(stderr, "pomuran-saver: the SoundFont %s cannot be read; the music stays silent\n", soundFont.c_str());
       Shut();
       return false;
@@ -131,10 +133,10 @@ class FluidMusicOutput : public MusicOutput, private sdl::Source {
   }
 
   bool StartPlayer() {
-    fluid_player_t* player = new_fluid_player(synth_);
+    fluid_player_t* player = api_->NewPlayer(synth_);
     if (!player) return false;
-    if (fluid_player_add_mem(player, song_.data(), song_.size()) != FLUID_OK || fluid_player_play(player) != FLUID_OK) {
-      delete_fluid_player(player);
+    if (api_->PlayerAddMem(player, song_.data(), song_.size()) != FLUID_OK || api_->PlayerPlay(player) != FLUID_OK) {
+      api_->DeletePlayer(player);
       return false;
     }
     sdl::Lock lock;
@@ -144,8 +146,8 @@ class FluidMusicOutput : public MusicOutput, private sdl::Source {
 
   void DropPlayer() {
     if (!player_) return;
-    fluid_player_stop(player_);
-    delete_fluid_player(player_);
+    api_->PlayerStop(player_);
+    api_->DeletePlayer(player_);
     player_ = nullptr;
   }
 
@@ -155,18 +157,19 @@ class FluidMusicOutput : public MusicOutput, private sdl::Source {
     claimed_ = false;
     paused_ = false;
     DropPlayer();
-    if (synth_) fluid_synth_system_reset(synth_);
+    if (synth_) api_->SystemReset(synth_);
     song_.clear();
   }
 
   void Shut() {
     Stop();
-    if (synth_) delete_fluid_synth(synth_);
-    if (settings_) delete_fluid_settings(settings_);
+    if (synth_) api_->DeleteSynth(synth_);
+    if (settings_) api_->DeleteSettings(settings_);
     synth_ = nullptr;
     settings_ = nullptr;
   }
 
+  const fluid::Api* api_ = nullptr;
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
   fluid_player_t* player_ = nullptr;

@@ -39,9 +39,12 @@ struct LoadedFace {
   bool synthBold = false, synthItalic = false, unhinted = false;
 };
 
-// A font's faces: the chosen one and the stand-ins that draw what it lacks.
+// A font's faces: the chosen one, then the stand-ins that draw what it lacks, opened only
+// when a character needs them (a Noto CJK collection costs a megabyte once opened).
 struct FaceChain {
   std::vector<LoadedFace*> faces;
+  std::vector<std::u16string> standIns;  // not yet looked for, best first
+  uint8_t style = 0;
 };
 
 class FreeTypeTextRaster : public TextRaster {
@@ -162,13 +165,15 @@ class FreeTypeTextRaster : public TextRaster {
   LoadedFace* LoadGlyph(FaceChain& chain, int height, char32_t c) {
     LoadedFace* chosen = chain.faces.front();
     FT_UInt index = 0;
-    for (LoadedFace* candidate : chain.faces) {
-      index = FT_Get_Char_Index(candidate->face, c);
+    for (size_t i = 0;; ++i) {
+      if (i == chain.faces.size() && !OpenNextStandIn(chain)) break;
+      index = FT_Get_Char_Index(chain.faces[i]->face, c);
       if (index) {
-        chosen = candidate;
+        chosen = chain.faces[i];
         break;
       }
     }
+    if (!index) index = FT_Get_Char_Index(chosen->face, c);
     FT_Face face = chosen->face;
     SetSize(face, height);
     if (FT_Load_Glyph(face, index, LoadFlags(*chosen)) != 0) return nullptr;
@@ -292,17 +297,31 @@ class FreeTypeTextRaster : public TextRaster {
     if (library_) {
       std::vector<std::u16string> families;
       if (!font.name.empty()) families.push_back(font.name);
-      for (const std::u16string& name : FallbackFaces(font.name)) families.push_back(name);
+      for (const std::u16string& name : FaceFallbacks(font.name)) families.push_back(name);
       if (LoadedFace* first = Match(families, style)) chain.faces.push_back(first);
       // The stand-ins draw what the chosen face lacks (a Latin face's missing kanji).
-      for (const std::u16string& name : FallbackFaces(font.name)) {
-        LoadedFace* standIn = Match({name}, style, true);
-        if (standIn && std::find(chain.faces.begin(), chain.faces.end(), standIn) == chain.faces.end())
-          chain.faces.push_back(standIn);
-        if (chain.faces.size() >= 3) break;
-      }
+      // A Mincho face on a system without any Mincho still draws Japanese: Gothic faces last.
+      chain.standIns = FaceFallbacks(font.name);
+      if (KindOfFace(font.name).mincho)
+        for (const std::u16string& name : FaceFallbacks(u"ＭＳ Ｐゴシック")) chain.standIns.push_back(name);
+      chain.style = style;
     }
     return chains_.emplace(key, std::move(chain)).first->second;
+  }
+
+  // Opens the next installed stand-in of the chain that is not in it yet; false when none
+  // is left.
+  bool OpenNextStandIn(FaceChain& chain) {
+    while (!chain.standIns.empty()) {
+      const std::u16string name = chain.standIns.front();
+      chain.standIns.erase(chain.standIns.begin());
+      LoadedFace* standIn = Match({name}, chain.style, true);
+      if (standIn && std::find(chain.faces.begin(), chain.faces.end(), standIn) == chain.faces.end()) {
+        chain.faces.push_back(standIn);
+        return true;
+      }
+    }
+    return false;
   }
 
   // The face fontconfig answers for the first of `families` it has. With `exact`, only a

@@ -3,8 +3,6 @@
 // DirectSound buffer restarts; channels play over each other. Open claims the device and
 // Close lets it go, so the device is held only while the core's effect policy keeps the
 // effects open (sound/effect_device.h).
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -14,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/system/files.h"
+#include "platform/linux/sdl_api.h"
 #include "platform/linux/sdl_mixer.h"
 
 namespace platform {
@@ -23,26 +22,27 @@ namespace {
 constexpr size_t kMaxWaveBytes = 16u << 20;
 
 // A wave file's samples as the mixer's stereo floats, or nothing when SDL cannot read it.
+// Only while the device is open, so SDL is loaded.
 bool DecodeWave(const std::string& bytes, std::vector<float>& samples) {
-  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_RWops* source = sdl::Sdl()->RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!source) return false;
   SDL_AudioSpec spec{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(source, 1, &spec, &data, &length)) return false;
+  if (!sdl::Sdl()->LoadWAV_RW(source, 1, &spec, &data, &length)) return false;
   SDL_AudioCVT convert{};
-  const int built = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, sdl::kChannels,
+  const int built = sdl::Sdl()->BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, sdl::kChannels,
                                       sdl::kRate);
   if (built < 0) {
-    SDL_FreeWAV(data);
+    sdl::Sdl()->FreeWAV(data);
     return false;
   }
   std::vector<Uint8> buffer(static_cast<size_t>(length) * static_cast<size_t>(std::max(1, convert.len_mult)));
   std::memcpy(buffer.data(), data, length);
-  SDL_FreeWAV(data);
+  sdl::Sdl()->FreeWAV(data);
   convert.buf = buffer.data();
   convert.len = static_cast<int>(length);
-  if (built > 0 && SDL_ConvertAudio(&convert) != 0) return false;
+  if (built > 0 && sdl::Sdl()->ConvertAudio(&convert) != 0) return false;
   const size_t converted = built > 0 ? static_cast<size_t>(convert.len_cvt) : length;
   samples.resize(converted / sizeof(float));
   std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(float));

@@ -1,11 +1,11 @@
 // The shared SDL2 audio device (see sdl_mixer.h).
 #include "platform/linux/sdl_mixer.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include "platform/linux/sdl_api.h"
 
 namespace platform::sdl {
 namespace {
@@ -22,7 +22,8 @@ void Callback(void*, Uint8* stream, int length) {
 }
 
 bool Open() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  // SDL is loaded with the first sound: a silent play never maps it.
+  if (!Sdl() || Sdl()->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec wanted{};
   wanted.freq = kRate;
   wanted.format = AUDIO_F32SYS;
@@ -31,20 +32,20 @@ bool Open() {
   wanted.callback = Callback;
   SDL_AudioSpec obtained{};
   // SDL converts to whatever the device takes.
-  g_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  g_device = Sdl()->OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (!g_device) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  SDL_PauseAudioDevice(g_device, 0);
+  Sdl()->PauseAudioDevice(g_device, 0);
   return true;
 }
 
 void Close() {
   if (!g_device) return;
-  SDL_CloseAudioDevice(g_device);
+  Sdl()->CloseAudioDevice(g_device);
   g_device = 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace
@@ -67,13 +68,13 @@ void Release(Source& source) {
   if (g_sources.empty()) Close();
 }
 
-bool DeviceFailed() { return g_device && SDL_GetAudioDeviceStatus(g_device) == SDL_AUDIO_STOPPED; }
+bool DeviceFailed() { return g_device && Sdl()->GetAudioDeviceStatus(g_device) == SDL_AUDIO_STOPPED; }
 
 Lock::Lock() {
-  if (g_device) SDL_LockAudioDevice(g_device);
+  if (g_device) Sdl()->LockAudioDevice(g_device);
 }
 Lock::~Lock() {
-  if (g_device) SDL_UnlockAudioDevice(g_device);
+  if (g_device) Sdl()->UnlockAudioDevice(g_device);
 }
 
 }  // namespace platform::sdl

@@ -3,6 +3,7 @@
 #include "platform/linux/x_display.h"
 
 #include "platform/linux/x_errors.h"
+#include "platform/linux/x_resources.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
@@ -26,26 +27,6 @@ bool LocalDisplay(const char* name) {
 }
 
 }  // namespace
-
-int DpiFromResources(const std::string& resources) {
-  size_t at = 0;
-  while (at < resources.size()) {
-    size_t end = resources.find('\n', at);
-    if (end == std::string::npos) end = resources.size();
-    const std::string line = resources.substr(at, end - at);
-    at = end + 1;
-    const size_t colon = line.find(':');
-    if (colon == std::string::npos) continue;
-    std::string key = line.substr(0, colon);
-    while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.pop_back();
-    if (key != "Xft.dpi" && key != "*dpi" && key != "Xft*dpi") continue;
-    const double value = std::strtod(line.c_str() + colon + 1, nullptr);
-    // A DPI below a quarter or above eight times the standard is no real screen's.
-    if (value >= 24 && value <= 768) return static_cast<int>(value + 0.5);
-    return 0;
-  }
-  return 0;
-}
 
 bool OpenConnection() {
   if (g_tried) return g_connection.display != nullptr;

@@ -40,8 +40,4 @@ Window TargetWindow();
 // The target window's size, read from the server (0 x 0 when it does not exist).
 bool TargetWindowSize(int& width, int& height);
 
-// The Xft.dpi value of an X resource string (XResourceManagerString), 0 when it has none
-// or an unusable one. Pure text, so it is tested without a server.
-int DpiFromResources(const std::string& resources);
-
 }  // namespace platform::x11

@@ -36,8 +36,9 @@ namespace {
 
 using x11::X;
 
-// The pixels one band takes in shared memory; a larger band grows the segment.
-constexpr size_t kInitialShmBytes = 1u << 20;
+// The shared segment holds one of the compositor's bands (a quarter megabyte); a larger band
+// grows it. Bands of a pass take turns in it, the server waited for in between.
+constexpr size_t kInitialShmBytes = 256u << 10;
 
 // Where a band's pixels go on their way to the server: one shared segment reused by every
 // band of a paint pass (the server is waited for before it is written again), or plain

@@ -16,9 +16,7 @@ class ChildProcess {
   virtual void WaitForEndOrInput() = 0;
 };
 
-// Starts `commandLine` with our own start-up information, the default error mode and no
-// inherited handles. Null when the program could not be started.
-std::unique_ptr<ChildProcess> StartChildProcess(const std::u16string& commandLine);
+// Made by StartChildProcess (platform/backend_dialogs.h).
 
 // Opens the text file at `path` in the user's editor; the process ends when the editor
 // does, as far as the system can tell (a desktop's launcher may hand the file to an editor

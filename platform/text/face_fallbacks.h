@@ -1,20 +1,23 @@
-// The design's face names are Windows fonts (ＭＳ Ｐ明朝, ＭＳ Ｐゴシック, ...), which other
-// systems do not have. This table names, for a face, the installed Japanese faces of other
-// systems that stand in for it, best first: Mincho faces for a Mincho face, Gothic faces
-// for any other, proportional ones first for a proportional face. A backend asks its font
-// system for the face itself and then for these, and draws with the first it has.
+// The design names Windows faces (ＭＳ Ｐ明朝, ＭＳ Ｐゴシック, and the user may pick others);
+// a front end without them draws an installed Japanese face of the same kind instead. This
+// is the one table of those stand-ins, for every backend: a Mincho face stands in for a
+// Mincho face and a Gothic one for any other, the proportional variant first for a
+// proportional face (the P of ＭＳ Ｐ明朝 and MS PGothic).
 #pragma once
 #include <string>
 #include <vector>
 
 namespace platform {
 
-// Whether the face is of the Mincho (serif) kind: its name says 明朝 or Mincho.
-bool IsMinchoFace(const std::u16string& face);
-// Whether the face is proportional: the Windows P faces (ＭＳ Ｐ明朝, MS PGothic).
-bool IsProportionalFace(const std::u16string& face);
-// The stand-ins of `face`, best first (the IPA faces, Noto CJK, Takao, VL Gothic). The face
-// itself is not among them.
-std::vector<std::u16string> FallbackFaces(const std::u16string& face);
+struct FaceKind {
+  bool mincho = false;        // a serif (明朝) face; otherwise Gothic
+  bool proportional = false;  // a P face
+};
+FaceKind KindOfFace(const std::u16string& faceName);
+
+// The installed faces that stand in for `faceName`, best first: the IPA faces (Debian's
+// fonts-ipafont), then those of macOS, Windows and Android/Noto, then other Linux faces
+// (Takao, VL Gothic). The face itself is not in the list.
+std::vector<std::u16string> FaceFallbacks(const std::u16string& faceName);
 
 }  // namespace platform
