@@ -24,14 +24,11 @@ target_link_libraries(pomu_linux_backend PUBLIC PkgConfig::POMU_LINUX_LIBS)
 target_link_libraries(pomu_linux PUBLIC PkgConfig::POMU_LINUX_LIBS ${CMAKE_DL_LIBS})
 
 file(GLOB POMU_HACK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/linux/*.cpp)
-list(FILTER POMU_HACK_SOURCES EXCLUDE REGEX ".*/settings_absent\\.cpp$")
 add_executable(pomuran_saver ${POMU_HACK_SOURCES})
 target_link_libraries(pomuran_saver PRIVATE pomu_linux)
 set_target_properties(pomuran_saver PROPERTIES OUTPUT_NAME pomuran-saver)
-# The settings dialog (--settings) is a part of its own, built in when GTK 3 is found: its
-# sources, among them the definition of RunSettingsDialog (app/linux/settings_entry.h), are
-# added by cmake/settings-linux.cmake. Without it the program says that this build has no
-# settings dialog.
+# The settings dialog (--settings) is a program of its own, built when GTK 3 is found
+# (cmake/settings-linux.cmake); the hack starts it (app/linux/settings_entry.h).
 include(${CMAKE_SOURCE_DIR}/cmake/settings-linux.cmake)
 # The shipped data lie beside the program, as they lie in /usr/share/pomuran-saver/ of an
 # installed system, so the program runs straight from the build folder.

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the Linux screen saver, build/linux/pomuran-saver_<version>_amd64.deb:
 # the hack in /usr/libexec/xscreensaver/ (and `pomuran-saver` in /usr/bin, for --settings),
+# the settings program it starts in /usr/libexec/pomuran-saver/,
 # its xscreensaver settings XML, a .desktop file for MATE's and Xfce's screen savers, a menu
 # entry for the settings dialog, its icon, the shipped data in /usr/share/pomuran-saver/, the
 # man page (section 6) and the copyright file. The dependencies are Debian's libraries the
-# program links (dpkg-shlibdeps), a General MIDI SoundFont and xdg-utils.
+# programs link (dpkg-shlibdeps) and the sound libraries the hack loads with its first sound,
+# a General MIDI SoundFont, a Japanese font and xdg-utils.
 #
 #   scripts/make-deb.sh [--no-build]    (--no-build: package build/linux/pomuran-saver as it is)
 set -euo pipefail
@@ -24,7 +26,10 @@ if [ $build = 1 ]; then
   cmake --build --preset linux -j"${POMU_JOBS:-4}" >/dev/null
 fi
 program=build/linux/pomuran-saver
-[ -x "$program" ] || { echo "make-deb: $program is missing (cmake --build --preset linux)" >&2; exit 1; }
+settings=build/linux/pomuran-saver-settings
+for built in "$program" "$settings"; do
+  [ -x "$built" ] || { echo "make-deb: $built is missing (cmake --build --preset linux, with GTK 3)" >&2; exit 1; }
+done
 
 version=$(sed -n 's/^project(PomuranScr VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { echo "make-deb: no version in CMakeLists.txt" >&2; exit 1; }
@@ -37,13 +42,16 @@ files=packaging/linux
 work=build/linux/deb
 rm -rf "$work"
 root="$work/root"
-mkdir -p "$root/DEBIAN" "$root/usr/libexec/xscreensaver" "$root/usr/bin" \
+mkdir -p "$root/DEBIAN" "$root/usr/libexec/xscreensaver" "$root/usr/libexec/$package" "$root/usr/bin" \
   "$root/usr/share/xscreensaver/config" "$root/usr/share/applications/screensavers" \
   "$root/usr/share/$package" "$root/usr/share/man/man6" "$root/usr/share/doc/$package"
 
-# The program, stripped as Debian's binaries are; /usr/bin names it for the settings.
-install -m 0755 "$program" "$root/usr/libexec/xscreensaver/$package"
-strip --strip-unneeded --remove-section=.comment --remove-section=.note "$root/usr/libexec/xscreensaver/$package"
+# The programs, stripped as Debian's binaries are; /usr/bin names the hack for the settings.
+hack="$root/usr/libexec/xscreensaver/$package"
+dialog="$root/usr/libexec/$package/$package-settings"
+install -m 0755 "$program" "$hack"
+install -m 0755 "$settings" "$dialog"
+strip --strip-unneeded --remove-section=.comment --remove-section=.note "$hack" "$dialog"
 ln -s "../libexec/xscreensaver/$package" "$root/usr/bin/$package"
 
 install -m 0644 "$files/$package.xml" "$root/usr/share/xscreensaver/config/"
@@ -70,12 +78,20 @@ gzip -9n -c "$files/$package.6" >"$root/usr/share/man/man6/$package.6.gz"
 install -m 0644 "$files/copyright" "$root/usr/share/doc/$package/copyright"
 sed "s/@VERSION@/$version/" "$files/changelog" | gzip -9n >"$root/usr/share/doc/$package/changelog.gz"
 
-# The libraries' packages, as dpkg-shlibdeps finds them for the program.
+# The libraries' packages, as dpkg-shlibdeps finds them for the programs.
 mkdir -p "$work/debian"
 printf 'Source: %s\n\nPackage: %s\nArchitecture: any\n' "$package" "$package" >"$work/debian/control"
-shlibs=$(cd "$work" && dpkg-shlibdeps -O "root/usr/libexec/xscreensaver/$package" 2>/dev/null |
+shlibs=$(cd "$work" && dpkg-shlibdeps -O "${hack#$work/}" "${dialog#$work/}" 2>/dev/null |
   sed -n 's/^shlibs:Depends=//p')
 [ -n "$shlibs" ] || { echo "make-deb: dpkg-shlibdeps found no libraries" >&2; exit 1; }
+# The sound libraries the hack loads itself (platform/linux/sdl_api.cpp, fluid_api.cpp), by
+# their shlibs entries: "libSDL2-2.0 0 libsdl2-2.0-0 (>= 2.0.0)".
+for soname in libSDL2-2.0.so.0 libfluidsynth.so.3; do
+  name=${soname%%.so.*} major=${soname##*.so.}
+  entry=$(grep -h "^$name $major " /var/lib/dpkg/info/*.shlibs 2>/dev/null | head -n 1 | cut -d' ' -f3-)
+  [ -n "$entry" ] || { echo "make-deb: no package provides $soname (scripts/setup.sh installs it)" >&2; exit 1; }
+  shlibs="$shlibs, $entry"
+done
 
 size=$(du -sk --exclude=DEBIAN "$root" | cut -f1)
 cat >"$root/DEBIAN/control" <<EOF

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/common_dialogs.h"
+#include "platform/backend_dialogs.h"
 #include "platform/gtk/gtk_fonts.h"
 #include "platform/gtk/gtk_session.h"
 #include "platform/text/text.h"

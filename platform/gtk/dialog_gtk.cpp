@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/dialog_form.h"
+#include "platform/backend_dialogs.h"
 #include "platform/gtk/dialog_surface_gtk.h"
 #include "platform/gtk/gtk_fonts.h"
 #include "platform/gtk/gtk_session.h"

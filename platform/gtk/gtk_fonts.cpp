@@ -23,12 +23,12 @@ std::string FamilyList(const std::u16string& face) {
   std::string list;
   const std::string own = ToUtf8(face);
   if (UsableFamily(own)) list = own;
-  for (const std::u16string& fallback : FallbackFaces(face)) {
+  for (const std::u16string& fallback : FaceFallbacks(face)) {
     const std::string family = ToUtf8(fallback);
     if (UsableFamily(family)) list += (list.empty() ? "" : ",") + family;
   }
   // A face for whatever character the others lack.
-  return list + (IsMinchoFace(face) ? ",serif" : ",sans-serif");
+  return list + (KindOfFace(face).mincho ? ",serif" : ",sans-serif");
 }
 
 FontDescription DescribeFont(const Font& font) {

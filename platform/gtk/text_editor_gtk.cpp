@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/file_watch.h"
+#include "platform/backend_dialogs.h"
 #include "platform/gtk/gtk_session.h"
 #include "platform/posix/native_path.h"
 #include "platform/system/process.h"

@@ -3,7 +3,7 @@
 #include <list>
 #include <utility>
 
-#include "platform/system/file_watch.h"
+#include "platform/backend_dialogs.h"
 #include "platform/headless/dialog_fakes.h"
 #include "platform/headless/recorder.h"
 

@@ -3,7 +3,6 @@
 #include "platform/backend_dialogs.h"
 #include "platform/headless/dialog_fakes.h"
 #include "platform/headless/recorder.h"
-#include "platform/system/process.h"
 
 namespace platform {
 namespace {

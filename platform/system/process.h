@@ -16,13 +16,7 @@ class ChildProcess {
   virtual void WaitForEndOrInput() = 0;
 };
 
-// Made by StartChildProcess (platform/backend_dialogs.h).
-
-// Opens the text file at `path` in the user's editor; the process ends when the editor
-// does, as far as the system can tell (a desktop's launcher may hand the file to an editor
-// that runs on, and end at once: a dialog then watches the file, platform/file_watch.h).
-// Windows: Notepad of the Windows folder. Null when no editor could be started.
-std::unique_ptr<ChildProcess> StartTextEditor(const std::u16string& path);
+// Made by StartChildProcess and StartTextEditor (platform/backend_dialogs.h).
 
 // The command line that starts Notepad of the Windows folder on `path`, both in quotes so
 // that folders with blanks work.

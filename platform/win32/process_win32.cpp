@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/backend_dialogs.h"
-#include "platform/system/file_watch.h"
 #include "platform/system/process.h"
 
 namespace platform {

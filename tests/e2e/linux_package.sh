@@ -4,8 +4,8 @@
 # installed into the system (apt-get, so Debian's packages it depends on come too) and run
 # by the real xscreensaver as an unprivileged user, since xscreensaver starts no hack as
 # root: activation starts the hack in xscreensaver's window and the game is on screen;
-# deactivation ends it. The package is removed again at the end (it is left alone when it
-# was installed before the test).
+# deactivation ends it; the menu entry's command opens the settings dialog. The package is
+# removed again at the end (it is left alone when it was installed before the test).
 #
 #   tests/e2e/linux_package.sh      (root or sudo: it installs the package)
 # e2e-timeout: 600
@@ -96,6 +96,8 @@ as_saver xscreensaver-command -activate >>"$E2E_DIR/logs/xscreensaver-command.lo
 e2e_check "activation starts the hack" wait_for 15 hack_pids
 hack_env() { tr '\0' '\n' </proc/"$(hack_pids | head -1)"/environ | grep -q '^XSCREENSAVER_WINDOW=0x'; }
 e2e_check "the hack is given xscreensaver's window" hack_env
+no_gtk() { ! grep -q libgtk-3 /proc/"$(hack_pids | head -1)"/maps; }
+e2e_check "the hack loads no GTK (the dialogs are a program of their own)" no_gtk
 sleep 4
 import -display "$DISPLAY" -window root "$E2E_DIR/activated.png" 2>/dev/null
 # The screen shows the background picture and the well: many colours, little black.
@@ -112,4 +114,11 @@ as_saver xscreensaver-command -deactivate >>"$E2E_DIR/logs/xscreensaver-command.
 hack_gone() { ! hack_pids >/dev/null; }
 e2e_check "deactivation ends the hack" wait_for 10 hack_gone
 kill "$saver_pid" 2>/dev/null
+
+# The menu entry's command, as installed, opens the settings dialog.
+(HOME="$E2E_DIR/home" pomuran-saver --settings >"$E2E_DIR/logs/settings.log" 2>&1 & echo $! >"$E2E_DIR/.settings.pid")
+settings_pid=$(cat "$E2E_DIR/.settings.pid")
+settings_shown() { xdotool search --onlyvisible --name '^ぽむらんセーバーの設定$' >/dev/null; }
+e2e_check "the installed pomuran-saver --settings opens the settings dialog" wait_for 20 settings_shown
+kill "$settings_pid" 2>/dev/null
 e2e_end
