@@ -7,13 +7,12 @@
 # deactivation ends it; the menu entry's command opens the settings dialog. The package is
 # removed again at the end (it is left alone when it was installed before the test).
 #
-#   tests/e2e/linux_package.sh      (root or sudo: it installs the package)
+#   E2E_ARCH=linux tests/e2e/run_all.sh linux_package    (root or sudo: it installs the package)
+# e2e-arch: linux
 # e2e-timeout: 600
-source "$(dirname "$0")/lib.sh"
-e2e_begin linux_package --no-wine
-BUILD=${POMU_LINUX_BUILD:-$E2E_REPO/build/linux}
-e2e_need "$BUILD/pomuran-saver"
-mkdir -p "$E2E_DIR/logs"
+source "$(dirname "$0")/hack_lib.sh"
+e2e_hack_begin linux_package 1024x768
+e2e_need "$POMU_BUILD/pomuran-saver" "$POMU_BUILD/pomuran-saver-settings"
 SUDO=""
 [ "$(id -u)" = 0 ] || SUDO=sudo
 APT=($SUDO apt-get -o DPkg::Lock::Timeout=900 -y -qq --no-install-recommends)
@@ -27,6 +26,7 @@ wait_for() {
   done
 }
 
+# make-deb.sh packages build/linux; a test of another build packages nothing else.
 deb=$("$E2E_REPO/scripts/make-deb.sh" --no-build 2>"$E2E_DIR/logs/make-deb.err") || true
 deb=$E2E_REPO/$deb
 e2e_check "make-deb.sh builds the package" test -f "$deb"
@@ -61,13 +61,12 @@ dpkg-query -W -f='${Status}' pomuran-saver 2>/dev/null | grep -q "install ok ins
 remove_package() {
   [ $was_installed = 1 ] || "${APT[@]}" purge pomuran-saver >>"$E2E_DIR/logs/apt.log" 2>&1 || true
 }
-trap 'remove_package; _e2e_cleanup' EXIT
+trap 'remove_package; _e2e_hack_cleanup' EXIT
 e2e_check "the package installs with its dependencies" "${APT[@]}" install "$deb"
 e2e_check "the hack is in xscreensaver's folder" test -x /usr/libexec/xscreensaver/pomuran-saver
 e2e_check "the installed hack finds its data in /usr/share/pomuran-saver" \
   sh -c "HOME='$E2E_DIR' pomuran-saver --print-settings | grep -qx 'Picture0=/usr/share/pomuran-saver/PomuranScrData.Haikei.bmp'"
 
-e2e_display 1024x768 || { e2e_fail "virtual display starts"; e2e_end; exit 1; }
 SAVER_HOME="$E2E_DIR/saver-home"
 mkdir -p "$SAVER_HOME"
 cat >"$SAVER_HOME/.xscreensaver" <<'EOF'
@@ -85,7 +84,7 @@ chown -R nobody "$SAVER_HOME"
 as_saver() { runuser -u nobody -- env HOME="$SAVER_HOME" DISPLAY="$DISPLAY" LANG=ja_JP.UTF-8 "$@"; }
 (as_saver xscreensaver -no-splash >"$E2E_DIR/logs/xscreensaver.log" 2>&1 & echo $! >"$E2E_DIR/.xscreensaver.pid")
 saver_pid=$(cat "$E2E_DIR/.xscreensaver.pid")
-trap 'kill $saver_pid 2>/dev/null; remove_package; _e2e_cleanup' EXIT
+trap 'kill $saver_pid 2>/dev/null; remove_package; _e2e_hack_cleanup' EXIT
 hack_pids() { pgrep -u nobody -x pomuran-saver; }
 ready() { as_saver xscreensaver-command -version >/dev/null 2>&1; }
 e2e_check "xscreensaver runs as an unprivileged user" wait_for 20 ready
@@ -100,7 +99,16 @@ no_gtk() { ! grep -q libgtk-3 /proc/"$(hack_pids | head -1)"/maps; }
 e2e_check "the hack loads no GTK (the dialogs are a program of their own)" no_gtk
 sleep 4
 import -display "$DISPLAY" -window root "$E2E_DIR/activated.png" 2>/dev/null
-# The screen shows the background picture and the well: many colours, little black.
+# The screen shows the well at the screen's geometry over the background picture: the
+# frame's stones where they belong, many colours, little black.
+e2e_geometry 1024 768
+frame_at_geometry() {
+  local stones
+  stones=$(_e2e_frame_stones "$E2E_DIR/activated.png" 0 0)
+  echo "$stones of 20 frame pixels are stone"
+  [ "$stones" -ge 14 ]
+}
+e2e_check "the well's frame is at the screen's geometry" frame_at_geometry
 game_shown() {
   local colours black
   colours=$(convert "$E2E_DIR/activated.png" -format '%k' info:)
@@ -108,7 +116,7 @@ game_shown() {
   echo "colours=$colours black%=${black%.*}"
   [ "$colours" -gt 500 ] && [ "${black%.*}" -lt 20 ]
 }
-e2e_check "the game is on screen" game_shown
+e2e_check "the background picture is on screen" game_shown
 
 as_saver xscreensaver-command -deactivate >>"$E2E_DIR/logs/xscreensaver-command.log" 2>&1
 hack_gone() { ! hack_pids >/dev/null; }

@@ -7,16 +7,15 @@
 # the dialog shows the stored values when opened again. The added idioms are edited once in
 # $VISUAL (waited for) and once through xdg-open, whose editor saves after it has ended.
 #
-#   tests/e2e/linux_settings.sh
-source "$(dirname "$0")/lib.sh"
-e2e_begin linux_settings --no-wine
-SAVER=${POMU_LINUX_BUILD:-$E2E_REPO/build/linux}/pomuran-saver
-e2e_need "$SAVER"
-mkdir -p "$E2E_DIR/logs"
-e2e_display 1280x1024 || { e2e_fail "virtual display starts"; e2e_end; exit 1; }
+#   E2E_ARCH=linux tests/e2e/run_all.sh linux_settings
+# e2e-arch: linux
+source "$(dirname "$0")/hack_lib.sh"
+e2e_hack_begin linux_settings 1280x1024
+SAVER=$POMU_HACK
+e2e_need "$SAVER" "$POMU_BUILD/pomuran-saver-settings"
 
-export HOME="$E2E_DIR/home" XDG_CONFIG_HOME="$E2E_DIR/ユーザー 設定" LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-mkdir -p "$HOME" "$XDG_CONFIG_HOME"
+export XDG_CONFIG_HOME="$E2E_DIR/ユーザー 設定" LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+mkdir -p "$XDG_CONFIG_HOME"
 USERDATA="$XDG_CONFIG_HOME/pomuran-saver"
 INI="$USERDATA/Settei.ini"
 # No theme or accessibility settings of the machine's user.
