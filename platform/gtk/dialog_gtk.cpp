@@ -386,10 +386,15 @@ void GtkDialogPeer::Style(WindowControl& control) {
             "label { " + text + " }\nlabel:disabled { color: #a0a0a0; }\n";
       break;
     case ControlKind::CheckBox:
-    case ControlKind::RadioGroup:
+    case ControlKind::RadioGroup: {
+      // The box or circle is the design's 13 pixels at the dialog's DPI, as Windows draws it,
+      // also where GTK itself does not scale (Xft.dpi alone, without a window scale).
+      const std::string mark = std::to_string(Logical(form_.Scaled(13))) + "px";
       css = "checkbutton, radiobutton { padding: 0 2px; min-height: 0; background-color: " + background +
-            "; }\nlabel { " + text + " }\nlabel:disabled { color: #a0a0a0; }\n";
+            "; }\ncheck, radio { min-width: " + mark + "; min-height: " + mark + "; }\nlabel { " + text +
+            " }\nlabel:disabled { color: #a0a0a0; }\n";
       break;
+    }
     case ControlKind::TrackBar:
       css = "scale { padding: 0 4px; min-height: 0; }\n";
       break;

@@ -5,7 +5,8 @@
 # Japanese characters. Every setting goes to Settei.ini (in Shift_JIS, as on Windows) and is
 # read back by the hack itself (--print-settings prints what the play reads at its start);
 # the dialog shows the stored values when opened again. The added idioms are edited once in
-# $VISUAL (waited for) and once through xdg-open, whose editor saves after it has ended.
+# $VISUAL (waited for) and once through xdg-open, whose editor saves after it has ended. At
+# Xft.dpi 192 the dialog is laid out at twice its size and still works.
 #
 #   E2E_ARCH=linux tests/e2e/run_all.sh linux_settings
 # e2e-arch: linux
@@ -92,4 +93,15 @@ e2e_check "the hack reads no background" setting_is NoShow 1
 e2e_check "the hack reads the emptied idiom file" setting_is AddedIdioms 0
 e2e_check "the hack no longer puts added idioms first" setting_is PriorityActive 0
 e2e_check "Settei.ini keeps the priority off" ini_has "Yusen=0"
+
+# ---- at 200 %: Xft.dpi 192 lays the 498 x 437 design out at twice its size ----
+# The server forgets its resources when its last client leaves: one stays connected.
+(xprop -root -spy >/dev/null 2>&1 & echo $! >"$E2E_DIR/.spy.pid")
+echo 'Xft.dpi: 192' | xrdb -nocpp -merge
+out=$(drive scaled 994 872)
+kill "$(cat "$E2E_DIR/.spy.pid")" 2>/dev/null
+echo "$out"
+E2E_PASSED=$((E2E_PASSED + $(grep -c '^ok - ' <<<"$out")))
+E2E_FAILED=$((E2E_FAILED + $(grep -c '^FAIL - ' <<<"$out")))
+e2e_check "the hack reads the sound turned on again at 200 %" setting_is Sound 1
 e2e_end

@@ -9,6 +9,8 @@
 #   settings_driver.py PROGRAM second FOLDER           (the stored values shown again, then
 #                                                       random songs, no background, and an
 #                                                       editor that saves after its launcher ended)
+#   settings_driver.py PROGRAM scaled WIDTH HEIGHT     (the least window size at the display's
+#                                                       DPI; a box still toggles)
 import subprocess
 import sys
 import time
@@ -229,13 +231,42 @@ def second(program, folder):
     check("closing the dialog ends the program with 0", code == 0, f"exit code {code}")
 
 
+def scaled(program, width, height):
+    """At the display's Xft.dpi the dialog is laid out larger and still works."""
+    app_process = start(program)
+    app = application(app_process.pid)
+    frame = wait_for(lambda: find(app, "frame", TITLE)) if app else None
+    if not check("the settings dialog opens at the display's DPI", frame is not None):
+        return
+    win = window(TITLE)
+    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", win], capture_output=True,
+                              text=True).stdout
+    size = dict(line.split("=") for line in geometry.split())
+    shown = (int(size["WIDTH"]), int(size["HEIGHT"]))
+    check(f"the dialog is laid out at that DPI: at least {width} x {height} ({shown[0]} x {shown[1]})",
+          shown[0] >= width and shown[1] >= height)
+    sound = control(frame, "check box", "サウンドを鳴らす")
+    before = state(sound, pyatspi.STATE_CHECKED)
+    press(sound)
+    check("a click on the scaled dialog's box toggles it",
+          wait_for(lambda: state(sound, pyatspi.STATE_CHECKED) != before, 5))
+    close_dialog(TITLE)
+    try:
+        code = app_process.wait(20)
+    except subprocess.TimeoutExpired:
+        code = None
+    check("closing the scaled dialog ends the program with 0", code == 0, f"exit code {code}")
+
+
 if __name__ == "__main__":
     program, round_name = sys.argv[1], sys.argv[2]
     try:
         if round_name == "first":
             first(program, sys.argv[3], sys.argv[4])
-        else:
+        elif round_name == "second":
             second(program, sys.argv[3])
+        else:
+            scaled(program, int(sys.argv[3]), int(sys.argv[4]))
     except Exception as error:  # a control that is not there: the rest cannot be driven
         check("the dialog can be driven to the end", False, repr(error))
     finally:
