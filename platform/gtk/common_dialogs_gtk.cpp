@@ -8,6 +8,7 @@
 #include "platform/backend_dialogs.h"
 #include "platform/gtk/gtk_fonts.h"
 #include "platform/gtk/gtk_session.h"
+#include "platform/text/face_fallbacks.h"
 #include "platform/text/text.h"
 
 namespace platform {
@@ -77,14 +78,25 @@ bool RunFontDialog(Font& font) {
   gtk_font_chooser_set_filter_func(chooser, OnlyJapaneseFaces, nullptr, nullptr);
   gtk_font_chooser_set_preview_text(chooser, "一期一会　いちごいちえ");
   gtk::FontDescription start = gtk::DescribeFont(font);
-  pango_font_description_set_family(start.get(), ToUtf8(font.name).c_str());
+  // It opens at the face, or at its first installed stand-in (the design's Windows faces
+  // are not installed), so that a face is selected from the start.
+  std::string family = ToUtf8(font.name);
+  if (!gtk::CoversJapanese(family)) {
+    for (const std::u16string& fallback : FaceFallbacks(font.name)) {
+      if (gtk::CoversJapanese(ToUtf8(fallback))) {
+        family = ToUtf8(fallback);
+        break;
+      }
+    }
+  }
+  pango_font_description_set_family(start.get(), family.c_str());
   pango_font_description_set_size(start.get(), (font.height > 0 ? font.height : 12) * PANGO_SCALE * 3 / 4);
   gtk_font_chooser_set_font_desc(chooser, start.get());
   if (gtk_dialog_run(GTK_DIALOG(dialog)) != GTK_RESPONSE_OK) return false;
   PangoFontDescription* chosen = gtk_font_chooser_get_font_desc(chooser);
   if (!chosen) return false;
-  const char* family = pango_font_description_get_family(chosen);
-  if (family) font.name = FromUtf8(family);
+  const char* chosenFamily = pango_font_description_get_family(chosen);
+  if (chosenFamily) font.name = FromUtf8(chosenFamily);
   // Points at 96 pixels per inch, as the design's font dialog gives a character height.
   const int size = pango_font_description_get_size(chosen);
   if (size > 0)

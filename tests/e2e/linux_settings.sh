@@ -83,7 +83,8 @@ e2e_check "the hack puts the added idioms first" setting_is PriorityActive 1
 e2e_check "the hack shows the background" setting_is NoShow 0
 
 # ---- second round: the stored values shown; random songs, no background, xdg-open ----
-out=$(unset VISUAL; PATH="$E2E_DIR/bin:$PATH" drive second "$MUSIC")
+mkdir -p "$E2E_DIR/空の フォルダ"
+out=$(unset VISUAL; PATH="$E2E_DIR/bin:$PATH" drive second "$MUSIC" "$E2E_DIR/空の フォルダ")
 echo "$out"
 E2E_PASSED=$((E2E_PASSED + $(grep -c '^ok - ' <<<"$out")))
 E2E_FAILED=$((E2E_FAILED + $(grep -c '^FAIL - ' <<<"$out")))

@@ -6,9 +6,10 @@
 # DISPLAY set. Prints "ok - ..." or "FAIL - ..." for each check; exits 1 when one failed.
 #
 #   settings_driver.py PROGRAM first  PICTURE SONG     (every setting changed once)
-#   settings_driver.py PROGRAM second FOLDER           (the stored values shown again, then
-#                                                       random songs, no background, and an
-#                                                       editor that saves after its launcher ended)
+#   settings_driver.py PROGRAM second FOLDER EMPTY     (the stored values shown again, then
+#                                                       random songs (an empty folder refused
+#                                                       first), no background, and an editor
+#                                                       that saves after its launcher ended)
 #   settings_driver.py PROGRAM scaled WIDTH HEIGHT     (the least window size at the display's
 #                                                       DPI; a box still toggles)
 import subprocess
@@ -192,7 +193,7 @@ def first(program, picture, song):
     check("closing the dialog ends the program with 0", code == 0, f"exit code {code}")
 
 
-def second(program, folder):
+def second(program, folder, empty_folder):
     app_process = start(program)
     app = application(app_process.pid)
     frame = wait_for(lambda: find(app, "frame", TITLE)) if app else None
@@ -208,8 +209,14 @@ def second(program, folder):
     speed = find(frame, "slider", "")
     check("the stored speed is shown", speed is not None and speed.queryValue().currentValue == 8)
 
-    # Random songs of a folder, through GTK's folder chooser.
+    # Random songs of a folder, through GTK's folder chooser: a folder without songs first,
+    # which a message box refuses, then the button for another folder.
     press(control(frame, "radio button", "ランダムにＢＧＭを流す"))
+    check("the folder chooser takes a folder without songs",
+          choose_file("midiファイルが存在するフォルダかドライブを選んでください。", empty_folder))
+    check("a message box says that it holds no MIDI file, and Enter closes it",
+          keys_into("ぽむらんセーバー", ("key", "Return")) and gone("ぽむらんセーバー"))
+    press(control(frame, "push button", "ランダムBGMの設定"))
     check("the folder chooser takes the folder",
           choose_file("midiファイルが存在するフォルダかドライブを選んでください。", folder))
     press(control(frame, "check box", "背景を表示しない"))
@@ -264,7 +271,7 @@ if __name__ == "__main__":
         if round_name == "first":
             first(program, sys.argv[3], sys.argv[4])
         elif round_name == "second":
-            second(program, sys.argv[3])
+            second(program, sys.argv[3], sys.argv[4])
         else:
             scaled(program, int(sys.argv[3]), int(sys.argv[4]))
     except Exception as error:  # a control that is not there: the rest cannot be driven
