@@ -1,6 +1,6 @@
-// X key events as the core's keys: Windows virtual-key codes and the component library's
-// shift state. The screen ends on any key, so the table is the keys whose codes equal their
-// characters (letters, digits, space) and a few named ones; every other key is code 0.
+// X key events as the core's keys: the Windows virtual-key codes of
+// platform/forms/virtual_keys.h and the forms' shift state. The screen ends on any key, so
+// a key without a code of its own comes as kUnknown.
 #pragma once
 #include <X11/Xlib.h>
 
