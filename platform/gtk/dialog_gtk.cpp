@@ -70,17 +70,15 @@ class GtkDialogPeer : public DialogPeer {
   }
 
   ~GtkDialogPeer() override {
+    // Whatever the widgets say while they go (a list's selection emptied) is not the user's.
+    applying_ = true;
+    Forget(GTK_WINDOW(window_));
+    g_signal_handlers_disconnect_by_data(window_, this);
+    g_signal_handlers_disconnect_by_data(fixed_, this);
+    gtk_widget_destroy(window_);
     for (auto& entry : natives_) {
       if (entry.second.css) g_object_unref(entry.second.css);
       if (entry.second.noItem) g_object_unref(entry.second.noItem);
-    }
-    if (window_) {
-      Forget(GTK_WINDOW(window_));
-      g_signal_handlers_disconnect_by_data(window_, this);
-      g_signal_handlers_disconnect_by_data(fixed_, this);
-      for (auto& entry : natives_)
-        for (GtkWidget* widget : entry.second.signalled) g_signal_handlers_disconnect_by_data(widget, this);
-      gtk_widget_destroy(window_);
     }
   }
 
@@ -123,7 +121,6 @@ class GtkDialogPeer : public DialogPeer {
  private:
   struct Native {
     std::vector<GtkWidget*> placed;     // the widgets on the fixed: one, or a radio group's items
-    std::vector<GtkWidget*> signalled;  // the widgets whose signals reach this peer
     std::vector<GtkWidget*> styled;     // the widgets the control's CSS applies to
     GtkWidget* noItem = nullptr;        // a radio group's hidden item, active when none is selected
     GtkWidget* view = nullptr;          // a list box's tree view
@@ -169,7 +166,6 @@ class GtkDialogPeer : public DialogPeer {
     auto* data = new Signalled{this, &control, item};
     g_signal_connect_data(widget, signal, handler, data, [](gpointer d, GClosure*) { delete static_cast<Signalled*>(d); },
                           GConnectFlags(0));
-    natives_[&control].signalled.push_back(widget);
   }
 
   void Style(WindowControl& control);
@@ -341,7 +337,6 @@ void GtkDialogPeer::ControlAdded(WindowControl& control) {
       auto* data = new Signalled{this, &control, 0};
       g_signal_connect_data(selection, "changed", G_CALLBACK(OnSelectionChanged), data,
                             [](gpointer d, GClosure*) { delete static_cast<Signalled*>(d); }, GConnectFlags(0));
-      native.signalled.push_back(GTK_WIDGET(native.view));
       break;
     }
     default:
