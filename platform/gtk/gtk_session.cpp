@@ -17,7 +17,10 @@ int g_loopDepth = 0;
 }  // namespace
 
 bool StartGtk() {
-  if (!g_started) g_started = gtk_init_check(nullptr, nullptr);
+  if (g_started) return true;
+  g_started = gtk_init_check(nullptr, nullptr);
+  // The dialogs' windows show the icon the package installs (the balls).
+  if (g_started) gtk_window_set_default_icon_name("pomuran-saver");
   return g_started;
 }
 
