@@ -5,7 +5,8 @@
 # by the real xscreensaver as an unprivileged user, since xscreensaver starts no hack as
 # root: activation starts the hack in xscreensaver's window and the game is on screen;
 # deactivation ends it; the menu entry's command opens the settings dialog. The package is
-# removed again at the end (it is left alone when it was installed before the test).
+# removed again at the end; one that was installed before the test is replaced by the build
+# under test and stays installed.
 #
 #   E2E_ARCH=linux tests/e2e/run_all.sh linux_package    (root or sudo: it installs the package)
 # e2e-arch: linux
@@ -56,6 +57,10 @@ e2e_check "the package depends on a General MIDI SoundFont" \
   sh -c "dpkg-deb -f '$deb' Depends | grep -q 'sf2-soundfont-gm'"
 
 # ---- installed: the real xscreensaver runs it ----
+# One test at a time installs and removes the package on this machine (other work trees run
+# the same test).
+exec 9>/tmp/pomuran-saver-package-test.lock
+flock -w 600 9 || { e2e_fail "the package test's lock is free within 10 minutes"; e2e_end; exit 1; }
 was_installed=0
 dpkg-query -W -f='${Status}' pomuran-saver 2>/dev/null | grep -q "install ok installed" && was_installed=1
 remove_package() {
