@@ -91,9 +91,10 @@ step "tool smoke runs" tool_smoke
 step "web" web_golden_check
 step "web-e2e" web_e2e
 # The Linux program (preset linux) on virtual X displays: its end-to-end scripts (those that
-# name linux), the benchmark among them with one short round.
+# name linux), the benchmark among them with one short round of 10 s runs.
 step "build linux" build_preset linux
-step "end-to-end tests (Linux)" env BENCH_RUNS="${BENCH_RUNS:-1}" E2E_ARCH=linux tests/e2e/run_all.sh
+step "end-to-end tests (Linux)" env BENCH_RUNS="${BENCH_RUNS:-1}" BENCH_SECONDS="${BENCH_LINUX_SECONDS:-10}" \
+  E2E_ARCH=linux tests/e2e/run_all.sh
 step "build asan" build_preset asan
 if [ -x build/asan/unit_tests ]; then step "sanitized unit tests" sanitized_unit_tests; else failed_steps+=("sanitized unit tests (not built)"); fi
 step "fuzzing" scripts/fuzz.sh "${POMU_FUZZ_SECONDS:-20}"

@@ -1,5 +1,5 @@
 // The effects through the shared SDL2 device: each channel holds one wave file converted
-// to the mixer's format when it is loaded, and Play starts it from its beginning, as a
+// to the mixer's format (once per file), and Play starts it from its beginning, as a
 // DirectSound buffer restarts; channels play over each other. Open claims the device and
 // Close lets it go, so the device is held only while the core's effect policy keeps the
 // effects open (sound/effect_device.h).
@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,18 +61,17 @@ class SdlEffectOutput : public EffectOutput, private sdl::Source {
 
   uint64_t Load(int channel, const std::u16string& path) override {
     if (!open_ || sdl::DeviceFailed()) return kDeviceFailed;
-    std::string bytes;
-    std::vector<float> samples;
-    if (!ReadFileBytes(path, bytes, kMaxWaveBytes) || !DecodeWave(bytes, samples)) {
+    std::shared_ptr<const std::vector<float>> samples = Decoded(path);
+    if (!samples) {
       sdl::Lock lock;
       channels_[channel] = Channel();
       return 0;
     }
-    const size_t frames = samples.size() / sdl::kChannels;
+    const size_t frames = samples->size() / sdl::kChannels;
     sdl::Lock lock;
     Channel& slot = channels_[channel];
     slot.samples = std::move(samples);
-    slot.position = slot.samples.size();  // loaded, not playing
+    slot.position = slot.samples->size();  // loaded, not playing
     // A sound shorter than a millisecond still counts as loaded.
     return std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(frames * 1000.0 / sdl::kRate)));
   }
@@ -93,16 +93,32 @@ class SdlEffectOutput : public EffectOutput, private sdl::Source {
 
  private:
   struct Channel {
-    std::vector<float> samples;
+    std::shared_ptr<const std::vector<float>> samples;
     size_t position = 0;
   };
+
+  // A wave file's samples in the mixer's format, decoded at its first load: the device is
+  // opened for each effect and the same three files are loaded into it every time. Null
+  // when the file cannot be read (it is tried again at its next load).
+  std::shared_ptr<const std::vector<float>> Decoded(const std::u16string& path) {
+    auto found = decoded_.find(path);
+    if (found != decoded_.end()) return found->second;
+    std::string bytes;
+    std::vector<float> samples;
+    if (!ReadFileBytes(path, bytes, kMaxWaveBytes) || !DecodeWave(bytes, samples)) return nullptr;
+    auto kept = std::make_shared<const std::vector<float>>(std::move(samples));
+    decoded_[path] = kept;
+    return kept;
+  }
 
   void Mix(float* out, int frames) override {
     for (auto& entry : channels_) {
       Channel& channel = entry.second;
-      const size_t count = std::min(channel.samples.size() - std::min(channel.position, channel.samples.size()),
+      if (!channel.samples) continue;
+      const std::vector<float>& samples = *channel.samples;
+      const size_t count = std::min(samples.size() - std::min(channel.position, samples.size()),
                                     static_cast<size_t>(frames) * sdl::kChannels);
-      const float* in = channel.samples.data() + channel.position;
+      const float* in = samples.data() + channel.position;
       for (size_t i = 0; i < count; ++i) out[i] += in[i];
       channel.position += count;
     }
@@ -110,6 +126,7 @@ class SdlEffectOutput : public EffectOutput, private sdl::Source {
 
   bool open_ = false;
   std::map<int, Channel> channels_;
+  std::map<std::u16string, std::shared_ptr<const std::vector<float>>> decoded_;
 };
 
 }  // namespace

@@ -21,9 +21,16 @@ void Callback(void*, Uint8* stream, int length) {
   for (int i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
+// SDL's audio stays initialised once it was (a re-initialisation looks for the sound
+// drivers again at every effect); only the device is opened and closed.
+bool g_audioReady = false;
+
 bool Open() {
   // SDL is loaded with the first sound: a silent play never maps it.
-  if (!Sdl() || Sdl()->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (!g_audioReady) {
+    if (!Sdl() || Sdl()->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    g_audioReady = true;
+  }
   SDL_AudioSpec wanted{};
   wanted.freq = kRate;
   wanted.format = AUDIO_F32SYS;
@@ -33,10 +40,7 @@ bool Open() {
   SDL_AudioSpec obtained{};
   // SDL converts to whatever the device takes.
   g_device = Sdl()->OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (!g_device) {
-    Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
+  if (!g_device) return false;
   Sdl()->PauseAudioDevice(g_device, 0);
   return true;
 }
@@ -45,7 +49,6 @@ void Close() {
   if (!g_device) return;
   Sdl()->CloseAudioDevice(g_device);
   g_device = 0;
-  Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace

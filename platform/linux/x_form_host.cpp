@@ -334,6 +334,13 @@ class XFormHost : public FormHost {
       gone_ = true;
       return;
     }
+    // The bands go out as 32-bit pixels: a window of another visual cannot take them.
+    if (attributes.visual->c_class != TrueColor || (attributes.depth != 24 && attributes.depth != 32)) {
+      std::fprintf(stderr, "pomuran-saver: the window 0x%lx is not a 24- or 32-bit TrueColor window\n",
+                   static_cast<unsigned long>(target));
+      gone_ = true;
+      return;
+    }
     window_ = target;
     owned_ = false;
     main_ = true;
