@@ -12,7 +12,6 @@
 #include "platform/forms/application.h"
 #include "platform/backend.h"
 #include "platform/backend_dialogs.h"
-#include "platform/system/file_watch.h"
 #include "platform/system/files.h"
 #include "platform/forms/form_pictures.h"
 #include "platform/forms/message_box.h"
