@@ -4,6 +4,7 @@
 // under the system's temp folder.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ struct HeadlessConfig {
   // Free space of the disk for file writes: each byte written takes one, and a write that
   // finds none left fails as on a full disk. Unlimited unless a test sets it.
   uint64_t freeDiskBytes = UINT64_MAX;
+  // The memory one picture's decoding may take (platform/memory_room.h); 0: the machine's
+  // own figure.
+  uint64_t memoryRoomBytes = 0;
+  // Called on the worker thread (platform/worker_thread.h) before each job: a test holds
+  // the worker there to see what the program does while a picture is being decoded.
+  std::function<void()> workerJobStart;
   // Folders this process may read but not change, as a standard account sees the Windows
   // folder: nothing below them can be made, written, copied over, deleted or removed.
   std::vector<std::u16string> readOnlyFolders;

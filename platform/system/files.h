@@ -5,6 +5,7 @@
 // file system (backslashes become slashes). Every call reports failure by its result; none
 // throws.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,11 +50,16 @@ class FileReader {
   uint64_t Size() const { return size_; }
   // Reads exactly `bytes` bytes at `offset`; false when the file has fewer or a read fails.
   bool ReadAt(uint64_t offset, void* into, size_t bytes);
+  // A reader on a worker thread can be told to stop: once `*cancelled` is set, Cancelled()
+  // answers true and the decoders reading the file give up at their next piece.
+  void WatchCancel(const std::atomic<bool>* cancelled) { cancelled_ = cancelled; }
+  bool Cancelled() const { return cancelled_ && cancelled_->load(std::memory_order_relaxed); }
 
  private:
   static constexpr intptr_t kClosed = -1;
   intptr_t handle_ = kClosed;
   uint64_t size_ = 0;
+  const std::atomic<bool>* cancelled_ = nullptr;
 };
 
 // Creates or replaces a file with exactly these bytes. The bytes go to a new file in the same
