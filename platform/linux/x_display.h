@@ -17,7 +17,9 @@ struct Connection {
   Display* display = nullptr;
   int screen = 0;
   Window root = 0;
-  bool shm = false;  // the server shares memory with us (MIT-SHM on a local connection)
+  // The server shares memory with us (MIT-SHM on a local connection; POMURAN_NO_SHM set to
+  // anything turns it off, for a server that offers it but cannot use it).
+  bool shm = false;
   int dpi = 96;      // Xft.dpi of the X resources, else 96
 };
 

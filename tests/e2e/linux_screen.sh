@@ -4,6 +4,8 @@
 #     lib.sh's e2e_geometry puts it) and balls land in its bottom row (BallSpeed 1; no
 #     background picture, so the well's inside is black and a ball shows against it);
 #   - SIGTERM ends it within a second, with exit code 0;
+#   - without shared memory (POMURAN_NO_SHM=1, as for a server on another machine) it draws
+#     the same through plain XPutImage;
 #   - "-window-id" of a small window plays in that window only: the well at the window's
 #     geometry inside it, nothing drawn outside it;
 #   - with no argument it covers the screen with a window of its own, which a key or a mouse
@@ -23,6 +25,9 @@ e2e_hack_begin linux_screen 1024x768
 e2e_need "$POMU_HACK" "$E2E_HACK_TOOLS/test_window"
 e2e_hack_settings 'BallSpeed=1' 'Sound=0' '[Picture]' 'NoShow=1'
 
+# True when the shot shows no stone where the well's frame would be.
+no_well_at_root() { ! e2e_well_at "$1" 0 0 >/dev/null; }
+
 # --- -root at 1024 x 768
 e2e_geometry 1024 768
 pid=$(e2e_hack_bg -root)
@@ -39,6 +44,20 @@ ms=$((($(date +%s%N) - start) / 1000000))
 e2e_log "SIGTERM ended the hack in $ms ms"
 e2e_check "SIGTERM ends it cleanly (exit code $rc)" test "$rc" = 0
 e2e_check "SIGTERM ends it within a second ($ms ms)" test "$ms" -lt 1000
+
+# --- the same without shared memory (a server on another machine): plain XPutImage. The
+# root still shows the last run's picture: a window over it and gone again clears it.
+e2e_test_window 0 0 1024 768 000000
+kill "$E2E_TEST_WINDOW_PID"
+sleep 0.5
+e2e_screenshot root-cleared.png
+e2e_check "the root is cleared" no_well_at_root root-cleared.png
+pid=$(POMURAN_NO_SHM=1 e2e_hack_bg -root)
+sleep 3
+e2e_screenshot root-plain.png
+e2e_check "-root with plain XPutImage: the well at the geometry" e2e_well_at root-plain.png 0 0
+kill -TERM "$pid"
+e2e_wait_exit "$pid" 5
 
 # --- -window-id of a small window
 # A backdrop of one colour below the window shows whatever is drawn outside it.
