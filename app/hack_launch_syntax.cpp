@@ -53,6 +53,9 @@ HackRequest ParseHackArguments(const std::vector<std::string>& args, const char*
       ++i;
     } else if (option == "-settings") {
       request.mode = HackRequest::Mode::Settings;
+    } else if (option == "-print-settings") {
+      request.mode = HackRequest::Mode::PrintSettings;
+      return request;
     } else if (option == "-help" || option == "-h") {
       request.mode = HackRequest::Mode::Help;
       return request;
@@ -80,10 +83,11 @@ HackRequest ParseHackArguments(const std::vector<std::string>& args, const char*
 }
 
 const char* HackUsage() {
-  return "usage: pomuran-saver [-root | -window-id ID | --settings]\n"
+  return "usage: pomuran-saver [-root | -window-id ID | --settings | --print-settings]\n"
          "  (no argument)   play in a window of its own; a key, a click or a mouse movement ends it\n"
          "  -root           play on the root window (or in $XSCREENSAVER_WINDOW when it is set)\n"
          "  -window-id ID   play in the window ID (hexadecimal with 0x, or decimal)\n"
          "  --settings      open the settings dialog\n"
+         "  --print-settings  print the settings as the play reads them at its start\n"
          "The settings and added idioms live in $XDG_CONFIG_HOME/pomuran-saver/ (~/.config/pomuran-saver/).\n";
 }

@@ -3,14 +3,15 @@
 // window $XSCREENSAVER_WINDOW names when it is set (xscreensaver's virtual root);
 // "-window-id ID" in that window (hexadecimal with 0x, else decimal); no argument in a
 // window of its own, or in $XSCREENSAVER_WINDOW's when that is set; "--settings" the
-// settings dialog. Pure text: the checks of the window are the front end's.
+// settings dialog; "--print-settings" prints what the play reads from the settings. Pure
+// text: the checks of the window are the front end's.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 struct HackRequest {
-  enum class Mode { Play, Settings, Help, Error };
+  enum class Mode { Play, Settings, PrintSettings, Help, Error };
   enum class Where { OwnWindow, Root, Window };
   Mode mode = Mode::Play;
   Where where = Where::OwnWindow;

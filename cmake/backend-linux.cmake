@@ -23,22 +23,13 @@ target_include_directories(pomu_linux_backend PRIVATE ${POMU_SOUND_LIBS_INCLUDE_
 target_link_libraries(pomu_linux_backend PUBLIC PkgConfig::POMU_LINUX_LIBS)
 target_link_libraries(pomu_linux PUBLIC PkgConfig::POMU_LINUX_LIBS ${CMAKE_DL_LIBS})
 
-# The settings dialog (--settings) is a part of its own: cmake/settings-linux.cmake, when
-# POMU_LINUX_SETTINGS is on, adds its sources to pomuran_saver, among them the definition of
-# RunSettingsDialog (app/linux/settings_entry.h). Without it the program says that this
-# build has no settings dialog.
-option(POMU_LINUX_SETTINGS "Build the GTK settings dialog into pomuran-saver (cmake/settings-linux.cmake)" OFF)
-
 file(GLOB POMU_HACK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/linux/*.cpp)
-list(FILTER POMU_HACK_SOURCES EXCLUDE REGEX ".*/settings_absent\\.cpp$")
 add_executable(pomuran_saver ${POMU_HACK_SOURCES})
 target_link_libraries(pomuran_saver PRIVATE pomu_linux)
 set_target_properties(pomuran_saver PROPERTIES OUTPUT_NAME pomuran-saver)
-if(POMU_LINUX_SETTINGS)
-  include(${CMAKE_SOURCE_DIR}/cmake/settings-linux.cmake)
-else()
-  target_sources(pomuran_saver PRIVATE ${CMAKE_SOURCE_DIR}/app/linux/settings_absent.cpp)
-endif()
+# The settings dialog (--settings) is a program of its own, built when GTK 3 is found
+# (cmake/settings-linux.cmake); the hack starts it (app/linux/settings_entry.h).
+include(${CMAKE_SOURCE_DIR}/cmake/settings-linux.cmake)
 # The shipped data lie beside the program, as they lie in /usr/share/pomuran-saver/ of an
 # installed system, so the program runs straight from the build folder.
 add_custom_command(TARGET pomuran_saver POST_BUILD

@@ -34,6 +34,12 @@ packages=(
   # it on Xvfb and Xephyr and set the X resources with xrdb (x11-xserver-utils)
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libfreetype-dev libfontconfig-dev
   libsdl2-dev libfluidsynth-dev x11-xserver-utils
+  # The Linux settings dialog (GTK 3) and its test: GTK's accessibility on a session bus
+  # (pyatspi drives the dialog), the Noto CJK faces the font chooser picks from
+  libgtk-3-dev dbus-daemon at-spi2-core libatk-adaptor python3-pyatspi fonts-noto-cjk
+  # The Debian package of the Linux screen saver (scripts/make-deb.sh) and its checks:
+  # lintian, desktop-file-validate, and xscreensaver running the installed hack
+  lintian desktop-file-utils xscreensaver xdg-utils
 )
 
 missing=()

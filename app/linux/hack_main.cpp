@@ -13,6 +13,7 @@
 
 #include "app/hack_launch_syntax.h"
 #include "app/linux/settings_entry.h"
+#include "app/screen_settings_report.h"
 #include "platform/forms/application.h"
 #include "platform/linux/end_signals.h"
 #include "platform/linux/x_display.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
       return 2;
     case HackRequest::Mode::Settings:
       return RunSettingsDialog(argc, argv);
+    case HackRequest::Mode::PrintSettings:
+      return PrintScreenSettings();
     case HackRequest::Mode::Play:
       break;
   }

@@ -29,6 +29,7 @@ TEST(HackLaunchSyntax, NamesTheWindowToPlayIn) {
       {{"-window-id", "0x400001"}, "0x2200003", Mode::Play, Where::Window, 0x400001},
       {{"--settings"}, nullptr, Mode::Settings, Where::OwnWindow, 0},
       {{"--settings"}, "0x2200003", Mode::Settings, Where::OwnWindow, 0},
+      {{"--print-settings"}, "0x2200003", Mode::PrintSettings, Where::OwnWindow, 0},
       {{"--help"}, nullptr, Mode::Help, Where::OwnWindow, 0},
   };
   for (const auto& c : cases) {
