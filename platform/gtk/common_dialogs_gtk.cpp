@@ -123,10 +123,14 @@ bool RunOpenFileDialog(const std::u16string& title, const std::u16string& filter
 bool RunOpenPictureDialog(const std::u16string& title, std::vector<std::u16string>& paths) {
   Chooser chooser = OpenChooser(ToUtf8(title), GTK_FILE_CHOOSER_ACTION_OPEN, "開く");
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser.get()), TRUE);
-  AddFilter(chooser.get(), "すべての画像 (*.jpg;*.jpeg;*.png;*.bmp)", {"*.jpg", "*.jpeg", "*.png", "*.bmp"});
+  AddFilter(chooser.get(), "すべての画像 (*.jpg;*.jpeg;*.png;*.bmp;*.heic;*.heif;*.webp;*.avif)",
+            {"*.jpg", "*.jpeg", "*.png", "*.bmp", "*.heic", "*.heif", "*.webp", "*.avif"});
   AddFilter(chooser.get(), "JPEG (*.jpg;*.jpeg)", {"*.jpg", "*.jpeg"});
   AddFilter(chooser.get(), "PNG (*.png)", {"*.png"});
   AddFilter(chooser.get(), "ビットマップ (*.bmp)", {"*.bmp"});
+  AddFilter(chooser.get(), "HEIC (*.heic;*.heif)", {"*.heic", "*.heif"});
+  AddFilter(chooser.get(), "WebP (*.webp)", {"*.webp"});
+  AddFilter(chooser.get(), "AVIF (*.avif)", {"*.avif"});
   if (!Run(chooser.get())) return false;
   std::vector<std::u16string> chosen;
   GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(chooser.get()));
