@@ -86,6 +86,25 @@ CROSS
   fi
 }
 
+# needs NAME ARCHIVE OPTIONS: whether NAME-<target> must be built (again) with OPTIONS; sets
+# prefix, bdir and the stamp for install_lib.
+needs() {
+  prefix="$out/$1-$t" bdir="$out/$1-build-$t" stamp=$3
+  ! built "$prefix" "$2" "$3"
+}
+# install_lib LIBRARY ARCHIVE INCLUDE-FOLDER HEADER...: the built archive and its headers
+# into $prefix, with the stamp of the options they were built with.
+install_lib() {
+  local library=$1 archive=$2 folder=$3
+  shift 3
+  rm -rf "$prefix"
+  mkdir -p "$prefix/lib" "$prefix/include/$folder"
+  cp "$archive" "$prefix/lib/"
+  cp "$@" "$prefix/include/$folder/"
+  echo "$stamp" >"$prefix/options"
+  took "$library" "$t"
+}
+
 cmake_lib() {  # source, build folder, target, options...
   local src=$1 bdir=$2 target=$3; shift 3
   rm -rf "$bdir"
@@ -97,13 +116,11 @@ for t in "${targets[@]}"; do
   setup_target "$t"
   started=$SECONDS
 
-  prefix="$out/lcms2-$t"
-  if ! built "$prefix" liblcms2.a "$lcms_options"; then
+  if needs lcms2 liblcms2.a "$lcms_options"; then
     echo "setup: building lcms2 for $t"
     src=$(deb_source lcms2 'lcms2-[0-9]*')
-    bdir="$out/lcms2-build-$t"
-    rm -rf "$prefix" "$bdir"
-    mkdir -p "$bdir" "$prefix/lib" "$prefix/include"
+    rm -rf "$bdir"
+    mkdir -p "$bdir"
     # Compiled directly: it is plain C without configuration, and its own builds (autotools,
     # meson) need more set-up for each cross target than its thirty files do.
     for c in "$src"/src/*.c; do
@@ -111,87 +128,51 @@ for t in "${targets[@]}"; do
       [ "$(jobs -r | wc -l)" -lt "$jobs" ] || wait -n
     done
     wait
-    "$ar" rcs "$prefix/lib/liblcms2.a" "$bdir"/*.o
-    cp "$src/include/lcms2.h" "$prefix/include/"
-    echo "$lcms_options" >"$prefix/options"
-    took lcms2 "$t"
+    "$ar" rcs "$bdir/liblcms2.a" "$bdir"/*.o
+    install_lib lcms2 "$bdir/liblcms2.a" "" "$src/include/lcms2.h"
   fi
 
-  prefix="$out/webp-$t"
-  if ! built "$prefix" libwebpdecoder.a "$webp_options"; then
+  if needs webp libwebpdecoder.a "$webp_options"; then
     echo "setup: building libwebp for $t"
     src=$(deb_source libwebp 'libwebp-[0-9]*')
-    bdir="$out/webp-build-$t"
-    rm -rf "$prefix"
     cmake_lib "$src" "$bdir" webpdecoder $webp_options
-    mkdir -p "$prefix/lib" "$prefix/include/webp"
-    cp "$bdir/libwebpdecoder.a" "$prefix/lib/"
-    cp "$src/src/webp/decode.h" "$src/src/webp/types.h" "$prefix/include/webp/"
-    echo "$webp_options" >"$prefix/options"
-    took libwebp "$t"
+    install_lib libwebp "$bdir/libwebpdecoder.a" webp "$src/src/webp/decode.h" "$src/src/webp/types.h"
   fi
 
-  prefix="$out/de265-$t"
-  if ! built "$prefix" libde265.a "$de265_options"; then
+  if needs de265 libde265.a "$de265_options"; then
     echo "setup: building libde265 for $t"
     src=$(deb_source libde265 'libde265-[0-9]*')
-    bdir="$out/de265-build-$t"
-    rm -rf "$prefix"
     cmake_lib "$src" "$bdir" de265 $de265_options
-    mkdir -p "$prefix/lib" "$prefix/include/libde265"
-    cp "$bdir/libde265/libde265.a" "$prefix/lib/"
-    cp "$src/libde265/de265.h" "$bdir/libde265/de265-version.h" "$prefix/include/libde265/"
-    echo "$de265_options" >"$prefix/options"
-    took libde265 "$t"
+    install_lib libde265 "$bdir/libde265/libde265.a" libde265 "$src/libde265/de265.h" "$bdir/libde265/de265-version.h"
   fi
 
-  prefix="$out/heif-$t"
   # The page's module has no threads: tiles are decoded one after another there. Nor does it
   # want libheif's JavaScript bindings (embind), which its header of bindings would register:
   # that header's include guard is defined up front so it reads as empty.
   heif_target_options=$heif_options
   [ "$t" = wasm ] && heif_target_options="$heif_options -DENABLE_MULTITHREADING_SUPPORT=OFF -DCMAKE_CXX_FLAGS=-DLIBHEIF_BOX_EMSCRIPTEN_H"
-  if ! built "$prefix" libheif.a "$heif_target_options"; then
+  if needs heif libheif.a "$heif_target_options"; then
     echo "setup: building libheif for $t"
     src=$(deb_source libheif 'libheif-[0-9]*')
-    bdir="$out/heif-build-$t"
-    rm -rf "$prefix"
     cmake_lib "$src" "$bdir" heif $heif_target_options -DLIBDE265_INCLUDE_DIR="$out/de265-$t/include" \
       -DLIBDE265_LIBRARY="$out/de265-$t/lib/libde265.a"
-    mkdir -p "$prefix/lib" "$prefix/include/libheif"
-    cp "$bdir/libheif/libheif.a" "$prefix/lib/"
-    cp "$src/libheif/heif.h" "$bdir/libheif/heif_version.h" "$prefix/include/libheif/"
-    echo "$heif_target_options" >"$prefix/options"
-    took libheif "$t"
+    install_lib libheif "$bdir/libheif/libheif.a" libheif "$src/libheif/heif.h" "$bdir/libheif/heif_version.h"
   fi
 
-  prefix="$out/dav1d-$t"
-  if ! built "$prefix" libdav1d.a "$dav1d_options"; then
+  if needs dav1d libdav1d.a "$dav1d_options"; then
     echo "setup: building dav1d for $t"
     src=$(deb_source dav1d 'dav1d-[0-9]*')
-    bdir="$out/dav1d-build-$t"
-    rm -rf "$prefix" "$bdir"
+    rm -rf "$bdir"
     meson setup "$bdir" "$src" --cross-file "$cross" --prefix="$prefix" --libdir=lib $dav1d_options >/dev/null
     ninja -C "$bdir" -j "$jobs" src/libdav1d.a >/dev/null
-    mkdir -p "$prefix/lib" "$prefix/include/dav1d"
-    cp "$bdir/src/libdav1d.a" "$prefix/lib/"
-    cp "$src"/include/dav1d/*.h "$bdir/include/dav1d/version.h" "$prefix/include/dav1d/"
-    echo "$dav1d_options" >"$prefix/options"
-    took dav1d "$t"
+    install_lib dav1d "$bdir/src/libdav1d.a" dav1d "$src"/include/dav1d/*.h "$bdir/include/dav1d/version.h"
   fi
 
-  prefix="$out/avif-$t"
-  if ! built "$prefix" libavif.a "$avif_options"; then
+  if needs avif libavif.a "$avif_options"; then
     echo "setup: building libavif for $t"
     src=$(deb_source libavif 'libavif-[0-9]*')
-    bdir="$out/avif-build-$t"
-    rm -rf "$prefix"
     cmake_lib "$src" "$bdir" avif $avif_options -DDAV1D_INCLUDE_DIR="$out/dav1d-$t/include" \
       -DDAV1D_LIBRARY="$out/dav1d-$t/lib/libdav1d.a"
-    mkdir -p "$prefix/lib" "$prefix/include/avif"
-    cp "$bdir/libavif.a" "$prefix/lib/"
-    cp "$src/include/avif/avif.h" "$prefix/include/avif/"
-    echo "$avif_options" >"$prefix/options"
-    took libavif "$t"
+    install_lib libavif "$bdir/libavif.a" avif "$src/include/avif/avif.h"
   fi
 done
