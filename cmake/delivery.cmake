@@ -43,6 +43,9 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   separate_arguments(standard_libraries UNIX_COMMAND "${CMAKE_CXX_STANDARD_LIBRARIES}")
   list(APPEND link_archives ${standard_libraries})
   string(REPLACE ";" "*" link_arg "${link_archives}")
+  # The screen saver's own link options (static, GUI, the security bits of its header).
+  get_target_property(scr_link_options pomuran_scr LINK_OPTIONS)
+  string(REPLACE ";" "*" link_options_arg "${scr_link_options}")
   file(GLOB lgpl_sources ${POMU_DEPS_DIR}/src/libheif_* ${POMU_DEPS_DIR}/src/libde265_*)
   string(REPLACE ";" "*" lgpl_arg "${lgpl_sources}")
   add_custom_target(delivery
@@ -59,6 +62,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
         -DPOMU_SCR_OBJECTS=${CMAKE_BINARY_DIR}/CMakeFiles/pomuran_scr.dir
         -DPOMU_CORE_ARCHIVE=$<TARGET_FILE:pomu_core>
         "-DPOMU_LINK_ARCHIVES=${link_arg}"
+        "-DPOMU_LINK_OPTIONS=${link_options_arg}"
         "-DPOMU_LGPL_SOURCES=${lgpl_arg}"
         -DPOMU_CXX=${CMAKE_CXX_COMPILER}
         -P ${CMAKE_CURRENT_LIST_FILE}
@@ -165,6 +169,7 @@ foreach(source ${lgpl_sources})
   file(COPY "${source}" DESTINATION "${kit}/source")
 endforeach()
 get_filename_component(cxx "${POMU_CXX}" NAME)
+string(REPLACE "*" " " link_options "${POMU_LINK_OPTIONS}")
 file(WRITE "${kit}/relink.sh" "#!/bin/sh
 # Links the screen saver again from its object files. To use a modified libheif or libde265,
 # build it as a static library for ${POMU_ARCH}-w64-mingw32 (their source packages are in
@@ -172,7 +177,7 @@ file(WRITE "${kit}/relink.sh" "#!/bin/sh
 # lib/de265-${POMU_ARCH}/libde265.a first.
 set -e
 cd \"$(dirname \"$0\")\"
-${cxx} -static -municode -mwindows -s -Wl,--file-alignment,4096 -o ${POMU_DELIVERY_FOLDER_NAME}.scr${link_line}
+${cxx} ${link_options} -o ${POMU_DELIVERY_FOLDER_NAME}.scr${link_line}
 ")
 file(ARCHIVE_CREATE OUTPUT "${kit}.zip" PATHS "${kit_name}" FORMAT zip)
 message(STATUS "delivery: ${kit}.zip")
