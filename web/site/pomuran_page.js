@@ -1,15 +1,24 @@
 // The page around the WebAssembly play: the first page with the start button, going full
 // screen, driving the play from timeouts and animation frames, the input, the user's
-// folder (storage.js), the effects' AudioContext, and the hooks the browser tests read.
+// folder (storage.js), the shipped data (site.js), the effects' AudioContext, and the
+// hooks the browser tests read.
 'use strict';
 
 (function () {
   const params = new URLSearchParams(location.search);
   const autostart = params.has('autostart');
   const stay = params.has('stay');  // the play ignores input (tests, a kiosk)
-  const dataFolder = '/pomuran/PomuranScrData';
+  const dataFolder = pomuranShippedData.folder;
+  // The first frame waits only for what it draws: the wave files and the smallest picture
+  // (the screen shows the next readable picture of its list when the one it chose is not
+  // there yet). The other pictures come after the first frame.
+  const shipped = pomuranShippedData.files;
+  const smallestPicture = shipped.filter((f) => /\.(bmp|jpe?g|png)$/i.test(f.name))
+    .reduce((a, b) => (!a || b.size < a.size ? b : a), null);
+  const firstFiles = shipped.filter((f) => !/\.(bmp|jpe?g|png)$/i.test(f.name) || f === smallestPicture).map((f) => f.name);
+  const laterFiles = shipped.map((f) => f.name).filter((name) => !firstFiles.includes(name));
 
-  let playing = false;
+  let playing = false, starting = false;
   let timeout = 0, frame = 0, nextDue = -1;
   let startedAt = 0, firstFrameMs = null;
   let wentFullScreen = false;
@@ -24,7 +33,6 @@
     box.hidden = !text;
   }
 
-  function saveUserFolder() { pomuranStorage.save(showMessage); }
 
   // A running AudioContext renders all the time, silence too (a thread of the page and
   // the browser's audio service): it runs only while one of its users holds it, as the
@@ -82,11 +90,24 @@
     }
     return musicScript;
   }
+  // The SoundFont's download shows on the first page (it is 6 MB: a slow network takes a
+  // while, and a play with music waits for it); a download that fails says why.
+  function soundFontProgress(received, total) {
+    const status = $('status');
+    status.hidden = received >= total && total > 0;
+    status.textContent = 'ＢＧＭの音色を読み込んでいます… ' +
+      (total ? Math.floor((100 * received) / total) + ' %' : Math.round(received / 1e5) / 10 + ' MB');
+  }
   function prepareMusic() {
     const context = Module._pomuran_music_wanted() ? audioContext() : null;
     if (!context) return Promise.resolve(false);
     return loadMusicScript().then((loaded) => loaded &&
-      window.pomuranMusic.prepare(context, (held) => Module.pomuranAudio.hold('music', held)));
+      window.pomuranMusic.prepare(context, (held) => Module.pomuranAudio.hold('music', held), soundFontProgress))
+      .then((ready) => {
+        $('status').hidden = true;
+        if (!ready) showMessage(pomuranSoundFont.offline);
+        return ready;
+      });
   }
 
   // The effects' sounds: the shipped wave files decoded before the play starts (the play
@@ -169,8 +190,13 @@
     timeout = frame = 0;
   }
 
+  // What the play itself writes is stored when it ends; see endPlay.
+  let folderAtStart = null;
+  let laterFilesAsked = false;
+
   async function startPlay(fromGesture) {
-    if (playing) return;
+    if (playing || starting) return;
+    starting = true;
     showMessage('');
     if (fromGesture && document.documentElement.requestFullscreen) {
       try {
@@ -182,18 +208,45 @@
         wentFullScreen = false;  // the play goes on in the window
       }
     }
-    await prepareAudio();
+    // The play reads the settings at its start, as the Windows screen does: what a settings
+    // tab stored since this page loaded counts.
+    try {
+      await pomuranStorage.refresh();
+    } catch (error) {
+      console.warn('storage:', error);
+    }
+    try {
+      folderAtStart = pomuranStorage.snapshot();
+      await prepareAudio();
+    } finally {
+      starting = false;
+    }
     $('home').hidden = true;
     $('play').hidden = false;
     startedAt = performance.now();
     firstFrameMs = null;
     Module.onBandPresented = () => {
-      if (firstFrameMs === null) firstFrameMs = performance.now() - startedAt;
+      if (firstFrameMs !== null) return;
+      firstFrameMs = performance.now() - startedAt;
+      afterFirstFrame();
     };
     playing = true;
     Module._pomuran_start();
     runTimers();
     requestPaint();
+  }
+
+  // After the first frame: the other shipped pictures, and the service worker keeps the
+  // rest of the site for offline visits.
+  function afterFirstFrame() {
+    if (laterFilesAsked) return;
+    laterFilesAsked = true;
+    setTimeout(() => {
+      pomuranShippedData.load(laterFiles);
+      if (navigator.serviceWorker && navigator.serviceWorker.controller) {
+        navigator.serviceWorker.controller.postMessage({ keep: 'all' });
+      }
+    }, 0);
   }
 
   function endPlay() {
@@ -205,7 +258,10 @@
     $('home').hidden = false;
     if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(() => {});
     wentFullScreen = false;
-    saveUserFolder();  // what the play wrote (its record) outlives the visit
+    // Only what the play itself changed is stored (never this tab's copy of the rest).
+    if (folderAtStart) pomuranStorage.keep(folderAtStart, showMessage).catch((error) => console.warn('storage:', error));
+    folderAtStart = null;
+    $('start').focus();  // the keyboard goes on where it was
   }
 
   // Input ends the play as on Windows: a key, a click, or a real movement of the mouse
@@ -276,7 +332,8 @@
   });
 
   window.Module = {
-    preRun: [pomuranStorage.preRun(showMessage)],
+    preRun: [pomuranStorage.preRun(showMessage), pomuranShippedData.preRun(firstFiles)],
+    locateFile: (name) => pomuranRelease.url(name),
     onWakeAt: (due) => armTimeout(due),
     onPaintWanted: () => requestPaint(),
     onRuntimeInitialized: () => {
