@@ -140,9 +140,11 @@ async function openSettings(page) {
   }, { timeout: 20000 });
 }
 
-// The page's message line, where it says why it refused a value ('' when it shows none).
+// The page's message line, where it says why it refused a value ('' when it shows none),
+// once the changes asked for so far are stored.
 async function settingsMessage(page) {
-  return page.evaluate(() => {
+  return page.evaluate(async () => {
+    await window.pomuranStorage.idle();
     const box = document.getElementById('message');
     return box && !box.hidden ? box.textContent.trim() : '';
   });
@@ -618,7 +620,7 @@ function midiFile(notes, beats = 1) {
 }
 
 async function musicChoice(page) {
-  return page.evaluate(() => ({
+  return page.evaluate(async () => (await window.pomuranStorage.idle(), {
     stored: window.pomuranSettings.music(),
     selected: Number((document.querySelector('input[name="BGM"]:checked') || { value: -1 }).value),
   }));

@@ -243,9 +243,7 @@
     laterFilesAsked = true;
     setTimeout(() => {
       pomuranShippedData.load(laterFiles);
-      if (navigator.serviceWorker && navigator.serviceWorker.controller) {
-        navigator.serviceWorker.controller.postMessage({ keep: 'all' });
-      }
+      pomuranKeepOffline('all');
     }, 0);
   }
 

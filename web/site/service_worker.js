@@ -116,13 +116,19 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
-// {keep: 'all'}: the page has drawn its first frame; the rest of the release (but the
-// music's files) is kept now.
+// What a page asks to keep once it is ready: {keep: 'all'} after the play's first frame
+// (the rest of the release but the music's files), {keep: 'settings'} when the settings
+// page is ready (what it needs besides the pages: the module and the idiom template).
+const KEEP = {
+  all: (name) => !MUSIC.test(name),
+  settings: (name) => /^(pomuran\.wasm|icons\/.*|PomuranScrData\/.*\.txt)$/.test(name),
+};
 self.addEventListener('message', (event) => {
-  if (!event.data || event.data.keep !== 'all') return;
+  const wanted = event.data && KEEP[event.data.keep];
+  if (!wanted) return;
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    for (const name of Object.keys(FILES).filter((n) => !MUSIC.test(n))) {
+    for (const name of Object.keys(FILES).filter(wanted)) {
       await keep(cache, name, []).catch((error) => console.warn('service worker:', error));
     }
   })());

@@ -316,6 +316,7 @@
     pomuranStorage.onOtherTabChange(showStored);
     document.addEventListener('visibilitychange', () => { if (!document.hidden) showStored(); });
     window.addEventListener('focus', showStored);
+    pomuranKeepOffline('settings');
     resolveReady();
   }
 

@@ -1,6 +1,6 @@
 // What both pages share before anything else: the release they belong to, the service
-// worker that keeps the site for offline visits (service_worker.js), and the music's
-// SoundFont, which is kept only once music is chosen.
+// worker that keeps the site for offline visits (service_worker.js), the music's
+// SoundFont, which is kept only once music is chosen, and the shipped data files.
 'use strict';
 
 // The release this page belongs to: the build writes the name it gives the site's
@@ -21,6 +21,14 @@ if ('serviceWorker' in navigator) {
     .catch((error) => console.warn('service worker:', error));
 }
 
+// Asks the service worker to keep what a ready page wants offline ('all', 'settings').
+function pomuranKeepOffline(what) {
+  if (!('serviceWorker' in navigator)) return;
+  navigator.serviceWorker.ready.then((registration) => {
+    if (registration.active) registration.active.postMessage({ keep: what });
+  });
+}
+
 // The General MIDI SoundFont the music plays with (6 MB).
 window.pomuranSoundFont = (function () {
   const name = 'TimGM6mb.sf2';
@@ -30,13 +38,15 @@ window.pomuranSoundFont = (function () {
   return {
     name,
     offline,
-    // Music was chosen: the SoundFont is fetched now (the service worker keeps it), so the
-    // music plays offline later. Without a network `tell` hears that it cannot be yet.
+    // Music was chosen: the SoundFont and the music's scripts are fetched now (the service
+    // worker keeps them), so the music plays offline later. Without a network `tell` hears
+    // that it cannot be yet.
     wanted(tell) {
       if (!fetching) {
-        fetching = fetch(pomuranRelease.url(name))
-          .then((response) => { if (!response.ok) throw new Error('HTTP ' + response.status); return response.arrayBuffer(); })
-          .then(() => true, (error) => { console.warn(name + ':', error); fetching = null; return false; });
+        const one = (file) => fetch(pomuranRelease.url(file))
+          .then((response) => { if (!response.ok) throw new Error(file + ': HTTP ' + response.status); return response.arrayBuffer(); });
+        fetching = Promise.all([name, 'pomuran_music.js', 'spessasynth_processor.min.js'].map(one))
+          .then(() => true, (error) => { console.warn('music:', error); fetching = null; return false; });
       }
       return fetching.then((kept) => { if (!kept && tell) tell(offline); return kept; });
     },

@@ -169,6 +169,9 @@ window.pomuranStorage = (function () {
       });
     },
 
+    // Resolves once the changes asked for so far are stored (for the page's tests).
+    idle: () => queue.then(() => new Promise((resolve) => setTimeout(resolve, 0))),
+
     // Calls `listener` when another tab stored a change of the user's folder.
     onOtherTabChange(listener) {
       if (channel) channel.addEventListener('message', () => listener());
