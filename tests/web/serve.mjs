@@ -6,8 +6,8 @@
 //
 // As a module: startServer(root, port = 0, { plain }) resolves to { url, port, requests,
 // served, close() }; requests counts the requests served so far (a page served by its
-// service worker asks none), served lists them as { path, bytes } (the bytes of the body
-// sent). Every answer names the file's time (Last-Modified) and a request that has the same
+// service worker asks none), served lists them as { path, bytes, at } (the bytes of the
+// body sent, and Date.now() when the request came). Every answer names the file's time (Last-Modified) and a request that has the same
 // copy is answered 304, as common hosts do. The tests' own answers also say
 // `Cache-Control: no-cache`; `plain` leaves that out, as a plain host that sends no cache
 // headers (the browser may then keep a file for a while by the file's age).
@@ -107,7 +107,7 @@ export function startServer(root, port = 0, { plain = false } = {}) {
   const served = [];
   const server = http.createServer((req, res) => {
     requests++;
-    const entry = { path: req.url, bytes: 0 };
+    const entry = { path: req.url, bytes: 0, at: Date.now() };
     served.push(entry);
     respond(req, res, absRoot, plain, (bytes) => { entry.bytes = bytes; });
   });

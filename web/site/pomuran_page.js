@@ -20,7 +20,7 @@
 
   let playing = false, starting = false;
   let timeout = 0, frame = 0, nextDue = -1;
-  let startedAt = 0, firstFrameMs = null;
+  let startedAt = 0, firstFrameMs = null, firstFrameAt = null;
   let wentFullScreen = false;
   let resolveReady;
   const ready = new Promise((resolve) => { resolveReady = resolve; });
@@ -228,6 +228,7 @@
     Module.onBandPresented = () => {
       if (firstFrameMs !== null) return;
       firstFrameMs = performance.now() - startedAt;
+      firstFrameAt = Date.now();
       afterFirstFrame();
     };
     playing = true;
@@ -340,6 +341,7 @@
       button.disabled = false;
       button.addEventListener('click', () => startPlay(true));
       prepareMusic();  // the SoundFont loads while the first page waits for its start
+      pomuranRegisterWorker();
       resolveReady();
       if (autostart) startPlay(false);
     },
@@ -361,6 +363,7 @@
                readingBar: rect(11), meaningBar: rect(15) };
     },
     get firstFrameMs() { return firstFrameMs; },
+    get firstFrameAt() { return firstFrameAt; },  // Date.now() then
     get music() { return window.pomuranMusic || null; },
     get effectsStarted() { return (Module.pomuranAudio && Module.pomuranAudio.started) || 0; },
   };

@@ -46,6 +46,15 @@ function urlOf(name) {
   return new URL(name.split('/').map(encodeURIComponent).join('/'), scope).href;
 }
 
+// The address a page asks the file by: its scripts, style sheet, module and data with the
+// release's name (site.js), the pages, manifest, icons and licences without. The network
+// is asked by the same address, so that the browser's copy of the page's own fetch is
+// revalidated (a 304) rather than sent again.
+function pageUrlOf(name) {
+  return /^([^/]+\.html|manifest\.webmanifest|icons\/.*|licenses\/.*)$/.test(name) ? urlOf(name)
+    : urlOf(name) + '?v=' + encodeURIComponent(RELEASE);
+}
+
 async function sha256(buffer) {
   const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', buffer));
   return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
@@ -54,7 +63,7 @@ async function sha256(buffer) {
 // The file from the network, never from the HTTP cache (a host that sends no cache
 // headers would otherwise let it answer for hours); its bytes must be this release's.
 async function fetchOfRelease(name) {
-  const response = await fetch(urlOf(name), { cache: 'no-cache' });
+  const response = await fetch(pageUrlOf(name), { cache: 'no-cache' });
   if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
   const bytes = await response.arrayBuffer();
   if (FILES[name] && (await sha256(bytes)) !== FILES[name]) throw new Error(`${name}: the server has another release`);

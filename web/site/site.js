@@ -14,18 +14,20 @@ window.pomuranRelease = (function () {
   };
 })();
 
-// The worker's own script is always asked of the server (never of the HTTP cache), so a
-// new release is seen at the next start.
-if ('serviceWorker' in navigator) {
-  navigator.serviceWorker.register('service_worker.js', { updateViaCache: 'none' })
-    .catch((error) => console.warn('service worker:', error));
+// Registers the service worker once the page is ready (pomuranKeepOffline), so that its
+// install does not compete with what the page loads first. Its own script is always asked
+// of the server (never of the HTTP cache), so a new release is seen at the next start.
+function pomuranRegisterWorker() {
+  if (!('serviceWorker' in navigator)) return Promise.resolve(null);
+  return navigator.serviceWorker.register('service_worker.js', { updateViaCache: 'none' })
+    .catch((error) => { console.warn('service worker:', error); return null; });
 }
 
 // Asks the service worker to keep what a ready page wants offline ('all', 'settings').
 function pomuranKeepOffline(what) {
   if (!('serviceWorker' in navigator)) return;
-  navigator.serviceWorker.ready.then((registration) => {
-    if (registration.active) registration.active.postMessage({ keep: what });
+  pomuranRegisterWorker().then((registered) => registered && navigator.serviceWorker.ready).then((registration) => {
+    if (registration && registration.active) registration.active.postMessage({ keep: what });
   });
 }
 
