@@ -1160,6 +1160,96 @@ async function checkLighthouse() {
   }
 }
 
+// ------------------------------------------------------------------------------ small things
+
+// An added-idiom file of 15 header lines and the groups given, in UTF-8 lines joined by CRLF.
+function idiomFileText(groups) {
+  const header = Array.from({ length: 15 }, (_, i) => `説明の行 ${i + 1}`);
+  return [...header, ...groups.flat()].join('\r\n') + '\r\n';
+}
+
+// The settings page's small things a user meets: skipped groups counted, UTF-16 without its
+// mark taken, undecodable bytes never saved, the music choice as stored after a cancelled
+// file chooser.
+async function checkSmallThings(browser) {
+  const { context, page } = await freshPage(browser, WIDTH, HEIGHT);
+  try {
+    await openSettings(page);
+    const valid = [['一期一会', '一生に一度の出会い', 'いちごいちえ'], ['十人十色', '人それぞれ', 'じゅうにんといろ'],
+      ['温故知新', '古きを訪ねて新しきを知る', 'おんこちしん']];
+    const bad = [['一石二', 'a', 'b'], ['四字熟語', '', 'よじじゅくご'], ['起承転結', '　', 'きしょうてんけつ'],
+      ['五里霧中', '迷う', ''], ['七転八起', ' ', 'ななころびやおき']];
+    const cases = [
+      { file: 'skipped.txt', bytes: Buffer.from(idiomFileText([...valid, ...bad])), count: /有効な言葉: 3 個（読み飛ばした組: 5 個）/ },
+      { file: 'utf16-no-mark.txt', bytes: Buffer.from(idiomFileText([valid[1]]), 'utf16le'), count: /有効な言葉: 1 個$/, shows: '十人十色' },
+    ];
+    for (const c of cases) {
+      await report.check(`idiom file ${c.file}: taken, and counted as the page says`, async () => {
+        const file = path.join(OUT, c.file);
+        fs.writeFileSync(file, c.bytes);
+        await upload(page, 'idiomFile', [file]);
+        const count = await page.$eval('#idiomCount', (e) => e.textContent);
+        const text = await settingValue(page, 'idioms');
+        return { ok: c.count.test(count) && (!c.shows || text.includes(c.shows)), detail: `count "${count}"` };
+      });
+    }
+    await report.check('a file with bytes that do not decode is refused, and typed text holding U+FFFD is not saved', async () => {
+      const before = await settingValue(page, 'idioms');
+      const file = path.join(OUT, 'undecodable.txt');
+      // Shift-JIS, but a lead byte 0x81 followed by a space decodes to nothing.
+      fs.writeFileSync(file, Buffer.concat([Buffer.from(idiomFileText([valid[0]])), Buffer.from([0x81, 0x20, 0x0D, 0x0A])]));
+      const input = await page.$('#idiomFile');
+      await input.uploadFile(file);
+      await sleep(500);
+      const refused = await settingsMessage(page);
+      await page.$eval('#idioms', (e, text) => { e.value = text; e.dispatchEvent(new Event('input')); }, `${before}\uFFFD`);
+      await page.click('#saveIdioms');
+      const notSaved = await settingsMessage(page);
+      const stored = await page.evaluate(() => window.pomuranIdiomText.decode(
+        FS.readFile('/documents/ルルカ工房/PomuRanScrData/追加問題.txt')).text);
+      return { ok: /読めない/.test(refused) && /保存しませんでした/.test(notSaved) && !stored.includes('\uFFFD') && stored.includes('十人十色'),
+        detail: `file: "${refused}"; typed: "${notSaved}"` };
+    });
+    await report.check('a cancelled song chooser leaves the music choice as stored', async () => {
+      const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }),
+        page.$eval('input[name="BGM"][value="0"]', (radio) => radio.click())]);
+      await chooser.cancel();
+      await sleep(300);
+      const choice = await musicChoice(page);
+      return { ok: choice.stored.mode === 2 && choice.selected === 2, detail: JSON.stringify(choice) };
+    });
+    await report.check('a slow SoundFont download shows its progress on the first page, and the play starts once it arrived', async () => {
+      // The song is stored without fetching the SoundFont, and the service worker is left
+      // out (its fetches are not throttled): the first page downloads it at 2 MB/s.
+      await page.evaluate(async (bytes) => {
+        const data = new Uint8Array(bytes);
+        await window.pomuranStorage.change(() => {
+          const at = Module._malloc(data.length);
+          Module.HEAPU8.set(data, at);
+          const problem = Module.ccall('pomuran_music_single', 'string', ['string', 'number', 'number'], ['slow.mid', at, data.length]);
+          Module._free(at);
+          return problem;
+        });
+      }, [...midiFile([60, 62, 64, 65], 2)]);
+      await page.setBypassServiceWorker(true);
+      await page.emulateNetworkConditions({ download: 2e6, upload: 2e6, latency: 5 });
+      await page.goto(pageUrl('index.html'), { waitUntil: 'load' });
+      await pageReady(page);
+      await page.waitForFunction(() => /\d+ %/.test(document.getElementById('status').textContent), { timeout: 10000 });
+      const shown = await page.$eval('#status', (e) => e.textContent);
+      await page.click('#start');
+      await sleep(300);
+      const waiting = await page.evaluate(() => !window.pomuran.playing() && !document.getElementById('status').hidden);
+      await page.waitForFunction(() => window.pomuran.music && window.pomuran.music.state() === 1, { timeout: 30000 });
+      await page.emulateNetworkConditions(null);
+      await page.setBypassServiceWorker(false);
+      return { ok: waiting && /音色/.test(shown), detail: `status "${shown}"; the play waited for it: ${waiting}` };
+    });
+  } finally {
+    await context.close();
+  }
+}
+
 // ------------------------------------------------------------------------------ main
 
 async function main() {
@@ -1184,6 +1274,7 @@ async function main() {
       ['user picture', () => checkUserPicture(browser)],
       ['music', () => checkMusic(browser)],
       ['two tabs', () => checkTwoTabs(browser)],
+      ['small things', () => checkSmallThings(browser)],
       ['release', () => checkRelease(browser)],
       ['installed and offline', () => checkInstallAndOffline()],
       ['first visit', () => checkFirstVisit(browser)],

@@ -18,6 +18,14 @@ window.pomuranStorage = (function () {
   const channel = 'BroadcastChannel' in window ? new BroadcastChannel('pomuran-user-folder') : null;
   let queue = Promise.resolve();
 
+  // A page left while the first visit creates the database would keep that creation open
+  // in the browser's back-forward cache, and the next page's open would wait for it for
+  // good. A page with an unload listener is not kept there, so one is set from this
+  // script's start until the folder is loaded.
+  const notKept = () => {};
+  window.addEventListener('unload', notKept);
+  const loaded = () => window.removeEventListener('unload', notKept);
+
   // Runs the jobs of this tab one after another (a refresh never meets a change half made).
   function inTurn(job) {
     const run = queue.then(job);
@@ -105,6 +113,7 @@ window.pomuranStorage = (function () {
         addRunDependency('user-folder');
         FS.syncfs(true, (error) => {
           if (error) onError('保存された設定を読み込めませんでした。');
+          loaded();
           removeRunDependency('user-folder');
         });
       };
