@@ -3,6 +3,7 @@
 #pragma once
 #include "app/launch_request.h"
 
+// The screen alone: RunScreen and RunPreview (app/screen_entry.h).
 // Returns the exit code: 0 normally, the request's own code for no mode, and
 // LaunchRequest::kPreviewHostGone when the preview cannot be made in its host.
 int RunLaunchRequest(const LaunchRequest& request);

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "dialogs/settei_form.h"
-#include "platform/controls/common_dialogs.h"
+#include "platform/backend_dialogs.h"
 #include "platform/system/files.h"
 #include "platform/forms/message_box.h"
 #include "platform/pictures/picture.h"

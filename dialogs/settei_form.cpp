@@ -8,9 +8,10 @@
 
 #include "dialogs/picture_select_form.h"
 #include "dialogs/settei_support.h"
+#include "platform/system/paths.h"
 #include "platform/forms/application.h"
 #include "platform/backend.h"
-#include "platform/controls/common_dialogs.h"
+#include "platform/backend_dialogs.h"
 #include "platform/system/files.h"
 #include "platform/forms/form_pictures.h"
 #include "platform/forms/message_box.h"
@@ -335,7 +336,7 @@ void TSetteiForm::BtnFontClick() {
 void TSetteiForm::BtnHelpClick() {
   bool opened = false;
   try {
-    opened = DesktopServices().OpenInEditor(ExeFolder + u"PomuranScrData\\ReadMe.txt");
+    opened = DesktopServices().OpenInEditor(platform::JoinPath(ExeFolder, u"PomuranScrData\\ReadMe.txt"));
   } catch (const std::exception&) {
     opened = false;
   }

@@ -1,6 +1,7 @@
 // Configuration mode: make both dialogs, show the settings dialog, run until it closes.
 #include "dialogs/settings_mode.h"
 
+#include "platform/backend_dialogs.h"
 #include "platform/forms/application.h"
 
 SettingsDialogs::SettingsDialogs() : PictureSelect(Settei) {

@@ -5,6 +5,7 @@
 #include "installer/installation.h"
 #include "installer/machine_part.h"
 #include "installer/uninstallation.h"
+#include "platform/backend_dialogs.h"
 #include "platform/system/files.h"
 #include "platform/forms/message_box.h"
 #include "platform/system/process.h"

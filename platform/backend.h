@@ -1,16 +1,31 @@
 // What a backend provides: the whole contract between the portable core and one front end
-// (Win32, the headless test backend, a browser). docs/architecture.md shows the layers.
+// (Win32, the headless test backend, a browser, an X11 desktop). docs/architecture.md shows
+// the layers and the folders.
 //
 // The core owns everything a backend would otherwise write again: the forms and their
 // graphic controls, the timers and their scheduler (platform/timing/scheduler.h), the band
 // compositor that paints a form area band by band, the cache of rasterised captions and
-// their blending, the play model and its view, the stores, the decoders, the files on a
-// POSIX system. A backend only moves pixels, captions, sounds and events across its border.
+// their blending, the play model and its view, the stores, the decoders. A backend only
+// moves pixels, captions, sounds and events across its border.
 //
-// A backend is a library that defines the six functions at the end of this header and the
-// objects they return. All calls come from the one user-interface thread. Texts are UTF-16.
-// Nothing here is Win32: a window handle is an opaque number, a path is what the desktop
-// service handed out.
+// A backend is a library that defines what this header declares: the six interfaces and the
+// factories that make them (parts 1 to 6), a short list of free functions (part 7), and the
+// file services of the contract page named in part 8. Two more pages are optional: the
+// dialogs (part 9), for a front end with native dialogs, and the Windows-style sound devices
+// (part 10), for a backend that plays through DirectSound and MCI. A backend that leaves an
+// optional part out links as long as it does not link the code built on it: the screen alone
+// (RunScreen, app/screen_entry.h) needs parts 1 to 8 only; tests/contract/ holds such a
+// backend, which the unit tests link and play.
+//
+// The web backend (platform/web/) is the shortest real backend to read; the headless backend
+// (platform/headless/) is the test backend, with recording fakes; docs/architecture.md says
+// how a backend is built and linked (cmake/backend-<name>.cmake).
+//
+// Contract pages: platform/system/files.h platform/backend_dialogs.h platform/system/directsound.h platform/system/mci.h
+//
+// Every call comes from the one user-interface thread. Texts are UTF-16. Nothing here is
+// Win32: a window handle is an opaque number. Paths are the desktop's own texts joined by
+// the core with JoinPath (platform/system/paths.h), which uses PathSeparator (part 7).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -22,6 +37,7 @@
 #include "platform/base/geometry.h"
 #include "platform/system/monitors.h"
 #include "platform/text/text_image.h"
+#include "platform/system/files.h"  // contract page: part 8, the file services
 
 namespace platform {
 
@@ -34,6 +50,15 @@ enum class TextAlign;
 //    window only through these operations; the window calls back Form::PaintArea for areas
 //    to draw and the Form::Dispatch* entry points for input, size, display power and a
 //    window destroyed from outside.
+//    Protocol: the core makes a form's host first (CreateFormHost), then sets its bounds,
+//    invalidates the whole client area and shows it. Painting happens only when the host
+//    calls form.PaintArea(area) (best from inside EventPort::WaitForEvents, after the events
+//    of the wait were handled), and PresentBand comes only from inside that call. Input goes
+//    to Form::DispatchKeyDown(key, shift) with key a Windows virtual-key code
+//    (platform/forms/virtual_keys.h lists the codes a backend maps its keys to) and shift the
+//    ShiftBits of platform/forms/form.h; DispatchMouseMove and DispatchMouseDown take client
+//    coordinates (pixels from the window's top-left). The first mouse position reported to a
+//    screen is where the pointer rests, not a movement.
 struct FormStyle {
   std::u16string caption;
   std::u16string className = u"TForm";  // the window class, named after the form's class
@@ -89,6 +114,15 @@ class EventPort {
 };
 
 // 3. Text raster: captions become coverage images; the core caches and blends them.
+//    Font (platform/forms/canvas.h): `height` is the em height in pixels (a Windows font of
+//    lfHeight -height), `style` the FontStyleBits (bold, italic, underline, strike-out), the
+//    name a face name that may be a Windows one: a backend without it draws the first
+//    installed face of FaceFallbacks (platform/text/face_fallbacks.h).
+//    Caption rules, as Windows' DrawText draws them: the text starts at the box's top; a
+//    line is aligned left, right or centred in the box's width; with `wordWrap` a line
+//    breaks at the last space that fits, or between two Japanese characters, or inside a
+//    word longer than the box; without it the caption is one line, clipped; CR LF and LF
+//    break lines; tabs expand to eight average character widths; '&' is drawn as it is.
 class TextRaster {
  public:
   virtual ~TextRaster() = default;
@@ -96,7 +130,8 @@ class TextRaster {
   // the box) and answers the part the glyphs touch (see TextImage).
   virtual TextImage Rasterize(Size box, const std::u16string& text, const Font& font, TextAlign align,
                               bool wordWrap) = 0;
-  // Width and height of one line of text in this font.
+  // Width of one line of text in this font (its advance, no wrapping) and the font's line
+  // height (ascent plus descent); what an auto-sized label takes.
   virtual Size Measure(const Font& font, const std::u16string& text) = 0;
   // Face names of the installed screen fonts, sorted, each once.
   virtual std::vector<std::u16string> InstalledFonts() = 0;
@@ -168,5 +203,49 @@ TextRaster& Texts();
 std::unique_ptr<EffectOutput> CreateEffectOutput();
 MusicOutput& Music();
 Desktop& DesktopServices();
+
+// 7. Free functions of the front end.
+// The path delimiter of the desktop's paths: u'\\' on Windows and wherever paths are written
+// the Windows way (the headless backend, the browser's file system), u'/' on a POSIX desktop
+// whose paths the user sees.
+char16_t PathSeparator();
+// Hides the application's own top-level window, so no taskbar button shows (nothing where
+// the front end has none).
+void HideApplicationWindow();
+// Turns the input method off for the calling thread before its first window: keys then reach
+// the screen at once (nothing where the front end has no input method of its own).
+void TurnOffInputMethod();
+// Whether another program's window, by native handle, still exists (the preview's host).
+bool WindowExists(uintptr_t window);
+// Text in the system's ANSI code page (Shift-JIS, code page 932, on a Japanese system) and
+// back: the encoding of the settings file, the added-idiom file and MCI command strings.
+// platform/posix/text_iconv.cpp serves a POSIX system through iconv.
+// UTF-16 -> code page: characters the code page cannot spell become '?'.
+std::string ToAnsi(const std::u16string& text);
+// Code page -> UTF-16: invalid bytes become U+FFFD (or '?' on Windows).
+std::u16string FromAnsi(const std::string& bytes);
+enum class MessageButtons { Ok, YesNo };
+enum class MessageResult { Ok, Yes, No };
+// A modal box with the application title as caption unless one is given. A front end with
+// no boxes of its own answers Ok (or No) at once.
+MessageResult ShowMessageBox(const std::u16string& text, MessageButtons buttons = MessageButtons::Ok,
+                             const std::u16string& caption = std::u16string());
+// The standard error box (an OK box with an error icon).
+void ShowErrorBox(const std::u16string& message);
+
+// 8. Files: the contract page platform/system/files.h (included above): the file services
+//    and the special folders (ExecutablePath, DocumentsFolder, WindowsFolder). The POSIX
+//    implementation of the file services (platform/posix/files_posix.cpp) serves every
+//    backend on a POSIX system; such a backend then defines only the special folders.
+//
+// 9. Dialogs (optional): the contract page platform/backend_dialogs.h: native dialog windows,
+//    the common dialogs and the start of another program, for front ends that run the
+//    settings dialogs (Win32, headless, an X11 desktop with GTK).
+//
+// 10. Windows-style sound devices (optional): the contract pages platform/system/directsound.h
+//    (SystemDirectSound) and platform/system/mci.h (MciSendString, MciExecute). A backend
+//    that has them links sound/dsound_mci/system_sound_outputs.cpp, which makes parts 4 and
+//    5 from the core's sound component and MCI music output; any other backend defines
+//    CreateEffectOutput and Music itself.
 
 }  // namespace platform

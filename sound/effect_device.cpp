@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/system/paths.h"
 #include "platform/forms/form.h"
 #include "platform/system/system.h"
 #include "platform/timing/timer.h"
@@ -51,7 +52,7 @@ void EffectDevice::Play(int channel) {
   // waits for its own file only.
   if (!loaded_[channel]) {
     loaded_[channel] = true;
-    lengthMs_[channel] = output_->Load(channel, exeFolder_ + u"PomuranScrData\\" + kEffectFiles[channel]);
+    lengthMs_[channel] = output_->Load(channel, platform::JoinPath(exeFolder_, std::u16string(u"PomuranScrData\\") + kEffectFiles[channel]));
     if (lengthMs_[channel] == platform::EffectOutput::kDeviceFailed) return Silence();
   }
   if (!output_->Play(channel)) return Silence();

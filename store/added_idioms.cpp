@@ -6,6 +6,7 @@
 #include <new>
 #include <string_view>
 
+#include "platform/system/paths.h"
 #include "platform/system/files.h"
 #include "platform/text/text.h"
 
@@ -165,11 +166,11 @@ bool ReadUserFile(const std::u16string& userDataFolder, std::string& bytes) {
 }  // namespace
 
 std::u16string AddedIdiomFilePath(const std::u16string& userDataFolder) {
-  return userDataFolder + u"\\" + kAddedIdiomFileName;
+  return platform::JoinPath(userDataFolder, kAddedIdiomFileName);
 }
 
 std::u16string AddedIdiomTemplatePath(const std::u16string& exeFolder) {
-  return exeFolder + u"PomuranScrData\\" + kAddedIdiomFileName;
+  return platform::JoinPath(exeFolder, std::u16string(u"PomuranScrData\\") + kAddedIdiomFileName);
 }
 
 std::vector<IdiomEntry> ParseAddedIdioms(const std::string& fileBytes) {
@@ -248,7 +249,7 @@ bool ExportToMarupoko(const std::u16string& userDataFolder, const std::u16string
     std::string bytes;
     if (!ReadUserFile(userDataFolder, bytes)) return false;
     const std::string exported = MakeMarupokoExport(bytes);
-    return platform::WriteFileBytes(exeFolder + kMarupokoFolder + u"\\" + kMarupokoExportName, exported);
+    return platform::WriteFileBytes(platform::JoinPath(exeFolder, std::u16string(kMarupokoFolder) + u"\\" + kMarupokoExportName), exported);
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -1,11 +1,12 @@
 // Reading and writing the one-byte font style file.
 #include "store/font_style.h"
 
+#include "platform/system/paths.h"
 #include "platform/system/files.h"
 
 namespace store {
 
-std::u16string FontStylePath(const std::u16string& userDataFolder) { return userDataFolder + u"\\record.dat"; }
+std::u16string FontStylePath(const std::u16string& userDataFolder) { return platform::JoinPath(userDataFolder, u"record.dat"); }
 
 std::optional<uint8_t> ReadFontStyle(const std::u16string& userDataFolder) {
   std::string bytes;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/system/paths.h"
 #include "platform/system/files.h"
 #include "platform/text/fonts.h"
 #include "platform/forms/message_box.h"
@@ -99,7 +100,7 @@ std::vector<int> SettingsSnapshot::StoredPictureIndexes(int count) const {
 std::optional<uint8_t> SettingsSnapshot::ReadFontStyle() const { return store::ReadFontStyle(folder_); }
 
 SettingsFile::SettingsFile(std::u16string userDataFolder)
-    : folder_(std::move(userDataFolder)), ini_(folder_ + u"\\Settei.ini") {}
+    : folder_(std::move(userDataFolder)), ini_(platform::JoinPath(folder_, u"Settei.ini")) {}
 
 bool SettingsFile::Exists() const { return platform::FileExists(Path()); }
 
@@ -163,7 +164,8 @@ ScreenSettings ReadScreenSettings(const std::u16string& userDataFolder, const st
   using namespace settings;
   ScreenSettings s;
   s.Sound = true;
-  s.PictureList = {exeFolder + u"PomuranScrData\\Haikei.bmp", exeFolder + u"PomuranScrData\\Haikei1.jpg"};
+  s.PictureList = {platform::JoinPath(exeFolder, u"PomuranScrData\\Haikei.bmp"),
+                   platform::JoinPath(exeFolder, u"PomuranScrData\\Haikei1.jpg")};
   // One reading of the file serves every key below.
   const SettingsSnapshot file = SettingsFile(userDataFolder).Load();
   if (!file.Exists()) return s;

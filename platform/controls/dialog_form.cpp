@@ -1,5 +1,6 @@
 // The dialog's own behaviour, shared by both backends: controls in tab order, showing,
 // modal showing, the close sequence, and routing the mouse to the painted controls.
+#include "platform/backend_dialogs.h"
 #include "platform/controls/dialog_form.h"
 
 #include "platform/forms/message_box.h"

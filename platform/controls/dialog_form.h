@@ -43,8 +43,7 @@ class DialogPeer {
   virtual void QuitMainLoop(int exitCode) = 0;                    // the main dialog closed
 };
 
-// Made by the backend for each dialog.
-std::unique_ptr<DialogPeer> CreateDialogPeer(DialogForm& form, const DialogStyle& style);
+// Made by the backend for each dialog: CreateDialogPeer (platform/backend_dialogs.h).
 
 class DialogForm {
  public:
@@ -144,11 +143,5 @@ class DialogForm {
   bool closeEnabled_ = true;
   Button* defaultButton_ = nullptr;
 };
-
-// Runs the program's dialog loop: shows the main dialog if it is hidden and returns the
-// exit code once it has closed. (Headless: runs the test's queued actions, then closes it.)
-// While a dialog is open, platform::ProcessPendingMessages also handles its keys (Tab,
-// Space, arrows).
-int RunDialogLoop(DialogForm& mainForm);
 
 }  // namespace platform

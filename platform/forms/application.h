@@ -3,19 +3,15 @@
 #pragma once
 #include <string>
 
+#include "platform/backend.h"
+
 namespace platform {
 
 void SetApplicationTitle(const std::u16string& title);
 const std::u16string& ApplicationTitle();
 
-// Hides the application's own top-level window, so no taskbar button shows.
-void HideApplicationWindow();
-
-// Turns the input method off for the calling thread, for a program that takes no text
-// there: keys then reach its windows at once, and the system makes no input method window
-// for them (under Wine that cost the screen some 25 ms before its first frame). Must come
-// before the thread's first window.
-void TurnOffInputMethod();
+// HideApplicationWindow and TurnOffInputMethod are the backend's (platform/backend.h). Under
+// Wine the input method's window cost the screen some 25 ms before its first frame.
 
 // Runs the message loop until QuitMessageLoop is called; returns its exit code. Between
 // waits for events it runs the timers that are due (platform/timing/scheduler.h).

@@ -5,14 +5,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/backend.h"
+
 namespace platform {
 
-enum class MessageButtons { Ok, YesNo };
-enum class MessageResult { Ok, Yes, No };
-
-// Shows a modal box with the application title as caption unless one is given.
-MessageResult ShowMessageBox(const std::u16string& text, MessageButtons buttons = MessageButtons::Ok,
-                             const std::u16string& caption = std::u16string());
+// ShowMessageBox and ShowErrorBox are the backend's (platform/backend.h).
 
 // An error a handler raises to stop its remaining steps; the event dispatch catches it
 // and shows its text in the standard error box, and the program goes on.
@@ -24,9 +21,6 @@ class HandlerError : public std::runtime_error {
  private:
   std::u16string message_;
 };
-
-// The standard error box (an OK box with an error icon).
-void ShowErrorBox(const std::u16string& message);
 
 // The orderly end of the process that a fatal component error asks for. HaltProcess throws
 // ProcessHalt, which unwinds the failing handler (its remaining steps do not run, the

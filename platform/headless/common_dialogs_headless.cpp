@@ -2,7 +2,7 @@
 // test's queue; an empty queue answers Cancel.
 #include <string>
 
-#include "platform/controls/common_dialogs.h"
+#include "platform/backend_dialogs.h"
 #include "platform/headless/dialog_fakes.h"
 #include "platform/headless/recorder.h"
 

@@ -2,6 +2,7 @@
 // controls, where tests read it. Modal showings and the main loop run the user's actions
 // the test queued (platform/headless/dialog_fakes.h), then close the dialog as the user
 // would with the close box.
+#include "platform/backend_dialogs.h"
 #include "platform/controls/dialog_form.h"
 #include "platform/headless/dialog_fakes.h"
 #include "platform/headless/recorder.h"

@@ -1,10 +1,19 @@
 // Storage of the headless configuration, and the test of its read-only folders.
 #include "platform/headless/headless_config.h"
+#include "platform/posix/file_limits.h"
 
 namespace platform::headless {
 
 HeadlessConfig& Config() {
   static HeadlessConfig config;
+  // The POSIX file code sees the read-only folders and the free disk space a test sets; the
+  // config is made before a test can set either.
+  static const bool limitsSet = [] {
+    posix::Limits().pathIsReadOnly = InReadOnlyFolder;
+    posix::Limits().writableDiskBytes = &config.freeDiskBytes;
+    return true;
+  }();
+  (void)limitsSet;
   return config;
 }
 

@@ -132,8 +132,8 @@ void TurnOffInputMethod() {
 }
 
 // Desktop services.
-Size PrimaryScreenSize() { return Size{headless::Config().screenWidth, headless::Config().screenHeight}; }
-uint64_t ClockMilliseconds() { return headless::Now(); }
+// Paths are written the Windows way, as the tests compare them with Windows' own.
+char16_t PathSeparator() { return u'\\'; }
 bool WindowExists(uintptr_t window) { return headless::Config().foreignWindows.count(window) > 0; }
 
 }  // namespace platform

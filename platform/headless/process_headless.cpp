@@ -1,5 +1,6 @@
 // Child processes in the headless backend: recorded, never started for real. A started
 // "process" runs the test's whileProcessRuns action at its first wait, then ends.
+#include "platform/backend_dialogs.h"
 #include "platform/headless/dialog_fakes.h"
 #include "platform/headless/recorder.h"
 #include "platform/system/process.h"

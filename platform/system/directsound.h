@@ -1,3 +1,4 @@
+// Contract page of platform/backend.h, part 10 (optional): the Windows-style sound devices.
 // The DirectSound device operations the sound component uses, as one small interface of
 // our own. Interfaces of the device (device object, buffers, listener) are opaque handles;
 // 0 is "none". Every operation answers the device's 32-bit result code (0 = success) or,

@@ -1,3 +1,4 @@
+// Contract page of platform/backend.h, part 8: the file services and the special folders.
 // File and folder services. Paths are UTF-16 and written the Windows way, with
 // backslashes; the Win32 backend calls the W functions, the POSIX file code
 // (platform/posix/files_posix.cpp, used by the headless backend) maps the path onto a POSIX

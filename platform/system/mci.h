@@ -1,3 +1,4 @@
+// Contract page of platform/backend.h, part 10 (optional): the Windows-style sound devices.
 // The multimedia command-string interface (MCI) the music player talks to. Commands and
 // answers are in the system ANSI code page. The Win32 backend calls mciSendStringA and
 // mciExecute; the headless backend is a recording fake (platform/headless/mci_fake.h).

@@ -16,8 +16,6 @@ class ChildProcess {
   virtual void WaitForEndOrInput() = 0;
 };
 
-// Starts `commandLine` with our own start-up information, the default error mode and no
-// inherited handles. Null when the program could not be started.
-std::unique_ptr<ChildProcess> StartChildProcess(const std::u16string& commandLine);
+// Made by StartChildProcess (platform/backend_dialogs.h).
 
 }  // namespace platform

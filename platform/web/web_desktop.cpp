@@ -11,7 +11,6 @@
 #include "platform/backend.h"
 #include "platform/system/files.h"
 #include "platform/system/monitors.h"
-#include "platform/posix/file_limits.h"
 #include "platform/system/system.h"
 #include "platform/text/text.h"
 #include "platform/web/web_paths.h"
@@ -67,23 +66,8 @@ Desktop& DesktopServices() {
   return desktop;
 }
 
-Size PrimaryScreenSize() {
-  const Rect bounds = DesktopServices().Monitors().front().bounds;
-  return Size{bounds.width, bounds.height};
-}
-
 std::u16string ExecutablePath() { return std::u16string(web::kProgramFolder) + u"ぽむらんセーバー.scr"; }
 std::u16string DocumentsFolder() { return web::kDocumentsFolder; }
 std::u16string WindowsFolder() { return u"/windows"; }
-
-namespace posix {
-// The virtual file system has no read-only folders and no disk limit of its own (the
-// browser's storage quota shows when the folder is saved).
-bool PathIsReadOnly(const std::u16string&) { return false; }
-uint64_t& WritableDiskBytes() {
-  static uint64_t unlimited = UINT64_MAX;
-  return unlimited;
-}
-}  // namespace posix
 
 }  // namespace platform

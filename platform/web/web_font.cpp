@@ -2,33 +2,21 @@
 #include "platform/web/web_font.h"
 
 #include <algorithm>
-#include <initializer_list>
+
+#include "platform/text/face_fallbacks.h"
 
 namespace platform::web {
 
 namespace {
-bool Contains(const std::u16string& name, std::initializer_list<const char16_t*> parts) {
-  for (const char16_t* part : parts)
-    if (name.find(part) != std::u16string::npos) return true;
-  return false;
-}
-bool IsMincho(const std::u16string& name) { return Contains(name, {u"明朝", u"Mincho", u"mincho"}); }
-// The proportional faces (ＭＳ Ｐ明朝, MS PGothic) have a P before the family.
-bool IsProportional(const std::u16string& name) { return Contains(name, {u"Ｐ", u"MS P", u"ms p"}); }
-
 // The Japanese faces of the common systems behind the chosen one (a Windows face is found
 // on Windows only): the face that draws a character is then found by name, and Japanese
 // shapes are drawn. A generic family alone may name a face without Japanese characters,
 // and the browser then searches the system for a face for each new character, which costs
 // it several times as much as drawing it.
-std::u16string JapaneseFaces(bool mincho, bool proportional) {
-  const std::u16string fixed = mincho ? u"\"IPAMincho\", " : u"\"IPAGothic\", ";
-  const std::u16string spaced = mincho ? u"\"IPAPMincho\", " : u"\"IPAPGothic\", ";
-  const char16_t* others =
-      mincho ? u"\"Hiragino Mincho ProN\", \"Yu Mincho\", \"YuMincho\", \"Noto Serif CJK JP\", \"Noto Serif JP\", serif"
-             : u"\"Hiragino Kaku Gothic ProN\", \"Yu Gothic\", \"YuGothic\", \"Meiryo\", \"Noto Sans CJK JP\", "
-               u"\"Noto Sans JP\", sans-serif";
-  return (proportional ? spaced + fixed : fixed + spaced) + others;
+std::u16string JapaneseFaces(const std::u16string& faceName) {
+  std::u16string css;
+  for (const std::u16string& face : FaceFallbacks(faceName)) css += u"\"" + face + u"\", ";
+  return css + (KindOfFace(faceName).mincho ? u"serif" : u"sans-serif");
 }
 }  // namespace
 
@@ -43,7 +31,7 @@ std::u16string CssFont(const Font& font) {
   // does is left out, and the Japanese faces alone are used.
   const bool usable = !font.name.empty() && font.name.find_first_of(u"\"\\;") == std::u16string::npos;
   if (usable) css += u"\"" + font.name + u"\", ";
-  return css + JapaneseFaces(IsMincho(font.name), IsProportional(font.name));
+  return css + JapaneseFaces(font.name);
 }
 
 std::vector<std::u16string> OfferedFonts() {

@@ -225,7 +225,8 @@ std::unique_ptr<FormHost> CreateFormHost(Form& form, const FormStyle& style) {
 void HideApplicationWindow() {}
 void TurnOffInputMethod() {}
 
-uint64_t ClockMilliseconds() { return static_cast<uint64_t>(emscripten_get_now()); }
+// The page's file system takes Windows-style paths (the POSIX file code maps the delimiters).
+char16_t PathSeparator() { return u'\\'; }
 // A page has no other program's windows (no preview host).
 bool WindowExists(uintptr_t) { return false; }
 

@@ -16,8 +16,7 @@ void HideApplicationWindow() {}
 // and there is nothing to turn off.
 void TurnOffInputMethod() { ImmDisableIME(0); }
 
-Size PrimaryScreenSize() { return Size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
-uint64_t ClockMilliseconds() { return GetTickCount64(); }
+char16_t PathSeparator() { return u'\\'; }
 bool WindowExists(uintptr_t window) { return IsWindow(reinterpret_cast<HWND>(window)) != 0; }
 
 }  // namespace platform

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/common_dialogs.h"
+#include "platform/backend_dialogs.h"
 #include "platform/system/files.h"
 #include "platform/pictures/picture.h"
 #include "platform/win32/com_late.h"

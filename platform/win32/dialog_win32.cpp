@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "platform/backend_dialogs.h"
 #include "platform/forms/application.h"
 #include "platform/controls/dialog_form.h"
 #include "platform/win32/message_filter.h"

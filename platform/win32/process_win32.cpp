@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/backend_dialogs.h"
 #include "platform/system/process.h"
 
 namespace platform {

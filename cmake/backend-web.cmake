@@ -1,4 +1,4 @@
-# The web build (preset "web", Emscripten): the core in WebAssembly with two backends, and
+# The web backend (preset "web", Emscripten): the core in WebAssembly with two backends, and
 # libjpeg-turbo, libpng and zlib built for it by scripts/build-wasm-deps.sh.
 #  - build/web/pomuran_sim: the simulator on the headless backend, run under Node on the
 #    real files (a small launcher taking the native simulator's arguments and giving its
@@ -12,22 +12,26 @@ foreach(dep JPEG PNG ZLIB)
   endif()
 endforeach()
 
-# The browser backend over the same compiled core.
-file(GLOB POMU_WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp
-  ${CMAKE_SOURCE_DIR}/platform/posix/*.cpp)
-add_library(pomu_web STATIC $<TARGET_OBJECTS:pomu_portable> ${POMU_WEB_BACKEND_SOURCES})
-target_include_directories(pomu_web PUBLIC ${CMAKE_SOURCE_DIR})
-target_compile_definitions(pomu_web PUBLIC POMU_WEB_PAGE="${POMU_WEB_PAGE}")
+# Two backends over the one compiled core. The simulator keeps the headless backend
+# (pomu_core); the browser page gets platform/web/ (pomu_web). Both use the web build's own
+# code page 932 in place of the C library's iconv, which has none, and the POSIX file code.
+set(POMU_WEB_POSIX_SOURCES ${POMU_POSIX_SOURCES})
+list(FILTER POMU_WEB_POSIX_SOURCES EXCLUDE REGEX ".*/posix/text_iconv\\.cpp$")
+set(POMU_CP932_SOURCES ${CMAKE_SOURCE_DIR}/platform/web/cp932_table.cpp ${CMAKE_SOURCE_DIR}/platform/web/text_cp932_web.cpp)
+file(GLOB POMU_HEADLESS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/headless/*.cpp)
+pomu_add_core(pomu_core ${POMU_HEADLESS_SOURCES} ${POMU_WEB_POSIX_SOURCES} ${POMU_CP932_SOURCES}
+  ${POMU_DSOUND_MCI_SOURCES})
+# The browser backend.
+file(GLOB POMU_WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
+pomu_add_core(pomu_web ${POMU_WEB_BACKEND_SOURCES} ${POMU_WEB_POSIX_SOURCES})
 
+target_include_directories(pomu_deps INTERFACE ${POMU_JPEG_PREFIX}/include ${POMU_PNG_PREFIX}/include ${POMU_ZLIB_PREFIX}/include)
+target_link_libraries(pomu_deps INTERFACE ${POMU_JPEG_PREFIX}/lib/libjpeg.a
+  ${POMU_PNG_PREFIX}/lib/libpng.a ${POMU_ZLIB_PREFIX}/lib/libz.a)
 foreach(lib pomu_portable pomu_core pomu_web)
-  target_include_directories(${lib} PUBLIC ${POMU_JPEG_PREFIX}/include ${POMU_PNG_PREFIX}/include ${POMU_ZLIB_PREFIX}/include)
   # clang (unlike gcc) warns on aggregates initialised with their leading fields only, which
   # the code does on purpose.
   target_compile_options(${lib} PRIVATE -Wno-missing-field-initializers)
-endforeach()
-foreach(lib pomu_core pomu_web)
-  target_link_libraries(${lib} PUBLIC ${POMU_JPEG_PREFIX}/lib/libjpeg.a
-    ${POMU_PNG_PREFIX}/lib/libpng.a ${POMU_ZLIB_PREFIX}/lib/libz.a)
 endforeach()
 
 # Node only; the real file system (NODERAWFS), so paths mean what they mean natively; the

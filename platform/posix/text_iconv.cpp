@@ -1,5 +1,5 @@
-// Code page 932 conversion for the headless backend, through glibc's iconv ("CP932"),
-// so native tests see the same bytes a Japanese Windows system writes.
+// Code page 932 conversion on a POSIX system, through glibc's iconv ("CP932"), so a POSIX
+// backend reads and writes the same bytes a Japanese Windows system does.
 #include <iconv.h>
 
 #include <cerrno>
