@@ -17,7 +17,15 @@ window.pomuranRelease = (function () {
 // Registers the service worker once the page is ready (pomuranKeepOffline), so that its
 // install does not compete with what the page loads first. Its own script is always asked
 // of the server (never of the HTTP cache), so a new release is seen at the next start.
+// The app's manifest is linked then too: the browser fetches its icons (0.2 MB) as soon as
+// it sees it.
 function pomuranRegisterWorker() {
+  if (!document.querySelector('link[rel="manifest"]')) {
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.append(manifest);
+  }
   if (!('serviceWorker' in navigator)) return Promise.resolve(null);
   return navigator.serviceWorker.register('service_worker.js', { updateViaCache: 'none' })
     .catch((error) => { console.warn('service worker:', error); return null; });

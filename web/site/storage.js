@@ -18,13 +18,15 @@ window.pomuranStorage = (function () {
   const channel = 'BroadcastChannel' in window ? new BroadcastChannel('pomuran-user-folder') : null;
   let queue = Promise.resolve();
 
-  // A page left while the first visit creates the database would keep that creation open
-  // in the browser's back-forward cache, and the next page's open would wait for it for
-  // good. A page with an unload listener is not kept there, so one is set from this
-  // script's start until the folder is loaded.
-  const notKept = () => {};
-  window.addEventListener('unload', notKept);
-  const loaded = () => window.removeEventListener('unload', notKept);
+  // Loads the folder holding a lock that every page asks for first. A page left while it
+  // loads (on a first visit: while its database is made) may wait in the browser's
+  // back-forward cache with that load unfinished, and the next page's open would wait for
+  // it for good; asking for a lock that such a page holds makes the browser drop it.
+  function loadHolding(done) {
+    const load = () => new Promise((resolve) => FS.syncfs(true, (error) => { done(error); resolve(); }));
+    if (navigator.locks) navigator.locks.request('pomuran-user-folder-load', load).catch(done);
+    else load();
+  }
 
   // Runs the jobs of this tab one after another (a refresh never meets a change half made).
   function inTurn(job) {
@@ -111,9 +113,8 @@ window.pomuranStorage = (function () {
         FS.mkdir(userFolder);
         FS.mount(IDBFS, {}, userFolder);
         addRunDependency('user-folder');
-        FS.syncfs(true, (error) => {
+        loadHolding((error) => {
           if (error) onError('保存された設定を読み込めませんでした。');
-          loaded();
           removeRunDependency('user-folder');
         });
       };
