@@ -39,10 +39,9 @@ MonitorCovers::MonitorCovers(const std::vector<platform::MonitorInfo>& monitors,
     auto end = [this] {
       if (input_.endScreen) input_.endScreen();
     };
+    form.SetMousePreview(true);
     form.OnMouseMove = moved;
-    cover->picture->OnMouseMove = moved;
     form.OnMouseDown = [end](platform::MouseButton, int, int) { end(); };
-    cover->picture->OnMouseDown = [end](platform::MouseButton, int, int) { end(); };
     form.OnKeyDown = [end](unsigned, unsigned) { end(); };
     // Closed from outside (the task switcher, a close request): the whole screen ends.
     form.OnClose = end;

@@ -73,8 +73,6 @@ void TPomuranScrForm::CreateDesignControls() {
 
   ImgHaikei = AddPicture();
   ImgHaikei->SetStretch(true);
-  ImgHaikei->OnMouseDown = [this](platform::MouseButton b, int x, int y) { ImgHaikeiMouseDown(b, x, y); };
-  ImgHaikei->OnMouseMove = [this](int x, int y) { ImgHaikeiMouseMove(x, y); };
 
   Img1 = AddPicture();
   Img1->SetVisible(false);
@@ -130,7 +128,11 @@ void TPomuranScrForm::CreateDesignControls() {
   OnShow = [this] { FormShow(); };
   OnClose = [this] { FormClose(); };
   OnKeyDown = [this](unsigned key, unsigned shift) { FormKeyDown(key, shift); };
+  // Every mouse event reaches the form's two handlers, wherever the pointer is: over the
+  // background, the well, a ball, a letter, a bar, the music name or a see-through place.
+  SetMousePreview(true);
   OnMouseMove = [this](int x, int y) { FormMouseMove(x, y); };
+  OnMouseDown = [this](platform::MouseButton button, int x, int y) { FormMouseDown(button, x, y); };
   OnSysCommand = [this](unsigned command) { return WMSysCommand(command); };
 }
 
@@ -242,7 +244,8 @@ void TPomuranScrForm::CreatePlayControls() {
     reading->SetBounds(Rect{LblYomi0->Left(), reading->Top(), LblYomi0->Width(), LblYomi0->Height()});
     reading->SetBackground(false, LblYomi0->BackgroundColor());
     reading->SetFont(LblYomi0->GetFont());
-    reading->SetAlignment(platform::TextAlign::Right);
+    // Stacked across the screen, a reading starts at the left as its meaning does.
+    reading->SetAlignment(geometry_.stackedBars ? platform::TextAlign::Left : platform::TextAlign::Right);
     reading->SetWordWrap(true);
     v.ReadingLabels[i] = reading;
   }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/timing/display_rest.h"
@@ -28,6 +29,9 @@ struct ScreenOptions {
   ScreenObserver* observer = nullptr;
   // Sound is off entirely (no device is opened): used by the simulator and soak tests.
   bool withoutSoundDevice = false;
+  // A narrow portrait screen stacks the bars above the well (ScreenGeometry): the browser
+  // allows it, for phones; the Windows screen keeps the bars beside the rows on every screen.
+  bool mayStackBars = false;
 };
 
 // The controls that show the play's word slots, [slot][letter] like the model's slots.
@@ -50,8 +54,7 @@ class TPomuranScrForm : public platform::Form {
   void FormDestroy();
   void FormKeyDown(unsigned key, unsigned shift);
   void FormMouseMove(int x, int y);
-  void ImgHaikeiMouseMove(int x, int y);
-  void ImgHaikeiMouseDown(platform::MouseButton button, int x, int y);
+  void FormMouseDown(platform::MouseButton button, int x, int y);
   bool WMSysCommand(unsigned command);
   void Timer1Timer();
   void SeikaiTimerTimer();
@@ -106,6 +109,8 @@ class TPomuranScrForm : public platform::Form {
   void RunTimer(const NextTimer& next);
   void LayOutScreen(const platform::Size& screen, int dpi);
   platform::Rect CellRect(int row, int column) const;
+  void StackBars();
+  int StackedBarHeight(const platform::LabelControl& bar);
   void PlayEffect(int channel);
 
   ScreenOptions options_;
@@ -124,4 +129,5 @@ class TPomuranScrForm : public platform::Form {
   std::unique_ptr<ScreenSound> sound_effects_;
   std::unique_ptr<platform::DisplayRest> displayRest_;
   std::unique_ptr<MonitorCovers> covers_;  // the monitors beside the primary
+  std::unordered_map<std::u16string, int> stackedHeights_;  // by font and caption (StackBars)
 };

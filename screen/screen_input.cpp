@@ -1,6 +1,7 @@
-// Input and exit: any key, a click on the background or a mouse movement away from the
-// first reported position ends the screen; the cursor comes back and the music stops on
-// the way out; the system's request to start another screen saver is refused.
+// Input and exit: any key, any mouse button or touch, or a mouse movement away from the
+// first reported position ends the screen, wherever on it the pointer is (the form sees
+// every mouse event first, see CreateDesignControls); the cursor comes back and the music
+// stops on the way out; the system's request to start another screen saver is refused.
 #include "platform/forms/application.h"
 #include "platform/backend.h"
 #include "screen/screen_form.h"
@@ -24,7 +25,7 @@ void TPomuranScrForm::EndScreen() {
 
 void TPomuranScrForm::FormKeyDown(unsigned, unsigned) { EndScreen(); }
 
-void TPomuranScrForm::ImgHaikeiMouseDown(platform::MouseButton, int, int) { EndScreen(); }
+void TPomuranScrForm::FormMouseDown(platform::MouseButton, int, int) { EndScreen(); }
 
 void TPomuranScrForm::FormMouseMove(int x, int y) {
   if (mouseX0_ == -1 && mouseY0_ == -1) {
@@ -34,8 +35,6 @@ void TPomuranScrForm::FormMouseMove(int x, int y) {
   }
   if (x != mouseX0_ || y != mouseY0_) EndScreen();
 }
-
-void TPomuranScrForm::ImgHaikeiMouseMove(int x, int y) { FormMouseMove(x, y); }
 
 bool TPomuranScrForm::WMSysCommand(unsigned command) { return command == kScScreenSave; }
 

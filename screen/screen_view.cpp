@@ -14,7 +14,7 @@ constexpr int kLetterDx = 6, kLetterDy = 10;
 // and the play's cells from the well's inside and the cell size. The pictures and fonts
 // that depend on the DPI are set here too, once it is known.
 void TPomuranScrForm::LayOutScreen(const platform::Size& screen, int dpi) {
-  geometry_ = ComputeScreenGeometry(screen.width, screen.height, dpi);
+  geometry_ = ComputeScreenGeometry(screen.width, screen.height, dpi, options_.mayStackBars);
   SetBounds(platform::Rect{0, 0, screen.width, screen.height});
   ImgHaikei->SetBounds(platform::Rect{0, 0, screen.width, screen.height});
   const platform::Rect& reading = geometry_.readingBar;
@@ -62,6 +62,7 @@ void TPomuranScrForm::SyncSlot(int s) {
   const bool inUse = f.Slots[s].InUse;
   meaning->SetCaption(inUse ? f.Slots[s].Meaning + u" " : std::u16string());
   reading->SetCaption(inUse ? f.Slots[s].Reading + u" " : std::u16string());
+  if (geometry_.stackedBars) return;  // placed and shown by StackBars
   if (inUse) {
     const int top = CellRect(f.Slots[s].Row - f.SunkRows(), 0).top;
     meaning->SetTop(top);
@@ -77,6 +78,7 @@ void TPomuranScrForm::ApplyStep(const StepReport& report) {
   } else {
     for (int s : report.changedSlots) SyncSlot(s);
   }
+  if (geometry_.stackedBars) StackBars();
   for (const PlayEvent& event : report.events) AnswerEvent(event);
   RunTimer(report.next);
 }

@@ -4,6 +4,7 @@
 //
 //   pomuran_sim --size 1024x768 --seed 42 --user-data DIR --ticks 100000
 //               [--exe-dir DIR] [--dpi N] [--frame out.bmp] [--frame-hash-every N]
+//               [--stack-bars 1]
 //
 // --user-data names the folder that holds "Settei.ini", "record.dat" and "追加問題.txt"
 // (a missing folder means defaults). --exe-dir is the folder of the program file, whose
@@ -12,6 +13,8 @@
 // frame as a 24-bit BMP. --frame-hash-every N prints, after every
 // Nth tick, a "frame" line with the frame's hash (tests/golden/frame_hash.h), so a whole
 // game can be compared frame by frame against recorded hashes (tests/golden/record.sh).
+// --stack-bars 1 lets a narrow portrait screen stack its bars above the well, as the
+// browser page does (screen/screen_geometry.h).
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +37,7 @@ struct Options {
   uint64_t seed = 1;
   long long ticks = 1000;
   long long frameHashEvery = 0;  // 0: no frame hashes
+  bool stackBars = false;
   std::string userData, exeDir, frame;
 };
 
@@ -41,7 +45,7 @@ int Usage(const char* problem) {
   std::fprintf(stderr,
                "pomuran_sim: %s\n"
                "usage: pomuran_sim --size WxH --seed N --ticks N [--user-data DIR] [--exe-dir DIR] "
-               "[--dpi N] [--frame out.bmp] [--frame-hash-every N]\n",
+               "[--dpi N] [--frame out.bmp] [--frame-hash-every N] [--stack-bars 1]\n",
                problem);
   return 2;
 }
@@ -101,6 +105,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& problem) {
         return false;
       }
       o.frameHashEvery = static_cast<long long>(n);
+    } else if (a == "--stack-bars") {
+      if (!ParseUnsigned(value, n) || n > 1) {
+        problem = std::string("bad --stack-bars '") + value + "' (0 or 1)";
+        return false;
+      }
+      o.stackBars = n == 1;
     } else {
       problem = "unknown option " + a;
       return false;
@@ -283,6 +293,7 @@ int main(int argc, char** argv) {
   options.seed = o.seed;
   options.observer = &printer;
   options.withoutSoundDevice = true;
+  options.mayStackBars = o.stackBars;
   TPomuranScrForm screen(options);
 
   long long done = 0;

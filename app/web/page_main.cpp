@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
@@ -23,7 +24,10 @@ EMSCRIPTEN_KEEPALIVE void pomuran_start() {
   g_screen.reset();
   platform::web::ClearQuit();
   platform::SetApplicationTitle(u"ぽむらんセーバー");
-  g_screen = std::make_unique<TPomuranScrForm>();
+  // A phone held upright gets the bars stacked above the well, where they can be read.
+  ScreenOptions options;
+  options.mayStackBars = true;
+  g_screen = std::make_unique<TPomuranScrForm>(options);
   g_screen->Show();
 }
 
@@ -67,14 +71,16 @@ EMSCRIPTEN_KEEPALIVE void pomuran_mouse_down(int button, int x, int y) {
   if (!g_screen || g_screen->Closed()) return;
   const platform::MouseButton which = button == 2   ? platform::MouseButton::Right
                                       : button == 1 ? platform::MouseButton::Middle
+                                      : button >= 3 ? platform::MouseButton::Extra
                                                     : platform::MouseButton::Left;
   g_screen->DispatchMouseDown(which, x, y);
 }
 
 // The screen's geometry for the page's tests: dpi, width, height, then the well's inside,
-// its frame, the reading bar and the meaning bar as left, top, width, height each.
+// its frame, the reading bar and the meaning bar as left, top, width, height each, then
+// whether the bars are stacked and the panel they are stacked in.
 EMSCRIPTEN_KEEPALIVE const int* pomuran_layout() {
-  static int figures[19];
+  static int figures[24];
   if (!g_screen) return nullptr;
   const ScreenGeometry& g = g_screen->Geometry();
   int* out = figures;
@@ -87,7 +93,31 @@ EMSCRIPTEN_KEEPALIVE const int* pomuran_layout() {
     *out++ = r.width;
     *out++ = r.height;
   }
+  *out++ = g.stackedBars ? 1 : 0;
+  for (int v : {g.barPanel.left, g.barPanel.top, g.barPanel.width, g.barPanel.height}) *out++ = v;
   return figures;
+}
+
+// The reading and meaning bars shown now, for the page's tests: a count, then per bar its
+// kind (0 reading, 1 meaning), left, top, width, height and how far down its caption's
+// text reaches when nothing cuts it (WrappedTextHeight), so a test can tell a cut text.
+EMSCRIPTEN_KEEPALIVE const int* pomuran_shown_bars() {
+  static std::vector<int> figures;
+  figures.assign(1, 0);
+  if (!g_screen) return figures.data();
+  const PlayControls& controls = g_screen->Controls();
+  for (size_t s = 0; s < controls.MeaningLabels.size(); ++s) {
+    const platform::LabelControl* bars[2] = {controls.ReadingLabels[s], controls.MeaningLabels[s]};
+    for (int kind = 0; kind < 2; ++kind) {
+      const platform::LabelControl& bar = *bars[kind];
+      if (!bar.Visible()) continue;
+      const platform::Rect& r = bar.Bounds();
+      figures.insert(figures.end(), {kind, r.left, r.top, r.width, r.height,
+                                     platform::WrappedTextHeight(bar.GetFont(), bar.Caption(), r.width)});
+      ++figures[0];
+    }
+  }
+  return figures.data();
 }
 
 }  // extern "C"

@@ -36,5 +36,8 @@ class Canvas {
 
 // Width and height of one line of text in this font (what an auto-sized label takes).
 Size MeasureText(const Font& font, const std::u16string& text);
+// How far down a box `width` pixels wide the text reaches, wrapped at that width: the
+// least height of a word-wrapped label that shows every line of it whole (0: no ink).
+int WrappedTextHeight(const Font& font, const std::u16string& text, int width);
 
 }  // namespace platform

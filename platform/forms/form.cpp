@@ -155,21 +155,18 @@ void Form::Guarded(F&& handler) {
 
 void Form::DispatchMouseMove(int x, int y) {
   Guarded([&] {
-    if (GraphicControl* control = ControlAt(x, y)) {
-      if (control->OnMouseMove) control->OnMouseMove(x - control->Left(), y - control->Top());
-    } else if (OnMouseMove) {
-      OnMouseMove(x, y);
-    }
+    GraphicControl* control = ControlAt(x, y);
+    if (OnMouseMove && (mousePreview_ || !control)) OnMouseMove(x, y);
+    if (control && !closed_ && control->OnMouseMove) control->OnMouseMove(x - control->Left(), y - control->Top());
   });
 }
 
 void Form::DispatchMouseDown(MouseButton button, int x, int y) {
   Guarded([&] {
-    if (GraphicControl* control = ControlAt(x, y)) {
-      if (control->OnMouseDown) control->OnMouseDown(button, x - control->Left(), y - control->Top());
-    } else if (OnMouseDown) {
-      OnMouseDown(button, x, y);
-    }
+    GraphicControl* control = ControlAt(x, y);
+    if (OnMouseDown && (mousePreview_ || !control)) OnMouseDown(button, x, y);
+    if (control && !closed_ && control->OnMouseDown)
+      control->OnMouseDown(button, x - control->Left(), y - control->Top());
   });
 }
 

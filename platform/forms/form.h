@@ -37,6 +37,10 @@ class Form {
   void SetColorKey(bool enabled, Color key);
   bool ColorKeyEnabled() const { return colorKey_; }
   void SetImeEnabled(bool enabled) { host_->SetImeEnabled(enabled); }
+  // With mouse preview on, the form's own mouse handlers see every mouse event, in window
+  // coordinates, before the control under the pointer does, as its key handler sees every
+  // key: a window that answers any touch of the mouse needs no handler on each control.
+  void SetMousePreview(bool preview) { mousePreview_ = preview; }
   uintptr_t NativeHandle() const { return host_->NativeHandle(); }
 
   void Show();
@@ -102,6 +106,7 @@ class Form {
   Rect bounds_;
   Color color_ = clBtnFace;
   bool colorKey_ = false;
+  bool mousePreview_ = false;
   bool visible_ = false, closed_ = false;
   bool paintingHeld_ = false;
   std::function<void(bool on)> onDisplayPower_;

@@ -14,7 +14,8 @@ namespace platform {
 
 class Form;
 
-enum class MouseButton { Left, Right, Middle };
+// Extra: the side buttons (back, forward).
+enum class MouseButton { Left, Right, Middle, Extra };
 
 class GraphicControl {
  public:

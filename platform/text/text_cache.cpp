@@ -57,6 +57,16 @@ const TextImage& TextCache::Get(int width, int height, const std::u16string& tex
 
 Size MeasureText(const Font& font, const std::u16string& text) { return Texts().Measure(font, text); }
 
+int WrappedTextHeight(const Font& font, const std::u16string& text, int width) {
+  if (text.empty() || width <= 0) return 0;
+  // A box with room for more lines than the text can take: twice the lines its one-line
+  // extent fills (a wrap at a space may end a line early), and one spare.
+  const Size line = Texts().Measure(font, text);
+  const int lines = 2 * (line.width / width + 1) + 1;
+  const TextImage image = Texts().Rasterize(Size{width, line.height * lines}, text, font, TextAlign::Left, true);
+  return image.coverage.empty() ? 0 : image.ink.top + image.ink.height;
+}
+
 std::vector<std::u16string> InstalledScreenFonts() { return Texts().InstalledFonts(); }
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "platform/forms/form.h"
 #include "platform/win32/dib_info.h"
 #include "platform/win32/invalidation_batch.h"
+#include "platform/win32/see_through_mouse.h"
 #include "platform/win32/win32_helpers.h"
 
 namespace platform {
@@ -48,11 +49,23 @@ class Win32FormHost : public FormHost {
   void SetVisible(bool visible) override {
     if (!hwnd_) return;
     if (visible) ApplyColorKey();
+    // The guard ends before the window hides: hiding changes the active window, which
+    // waits for the window below, and under Wine that window's thread may itself be
+    // waiting for the hook to take the release of the click that ended the screen.
+    if (!visible) GuardMouse(false);
     ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE);
+    GuardMouse();
     if (visible) {
       SetForegroundWindow(hwnd_);
       UpdateWindow(hwnd_);
     }
+  }
+  // A shown see-through window takes every mouse event inside it (see_through_mouse.h).
+  void GuardMouse(bool shown = true) {
+    const bool guarded = shown && hwnd_ && colorKeyEnabled_ && IsWindowVisible(hwnd_);
+    if (guarded == mouseGuarded_) return;
+    mouseGuarded_ = guarded;
+    GuardSeeThroughWindow(hwnd_, guarded);
   }
   // Areas are collected while the timers run and handed to the window when they are done
   // (InvalidationBatch), merged where they overlap or touch.
@@ -111,6 +124,7 @@ class Win32FormHost : public FormHost {
       SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, ex & ~WS_EX_LAYERED);
     }
     InvalidateRect(hwnd_, nullptr, FALSE);
+    GuardMouse();
   }
   void SetImeEnabled(bool enabled) override {
     if (!hwnd_) return;
@@ -131,6 +145,8 @@ class Win32FormHost : public FormHost {
     if (powerNotify_) UnregisterPowerSettingNotification(powerNotify_);
     powerNotify_ = nullptr;
     if (!hwnd_) return;
+    if (mouseGuarded_) GuardSeeThroughWindow(hwnd_, false);
+    mouseGuarded_ = false;
     HWND hwnd = hwnd_;
     hwnd_ = nullptr;
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
@@ -209,12 +225,14 @@ class Win32FormHost : public FormHost {
         return 0;
       case WM_LBUTTONDOWN:
       case WM_RBUTTONDOWN:
-      case WM_MBUTTONDOWN: {
-        MouseButton button = msg == WM_LBUTTONDOWN ? MouseButton::Left
+      case WM_MBUTTONDOWN:
+      case WM_XBUTTONDOWN: {
+        MouseButton button = msg == WM_LBUTTONDOWN   ? MouseButton::Left
                              : msg == WM_RBUTTONDOWN ? MouseButton::Right
-                                                     : MouseButton::Middle;
+                             : msg == WM_MBUTTONDOWN ? MouseButton::Middle
+                                                     : MouseButton::Extra;
         form.DispatchMouseDown(button, static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp)));
-        return 0;
+        return msg == WM_XBUTTONDOWN ? TRUE : 0;
       }
       case WM_KEYDOWN:
       case WM_SYSKEYDOWN:
@@ -255,6 +273,7 @@ class Win32FormHost : public FormHost {
   HWND hwnd_ = nullptr;
   HIMC savedIme_ = nullptr;
   bool colorKeyEnabled_ = false, colorKeyPending_ = false;  // see SetColorKey
+  bool mouseGuarded_ = false;                                // see GuardMouse
   Color colorKey_ = 0;
   HPOWERNOTIFY powerNotify_ = nullptr;
   std::vector<Rect> pending_;

@@ -3,7 +3,8 @@
 # taskbar state, the hidden cursor, the well frame where the geometry puts it (at 1024x768,
 # 800x600 and 1280x1024), the background picture or, with "NoShow", the desktop showing
 # through, the refused SC_SCREENSAVE request, and the input that ends the screen (any key, a
-# click or a second mouse position over the background) or does not (the well frame).
+# click or a second mouse position anywhere on it, the well and a ball too), and, with the
+# screen see-through, clicks that end it and never reach the window below.
 #
 # Pixel checks of the geometry run with "NoShow" over a plain orange window (backdrop.exe),
 # so every pixel that the screen does not draw is exactly that orange.
@@ -132,18 +133,81 @@ sleep 1
 xdotool click 1
 e2e_check "a click on the background ends the screen" screen_ends_within 10
 
-# The pointer rests on the left wall: the frame takes the mouse reports and ignores them.
+# Over the well the screen ends as anywhere else: a click on its wall, a movement inside it.
 xdotool mousemove 280 400
 e2e_screen_start /s
 sleep 1
 xdotool click 1
+e2e_check "a click on the well frame ends the screen" screen_ends_within 10
+
+xdotool mousemove 380 400
+e2e_screen_start /s
 sleep 1
-e2e_check "a click on the well frame does not end the screen" screen_runs
-xdotool mousemove 281 401
+xdotool mousemove 381 400   # the first report
 sleep 1
-e2e_check "mouse movement over the well frame does not end the screen" screen_runs
-xdotool key a
-e2e_check "a letter key ends the screen" screen_ends_within 10
+e2e_check "the first mouse report over the well does not end the screen" screen_runs
+xdotool mousemove 382 400
+e2e_check "a mouse movement over the well ends the screen" screen_ends_within 10
+
+# ---------------------------------------------------------------- see-through, clicks kept
+# With NoShow the screen is see-through wherever it draws nothing, over a window that writes
+# down every button it receives. A click there, or on a ball resting at the bottom of the
+# well, ends the screen, and the window below receives neither half of it.
+settings_fast_no_show() {
+  mkdir -p "$E2E_USERDATA"
+  printf '[Picture]\r\nNoShow=1\r\n[Settei]\r\nBallSpeed=1\r\n' >"$E2E_USERDATA/Settei.ini"
+}
+clicks_below=$E2E_DIR/clicks-below.txt
+nothing_reached_below() {
+  if [ -s "$clicks_below" ]; then
+    echo "the window below received:"
+    cat "$clicks_below"
+    return 1
+  fi
+}
+# The x of the middle of a ball resting in the bottom row of the well of a 1024 x 768 NoShow
+# screenshot (the inside shows the backdrop where there is no ball); empty when none rests.
+resting_ball_x() {
+  local shot=$1 column
+  for column in 0 1 2 3; do
+    if [ "$(e2e_colour_share "$shot" "30x30+$((288 + 50 * column + 10))+$((708 + 10))" "$BACKDROP" 8)" -le 10 ]; then
+      echo $((288 + 50 * column + 25))
+      return 0
+    fi
+  done
+}
+settings_fast_no_show
+rm -f "$clicks_below"
+backdrop=$(e2e_wine_bg "$E2E_PROGRAMS/backdrop.exe" FF8000 --clicks "$clicks_below")
+e2e_wininfo wait --title backdrop --visible --timeout 20 >/dev/null
+xdotool mousemove 100 400 click 1   # the test of the recorder: it sees a click on itself
+sleep 1
+e2e_check "the window below records a click on it" grep -q '^down 1 100 400' "$clicks_below"
+rm -f "$clicks_below"
+
+xdotool mousemove 400 100   # above the well, where nothing is drawn
+e2e_screen_start /s
+sleep 1
+e2e_check "the NoShow screen runs over the recording window" screen_runs
+xdotool click 1
+e2e_check "NoShow: a click on a see-through place ends the screen" screen_ends_within 10
+sleep 1
+e2e_check "NoShow: the window below received no part of that click" nothing_reached_below
+
+xdotool mousemove 900 100
+e2e_screen_start /s
+sleep 4   # at the fastest fall a ball lands in about two seconds
+e2e_screenshot screen-noshow-resting-ball.png
+ball_x=$(resting_ball_x screen-noshow-resting-ball.png)
+e2e_check "NoShow: a ball rests at the bottom of the well (x=${ball_x:-none})" test -n "$ball_x"
+xdotool mousemove "${ball_x:-300}" 733
+sleep 0.3
+e2e_check "NoShow: resting the pointer on the ball is its first report" screen_runs
+xdotool click 3
+e2e_check "NoShow: a right click on a ball ends the screen" screen_ends_within 10
+sleep 1
+e2e_check "NoShow: the window below received no part of that click" nothing_reached_below
+e2e_kill "$backdrop"
 
 # ---------------------------------------------------------------- NoShow, three sizes
 picture_shot=$E2E_DIR/screen-1024x768-picture.png

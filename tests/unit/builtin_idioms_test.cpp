@@ -34,13 +34,12 @@ TEST(BuiltinIdioms, DrawValuesNameEntriesInStoredOrder) {
     int draw;
     std::u16string idiom, reading, meaning;
   } cases[] = {
-      {0, u"挙措進退", u"きょそしんたい", u"日常のちょっとした動作、身のこなし"},
+      {0, u"挙措進退", u"きょそしんたい", u"日常の立ち居振る舞いや身のこなし。"},
       {13, u"月下氷人", u"げっかひょうじん", u"男女の縁を取り持つ人。媒酌人のたとえ。"},
-      {51, u"孤立無援", u"こりつむえん",
-       u"志や行動を共にする仲間がいず、ひとりぼっちで周囲から何の援助も得られないこと"},
-      {99, u"焼肉定食", u"やきにくていしょく", u"食堂のメニューの一つ"},
-      {100, u"水戸黄門", u"みとこうもん", u"江戸時代の大名の一人の別名"},
-      {169, u"晴耕雨読", u"せいこううどく", u"悠々自適の生活"},
+      {51, u"孤立無援", u"こりつむえん", u"仲間がなく、ひとりぼっちで、周囲から何の助けも得られないこと。"},
+      {99, u"焼肉定食", u"やきにくていしょく", u"焼いた肉に飯と汁物などを添えた定食。弱肉強食をもじった言葉遊び。"},
+      {100, u"水戸黄門", u"みとこうもん", u"水戸藩主徳川光圀の通称。「黄門」は中納言の唐名。"},
+      {169, u"晴耕雨読", u"せいこううどく", u"晴れた日は田畑を耕し、雨の日は家で読書をすること。悠々自適の生活のたとえ。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.draw);
@@ -76,11 +75,11 @@ TEST(BuiltinIdioms, ReadingsAreHiraganaOfFiveToTenCharacters) {
   EXPECT_EQ(EntriesWithLength(&IdiomEntry::Reading, 10), (std::vector<int>{11, 63, 153}));
 }
 
-TEST(BuiltinIdioms, MeaningsAreJapaneseProseOfSevenToThirtyEightCharacters) {
+TEST(BuiltinIdioms, MeaningsAreJapaneseProseOfFourteenToThirtyEightCharacters) {
   for (int d = 0; d < kBuiltinIdiomCount; ++d) {
     const std::u16string& meaning = BuiltinIdiom(d).Meaning;
     SCOPED_TRACE(Show(meaning));
-    EXPECT_GE(meaning.size(), 7u);
+    EXPECT_GE(meaning.size(), 14u);
     EXPECT_LE(meaning.size(), 38u);
     // Full-width prose only: no half-width letters, digits, spaces or kana, which would
     // break the look of the bar (the screen appends its own half-width space).
@@ -88,8 +87,8 @@ TEST(BuiltinIdioms, MeaningsAreJapaneseProseOfSevenToThirtyEightCharacters) {
       EXPECT_TRUE(c >= 0x3000 && !(c >= 0xFF61 && c <= 0xFF9F)) << "unit " << static_cast<int>(c);
     }
   }
-  EXPECT_EQ(EntriesWithLength(&IdiomEntry::Meaning, 38), (std::vector<int>{52, 146}));
-  EXPECT_EQ(EntriesWithLength(&IdiomEntry::Meaning, 7), (std::vector<int>{170}));
+  EXPECT_EQ(EntriesWithLength(&IdiomEntry::Meaning, 38), (std::vector<int>{146}));
+  EXPECT_EQ(EntriesWithLength(&IdiomEntry::Meaning, 14), (std::vector<int>{49, 87}));
 }
 
 TEST(BuiltinIdioms, AllIdiomsDiffer) {

@@ -1,7 +1,7 @@
 // Input that ends the screen and what it leaves behind: the first mouse report is only
-// remembered, one pixel away from it ends; any key ends; a click on the background ends
-// but not one on the well or a ball; the system's request for a screen saver is
-// answered; the cursor comes back once.
+// remembered, one pixel away from it ends; any key ends; a move or any button ends over
+// every part of the screen, the see-through form too; the system's request for a screen
+// saver is answered; the cursor comes back once.
 #include "screen_test_support.h"
 
 namespace {
@@ -35,7 +35,7 @@ class ScreenInput : public ScreenFixture {
   void ExpectRunning(const TPomuranScrForm& s) {
     EXPECT_FALSE(s.Closing());
     EXPECT_FALSE(s.Closed());
-    EXPECT_TRUE(s.Timer1->Enabled());
+    EXPECT_TRUE(s.Timer1->Enabled() || s.SeikaiTimer->Enabled());
   }
 
   // A point on the stone side of the well frame, away from the falling ball.
@@ -71,22 +71,6 @@ TEST_F(ScreenInput, FirstMouseReportIsRememberedOnePixelAwayEnds) {
   }
 }
 
-TEST_F(ScreenInput, MovesOverTheWellFrameOrABallAreIgnored) {
-  TPomuranScrForm& s = Shown();
-  const Pos frame = OnWellFrame();
-  const Pos ball{FallingBall().Left() + 25, FallingBall().Top() + 25};
-  // Not remembered as the first position either.
-  s.DispatchMouseMove(frame.x, frame.y);
-  s.DispatchMouseMove(ball.x, ball.y);
-  s.DispatchMouseMove(100, 100);
-  s.DispatchMouseMove(frame.x, frame.y - 1);
-  s.DispatchMouseMove(ball.x + 1, ball.y);
-  s.DispatchMouseMove(100, 100);
-  ExpectRunning(s);
-  s.DispatchMouseMove(100, 102);
-  ExpectEnded(s);
-}
-
 TEST_F(ScreenInput, AnyKeyEnds) {
   const unsigned keys[] = {0x10 /* Shift */, 0x11 /* Ctrl */, 0x12 /* Alt */, 'A', 0x20, 0x1B};
   for (unsigned key : keys) {
@@ -98,27 +82,75 @@ TEST_F(ScreenInput, AnyKeyEnds) {
   }
 }
 
-TEST_F(ScreenInput, ClickOnTheBackgroundEndsClickOnTheWellOrABallDoesNot) {
-  for (MouseButton button : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
-    Restart();
-    WriteSettings({"[Settei]", "ImiHyoji=1"});
-    TPomuranScrForm& s = Shown();
-    const Pos frame = OnWellFrame();
-    s.DispatchMouseDown(button, frame.x, frame.y);
-    s.DispatchMouseDown(button, FallingBall().Left() + 25, FallingBall().Top() + 25);
-    s.DispatchMouseDown(button, Controls().MeaningLabels[0]->Left() + 5, Controls().MeaningLabels[0]->Top() + 5);
-    ExpectRunning(s);
-    s.DispatchMouseDown(button, 5, 5);
-    ExpectEnded(s);
+// Every place a pointer can be over: the point, and the control the form finds there
+// (null: the bare, see-through form).
+struct Place {
+  const char* name;
+  bool seeThrough;  // played with NoShow=1, so no background covers the form
+};
+
+const Place kPlaces[] = {
+    {"background", false}, {"well frame", false}, {"ball", false},         {"letter", false},
+    {"meaning bar", false}, {"reading bar", false}, {"see-through", true}, {"ball over see-through", true},
+};
+
+TEST_F(ScreenInput, MovesAndEveryButtonEndTheScreenWhereverThePointerIs) {
+  for (const Place& place : kPlaces) {
+    for (int action = 0; action < 4; ++action) {  // a move, then each button
+      SCOPED_TRACE(testing::Message() << place.name << " action " << action);
+      Restart();
+      WriteSettings(place.seeThrough ? std::vector<std::string>{"[Picture]", "NoShow=1", "[Settei]", "ImiHyoji=1"}
+                                     : std::vector<std::string>{"[Settei]", "ImiHyoji=1"});
+      TPomuranScrForm& s = Shown();
+      // A completed row puts a reading bar on the screen.
+      if (std::string(place.name) == "reading bar")
+        RunUntil([&] { return Controls().ReadingLabels[0]->Visible(); }, 200);
+      const platform::GraphicControl* expected = nullptr;
+      Pos at{};
+      const std::string name = place.name;
+      auto inside = [&](const platform::GraphicControl& c) {
+        expected = &c;
+        at = Pos{c.Left() + c.Width() / 2, c.Top() + c.Height() / 2};
+      };
+      if (name == "background") {
+        inside(*s.ImgHaikei);
+        at = Pos{5, 5};
+      } else if (name == "well frame") {
+        expected = s.Img2;
+        at = OnWellFrame();
+      } else if (name == "ball" || name == "ball over see-through") {
+        inside(FallingBall());
+        at.y -= 20;  // above the letter drawn on it
+      } else if (name == "letter") {
+        inside(FallingLabel());
+      } else if (name == "meaning bar") {
+        inside(*Controls().MeaningLabels[0]);
+      } else if (name == "reading bar") {
+        inside(*Controls().ReadingLabels[0]);
+      } else {
+        at = Pos{5, 5};
+      }
+      ASSERT_EQ(s.ControlAt(at.x, at.y), expected) << "the point is not over the " << name;
+
+      s.DispatchMouseMove(at.x, at.y);  // the first report is only remembered
+      ExpectRunning(s);
+      if (action == 0) {
+        s.DispatchMouseMove(at.x, at.y + 1);
+      } else {
+        const MouseButton buttons[] = {MouseButton::Left, MouseButton::Right, MouseButton::Middle};
+        s.DispatchMouseDown(buttons[action - 1], at.x, at.y);
+      }
+      ExpectEnded(s);
+    }
   }
 }
 
-TEST_F(ScreenInput, WithoutBackgroundOnlyTheKeyboardEnds) {
+TEST_F(ScreenInput, WithoutBackgroundAClickOnTheSeeThroughFormEndsBeforeAnyMove) {
   WriteSettings({"[Picture]", "NoShow=1"});
   TPomuranScrForm& s = Shown();
+  ASSERT_FALSE(s.ImgHaikei->Visible());
+  ASSERT_EQ(s.ControlAt(5, 5), nullptr);
   s.DispatchMouseDown(MouseButton::Left, 5, 5);
-  ExpectRunning(s);
-  s.DispatchKeyDown(0x10, platform::kShift);
   ExpectEnded(s);
 }
 

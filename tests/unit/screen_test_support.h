@@ -146,6 +146,7 @@ class ScreenFixture : public testing::Test {
     options.seed = seed;
     options.observer = &observer_;
     options.withoutSoundDevice = true;
+    options.mayStackBars = mayStackBars_;
     screen_ = std::make_unique<TPomuranScrForm>(options);
     return *screen_;
   }
@@ -205,6 +206,7 @@ class ScreenFixture : public testing::Test {
   std::string root_, exeDir_, dataDir_, userDir_;
   RecordingObserver observer_;
   std::unique_ptr<TPomuranScrForm> screen_;
+  bool mayStackBars_ = false;  // Start lets a narrow portrait screen stack its bars (as the browser does)
 };
 
 }  // namespace screen_test

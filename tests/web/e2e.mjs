@@ -363,6 +363,131 @@ async function checkKeys(browser) {
   }
 }
 
+// The page's own handlers of clicks and mouse buttons, counted from its first script on: a
+// click or touch that ends the play must reach none of them (nor the first page's start
+// button, which the page shows again under the pointer).
+function countPageClicks() {
+  window.__pageClicks = 0;
+  for (const type of ['click', 'mousedown', 'mouseup', 'contextmenu']) {
+    document.addEventListener(type, () => { window.__pageClicks++; });
+  }
+}
+
+const middleOf = (r, dsf) => [(r.left + r.width / 2) / dsf, (r.top + r.height / 2) / dsf];
+
+// Over the well the play ends as anywhere else: a mouse movement, a click, and on a phone a
+// tap; no part of the click or the tap reaches the page.
+async function checkWellInput(browser) {
+  const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
+  try {
+    await page.evaluateOnNewDocument(countPageClicks);
+    let layout = await openPlay(page, '?autostart');
+    let [x, y] = middleOf(layout.wellInside, 1);
+    // The pointer arrives (no movement yet, so no report), then moves: the first report.
+    await page.mouse.move(x, y);
+    await page.mouse.move(x + 3, y);
+    await sleep(300);
+    await report.check('desktop: the first mouse report over the well does not end the play',
+      () => page.evaluate(() => window.pomuran.playing()));
+    await page.mouse.move(x + 6, y);
+    await report.check('desktop: a mouse movement over the well ends the play', async () => {
+      await page.waitForFunction(() => !window.pomuran.playing(), { timeout: 5000 }).catch(() => {});
+      return !(await page.evaluate(() => window.pomuran.playing()));
+    });
+
+    layout = await openPlay(page, '?autostart');
+    [x, y] = middleOf(layout.wellInside, 1);
+    await page.evaluate(() => { window.__pageClicks = 0; });
+    await page.mouse.click(x, y);
+    await report.check('desktop: a click on the well ends the play, and no part of the click reaches the page', async () => {
+      await page.waitForFunction(() => !window.pomuran.playing(), { timeout: 5000 }).catch(() => {});
+      await sleep(300);
+      const state = await page.evaluate(() => ({ playing: window.pomuran.playing(), clicks: window.__pageClicks }));
+      return { ok: !state.playing && state.clicks === 0, detail: `playing() ${state.playing}, page saw ${state.clicks} events` };
+    });
+    await sleep(1000);
+    await page.click('#start');
+    await report.check('desktop: a second later the first page takes clicks again (its start button starts the play)', async () => {
+      await page.waitForFunction(() => window.pomuran.playing(), { timeout: 5000 }).catch(() => {});
+      return page.evaluate(() => window.pomuran.playing());
+    });
+  } finally {
+    await context.close();
+  }
+}
+
+// A phone held upright (390 x 844 at 300 %): the first page says a tap ends the play; the
+// bars are stacked above the well, every one shown holds its whole text and none overlaps
+// another; a tap on the well ends the play and its click reaches nothing.
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+async function checkPhone(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  try {
+    await page.setViewport(PHONE);
+    await page.evaluateOnNewDocument(countPageClicks);
+    await openSettings(page);
+    await setSetting(page, 'ImiHyoji', true);
+    await setSetting(page, 'BallSpeed', 1);
+    await saveSettings();
+    await page.goto(pageUrl('index.html'), { waitUntil: 'load' });
+    await pageReady(page);
+    await report.check('phone: the first page says that a tap ends the play', async () => {
+      const text = await page.$eval('#home', (el) => el.textContent);
+      await shot(page, 'phone-first-page.png');
+      return { ok: text.includes('タップ') && !text.includes('マウスを動かすと'), detail: JSON.stringify(text.slice(0, 80)) };
+    });
+
+    const layout = await openPlay(page, '?autostart');
+    await report.check('phone: the bars are stacked in a panel above the well', () => ({
+      ok: layout.stackedBars && layout.barPanel.top + layout.barPanel.height <= layout.wellInside.top,
+      detail: `panel ${rect(layout.barPanel)}, well ${rect(layout.wellInside)}` }));
+    // With meanings shown from the start and the fastest fall, several rows' bars are up
+    // within seconds; each sample is checked, and one with the most bars is kept as a shot.
+    let most = { bars: [], img: null };
+    const faults = [];
+    for (let sample = 0; sample < 12; sample++) {
+      await sleep(1500);
+      const bars = await page.evaluate(() => window.pomuran.shownBars());
+      const img = await shot(page, null);
+      for (const [i, a] of bars.entries()) {
+        if (a.textHeight > a.height) faults.push(`a ${a.kind} bar ${rect(a)} cuts its text (needs ${a.textHeight})`);
+        // Nothing of the text is cut at the bar's foot: its last rows are the bar's own colour.
+        const colour = a.kind === 'meaning' ? [128, 0, 128] : [0, 128, 0];
+        const foot = { left: a.left, top: a.top + a.height - 2, width: a.width, height: 2 };
+        if (colourShare(img, foot, colour, 24) < 0.98) faults.push(`ink at the foot of the ${a.kind} bar ${rect(a)}`);
+        for (const b of bars.slice(i + 1)) {
+          const apart = a.left + a.width <= b.left || b.left + b.width <= a.left || a.top + a.height <= b.top ||
+            b.top + b.height <= a.top;
+          if (!apart) faults.push(`the bars ${rect(a)} and ${rect(b)} overlap`);
+        }
+      }
+      if (bars.length > most.bars.length) most = { bars, img };
+    }
+    if (most.img) {
+      const { width, height, rgba } = most.img;
+      const at = (x, y) => { const i = (y * width + x) * 4; return [rgba[i], rgba[i + 1], rgba[i + 2]]; };
+      fs.writeFileSync(path.join(OUT, 'phone-bars.png'), encodePng(width, height, at));
+    }
+    const meanings = most.bars.filter((b) => b.kind === 'meaning').length;
+    await report.check(`phone: every shown meaning is drawn whole and no bar overlaps another (up to ${most.bars.length} bars, ${meanings} meanings)`,
+      () => ({ ok: faults.length === 0 && meanings >= 2, detail: faults.slice(0, 4).join('; ') || 'phone-bars.png' }));
+
+    const [x, y] = middleOf(layout.wellInside, PHONE.deviceScaleFactor);
+    await page.evaluate(() => { window.__pageClicks = 0; });
+    await page.touchscreen.tap(x, y);
+    await report.check('phone: a tap on the well ends the play, and its click reaches nothing', async () => {
+      await page.waitForFunction(() => !window.pomuran.playing(), { timeout: 5000 }).catch(() => {});
+      await sleep(800);
+      const state = await page.evaluate(() => ({ playing: window.pomuran.playing(), clicks: window.__pageClicks }));
+      await shot(page, 'phone-after-tap.png');
+      return { ok: !state.playing && state.clicks === 0, detail: `playing() ${state.playing}, page saw ${state.clicks} events` };
+    });
+  } finally {
+    await context.close();
+  }
+}
+
 // Runs `visit` with the page offline. The page's offline mode does not reach its service
 // worker's own fetches, so the server is stopped as well: nothing of the site can come from
 // the network. It starts again on the same port (the same origin, with its storage) for the
@@ -1269,6 +1394,8 @@ async function main() {
       ['play at 1024 x 768', async () => (await checkPlay(browser, 1)).backgroundSpread],
       ['play at 200 %', () => checkPlay(browser, 2)],
       ['keys', () => checkKeys(browser)],
+      ['well input', () => checkWellInput(browser)],
+      ['phone', () => checkPhone(browser)],
       ['sound and offline', () => checkSoundAndOffline(browser)],
       ['added idioms', () => checkAddedIdioms(browser)],
       ['user picture', () => checkUserPicture(browser)],

@@ -263,14 +263,36 @@
     $('start').focus();  // the keyboard goes on where it was
   }
 
-  // Input ends the play as on Windows: a key, a click, or a real movement of the mouse
-  // (not the events a browser makes when the page moves under a resting pointer).
+  // Input ends the play as on Windows: a key, any button or touch, or a real movement of the
+  // mouse (not the events a browser makes when the page moves under a resting pointer),
+  // wherever it is on the screen (the core's rule). The play takes the pointer's events:
+  // neither the page under the canvas nor the first page coming back under the finger sees
+  // any part of the touch or click that ended it.
   function canvasPoint(event) {
     const rect = $('screen').getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
     return [Math.round((event.clientX - rect.left) * ratio), Math.round((event.clientY - rect.top) * ratio)];
   }
   function takesInput() { return playing && !stay; }
+  let swallowing = false, swallowEnd = 0;  // the rest of the gesture that ended the play
+  function swallowGesture() {
+    swallowing = true;
+    clearTimeout(swallowEnd);
+    // Should its release never come, the page takes clicks again after a while all the same.
+    swallowEnd = setTimeout(() => { swallowing = false; }, 5000);
+  }
+  // The click of a touch comes just after its release; a while later the next gesture is the user's.
+  function gestureReleased() {
+    if (!swallowing) return;
+    clearTimeout(swallowEnd);
+    swallowEnd = setTimeout(() => { swallowing = false; }, 700);
+  }
+  function swallowed(event) {
+    if (!swallowing && !playing) return false;
+    event.preventDefault();
+    event.stopPropagation();
+    return true;
+  }
   document.addEventListener('keydown', (event) => {
     if (!takesInput()) return;
     event.preventDefault();
@@ -278,18 +300,32 @@
     Module._pomuran_key_down(event.keyCode || 0, shift);
     if (Module._pomuran_playing() === 0) endPlay();
   });
-  document.addEventListener('mousedown', (event) => {
+  window.addEventListener('pointerdown', (event) => {
     if (!takesInput()) return;
+    // Taken from the page: no mouse events are made of a touch, no focus moves, no text is selected.
+    event.preventDefault();
+    event.stopPropagation();
+    swallowGesture();
     const [x, y] = canvasPoint(event);
-    Module._pomuran_mouse_down(event.button, x, y);
+    Module._pomuran_mouse_down(event.pointerType === 'mouse' ? event.button : 0, x, y);
     if (Module._pomuran_playing() === 0) endPlay();
-  });
-  document.addEventListener('mousemove', (event) => {
+  }, { capture: true });
+  window.addEventListener('pointermove', (event) => {
     if (!takesInput() || (!event.movementX && !event.movementY)) return;
     const [x, y] = canvasPoint(event);
     Module._pomuran_mouse_move(x, y);
     if (Module._pomuran_playing() === 0) endPlay();
-  });
+  }, { capture: true });
+  for (const type of ['pointerup', 'pointercancel']) {
+    window.addEventListener(type, (event) => { if (swallowed(event)) gestureReleased(); }, { capture: true });
+  }
+  // A touch's release would become a click (and its mouse events) on whatever the first
+  // page puts under the finger: cancelled while the gesture is taken.
+  window.addEventListener('touchend', (event) => { if (swallowed(event)) gestureReleased(); },
+    { capture: true, passive: false });
+  for (const type of ['mousedown', 'mouseup', 'click', 'auxclick', 'dblclick', 'contextmenu']) {
+    window.addEventListener(type, swallowed, { capture: true });
+  }
   // Leaving full screen (the Esc key of the browser) ends the play.
   document.addEventListener('fullscreenchange', () => {
     if (!document.fullscreenElement && wentFullScreen && takesInput()) endPlay();
@@ -330,12 +366,23 @@
     }
   });
 
+  // What ends the play, said for the device: on a touch screen a tap.
+  function showEndHint() {
+    const hint = $('endHint');
+    if (!hint) return;
+    const coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    const touch = coarse || navigator.maxTouchPoints > 0;
+    if (coarse) hint.textContent = '画面をタップすると終わります。';
+    else if (touch) hint.textContent = 'キーを押すか、マウスを動かすか、画面をタップすると終わります。';
+  }
+
   window.Module = {
     preRun: [pomuranStorage.preRun(showMessage), pomuranShippedData.preRun(firstFiles)],
     locateFile: (name) => pomuranRelease.url(name),
     onWakeAt: (due) => armTimeout(due),
     onPaintWanted: () => requestPaint(),
     onRuntimeInitialized: () => {
+      showEndHint();
       const button = $('start');
       button.textContent = 'スタート';
       button.disabled = false;
@@ -357,10 +404,23 @@
       if (!playing) return null;
       const at = Module._pomuran_layout() >> 2;
       if (!at) return null;
-      const figures = Module.HEAP32.subarray(at, at + 19);
+      const figures = Module.HEAP32.subarray(at, at + 24);
       const rect = (i) => ({ left: figures[i], top: figures[i + 1], width: figures[i + 2], height: figures[i + 3] });
       return { dpi: figures[0], width: figures[1], height: figures[2], wellInside: rect(3), wellFrame: rect(7),
-               readingBar: rect(11), meaningBar: rect(15) };
+               readingBar: rect(11), meaningBar: rect(15), stackedBars: figures[19] === 1, barPanel: rect(20) };
+    },
+    // The reading and meaning bars shown now, with how far down each one's text reaches when
+    // nothing cuts it (textHeight).
+    shownBars: () => {
+      if (!playing) return [];
+      const at = Module._pomuran_shown_bars() >> 2;
+      const bars = [];
+      for (let i = 0, count = Module.HEAP32[at]; i < count; i++) {
+        const f = Module.HEAP32.subarray(at + 1 + 6 * i, at + 7 + 6 * i);
+        bars.push({ kind: f[0] ? 'meaning' : 'reading', left: f[1], top: f[2], width: f[3], height: f[4],
+                    textHeight: f[5] });
+      }
+      return bars;
     },
     get firstFrameMs() { return firstFrameMs; },
     get firstFrameAt() { return firstFrameAt; },  // Date.now() then
