@@ -450,6 +450,9 @@ async function checkPhone(browser) {
       await sleep(1500);
       const bars = await page.evaluate(() => window.pomuran.shownBars());
       const img = await shot(page, null);
+      // A sample that the play changed while it was taken (a row completed, the well
+      // cleared and a new picture was decoded) says nothing of the layout: it is skipped.
+      if (JSON.stringify(await page.evaluate(() => window.pomuran.shownBars())) !== JSON.stringify(bars)) continue;
       for (const [i, a] of bars.entries()) {
         if (a.textHeight > a.height) faults.push(`a ${a.kind} bar ${rect(a)} cuts its text (needs ${a.textHeight})`);
         // Nothing of the text is cut at the bar's foot: its last rows are the bar's own colour.
