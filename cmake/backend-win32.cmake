@@ -23,6 +23,16 @@ target_link_libraries(pomu_deps INTERFACE ${POMU_JPEG_PREFIX}/lib/libjpeg.a
 # memory (Wine does so for smaller alignments); pages never used, such as the double-size
 # pictures at 96 DPI, then never cost memory.
 set(POMU_WIN_LINK -static -municode -mwindows -s -Wl,--file-alignment,4096)
+# Address-space randomisation and no execution of data, stated rather than left to the
+# linker's defaults; terminal-server aware, so that on a Remote Desktop host Windows gives
+# the programs the machine's Windows folder rather than a per-user one.
+list(APPEND POMU_WIN_LINK -Wl,--dynamicbase -Wl,--nxcompat -Wl,--tsaware)
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  list(APPEND POMU_WIN_LINK -Wl,--high-entropy-va)
+else()
+  # The 32-bit programs decode phone photos: up to 4 GB of address space on 64-bit Windows.
+  list(APPEND POMU_WIN_LINK -Wl,--large-address-aware)
+endif()
 enable_language(RC)
 include(${CMAKE_SOURCE_DIR}/cmake/resources.cmake)
 
@@ -48,6 +58,22 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/installer/win32/winmain_setup.cpp)
   # elevated copy of itself (installer/machine_part.h).
   pomu_add_resources(pomuran_setup PROGRAM "PomuranScrSetUp" FILE_NAME "PomuranScrSetUp.exe"
     DESCRIPTION "ぽむらんセーバーのインストール" EXECUTION_LEVEL asInvoker)
+  # The installer carries the SHA-256 of every file it installs into the Windows folder
+  # and of itself (installer/payload_digests.h), written into the linked program. It is
+  # linked again, and so stamped again, whenever one of those files changes.
+  find_program(POMU_PYTHON python3 REQUIRED)
+  set(stamp_pairs "ぽむらんセーバー.scr=$<TARGET_FILE:pomuran_scr>" "ReadMe.txt=${CMAKE_SOURCE_DIR}/assets/ReadMe.txt")
+  set(stamped_files ${CMAKE_SOURCE_DIR}/assets/ReadMe.txt)
+  foreach(name Seikai.wav Shometu2.wav Shutugen.wav Haikei.bmp Haikei1.jpg)
+    list(APPEND stamp_pairs "PomuranScrData\\${name}=${CMAKE_SOURCE_DIR}/assets/PomuranScrData/${name}")
+    list(APPEND stamped_files ${CMAKE_SOURCE_DIR}/assets/PomuranScrData/${name})
+  endforeach()
+  add_dependencies(pomuran_setup pomuran_scr)
+  set_target_properties(pomuran_setup PROPERTIES LINK_DEPENDS "$<TARGET_FILE:pomuran_scr>;${stamped_files}")
+  add_custom_command(TARGET pomuran_setup POST_BUILD
+    COMMAND ${POMU_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/stamp_installer_digests.py $<TARGET_FILE:pomuran_setup> ${stamp_pairs}
+    COMMENT "Writing the payload digests into the installer"
+    VERBATIM)
 endif()
 
 # Small Windows programs the end-to-end tests run under Wine (drivers, comparisons,

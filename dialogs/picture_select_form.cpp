@@ -9,6 +9,7 @@
 #include "platform/forms/message_box.h"
 #include "platform/pictures/picture.h"
 #include "store/folders.h"
+#include "platform/text/text.h"
 #include "store/settings_file.h"
 
 using namespace platform;
@@ -64,9 +65,19 @@ namespace {
 
 // A file that is there but holds no picture this program can show: the screen could never
 // draw it, so it has no place in the list. The picture is decoded for `fit`: a photo is
-// read through as the screen reads it, but only a preview's worth of it is kept.
-bool UnreadablePicture(const std::u16string& path, Bitmap& picture, Size fit) {
-  return FileExists(path) && !LoadPictureFile(path, picture, PixelLayout::kFourBytes, fit);
+// read through as the screen reads it, but only a preview's worth of it is kept. `why` says
+// what is wrong with it.
+bool UnreadablePicture(const std::u16string& path, Bitmap& picture, Size fit, PictureRefusal& why) {
+  why = PictureRefusal::kNone;
+  return FileExists(path) && !LoadPictureFile(path, picture, PixelLayout::kFourBytes, fit, &why);
+}
+
+// The rest of the line for a picture whose path the settings file cannot hold.
+const char16_t kUnspellablePath[] = u" は設定ファイルに書けない文字を名前に含むため、一覧に加えませんでした";
+
+// One line of a message about a refused file: its path and why it is refused.
+std::u16string RefusedLine(const std::u16string& path, PictureRefusal why, const char16_t* outcome) {
+  return path + u" は" + RefusalInWords(why) + u"ため、" + outcome;
 }
 
 }  // namespace
@@ -83,13 +94,20 @@ void TPictureSelectForm::BtnSanshoClick() {
   std::u16string refused;
   for (const std::u16string& path : paths) {
     Bitmap picture;
-    if (UnreadablePicture(path, picture, PreviewFit())) {
-      refused += (refused.empty() ? u"" : u"\r\n") + path;
+    PictureRefusal why;
+    // A path the settings file's code page cannot spell could not be stored as itself: the
+    // screen would never find the picture.
+    if (!platform::ToAnsiExactly(path)) {
+      refused += (refused.empty() ? u"" : u"\r\n") + path + kUnspellablePath;
+      continue;
+    }
+    if (UnreadablePicture(path, picture, PreviewFit(), why)) {
+      refused += (refused.empty() ? u"" : u"\r\n") + RefusedLine(path, why, u"一覧に加えませんでした");
       continue;
     }
     ListBox1->Add(path);
   }
-  if (!refused.empty()) throw HandlerError(refused + u" は画像として読み込めないため、一覧に加えませんでした");
+  if (!refused.empty()) throw HandlerError(refused);
 }
 
 void TPictureSelectForm::ListBox1Click() {
@@ -98,8 +116,9 @@ void TPictureSelectForm::ListBox1Click() {
   if (index < 0) return;
   const std::u16string& path = ListBox1->Items()[index];
   auto picture = std::make_shared<Bitmap>();
-  if (UnreadablePicture(path, *picture, PreviewFit())) {
-    const std::u16string message = path + u" は画像として読み込めないため、一覧から外しました";
+  PictureRefusal why;
+  if (UnreadablePicture(path, *picture, PreviewFit(), why)) {
+    const std::u16string message = RefusedLine(path, why, u"一覧から外しました");
     BtnDelClick();
     throw HandlerError(message);
   }

@@ -150,6 +150,16 @@ void TSetteiForm::EnsureFolder() const { store::EnsureUserDataFolder(UserDataFol
 void TSetteiForm::FormShow() {
   CheckBoxMarupoko->SetEnabled(MarupokoInstalled(ExeFolder));
 
+  // A settings or font-style file too large (or otherwise unreadable) to read: its values
+  // are the defaults and it is left as it is; the user is told once, as the dialog opens.
+  const std::vector<std::u16string> unreadable = Settings().UnreadableFiles();
+  if (!unreadable.empty()) {
+    std::u16string message = u"次のファイルを読み込めません（大きすぎるか、読み取れないファイルです）。\r";
+    for (const std::u16string& path : unreadable) message += path + u"\r";
+    ShowMessageBox(message + u"\r初期設定で表示します。ファイルはそのまま残し、変更した設定は保存できません。"
+                             u"\r保存するには、このファイルを移動するか削除してください。");
+  }
+
   // The file is read once; only the music handlers below can store values read after them.
   store::SettingsSnapshot settings = Settings().Load();
   if (!settings.Exists()) {

@@ -1,6 +1,7 @@
 // The installation: folder creation, the ordered copies and the outcome.
 #include "installer/installation.h"
 
+#include "installer/payload_digests.h"
 #include "installer/registration.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
@@ -79,24 +80,63 @@ std::vector<CopyStep> PlanCopies(const std::u16string& setupFolder, const std::u
   return steps;
 }
 
+namespace {
+
+// A file of the setup folder, read and checked before anything is installed.
+struct CheckedFile {
+  std::u16string to;
+  bool present = false;
+  std::string bytes;
+};
+
+// Reads `path` from the setup folder; false when it is there but refused or not as shipped.
+bool ReadChecked(const std::u16string& path, const std::u16string& setupFolder, CheckedFile& file, bool isInstaller) {
+  std::string bytes;
+  switch (platform::ReadFileInFolder(path, setupFolder, bytes, kMaxInstalledFileBytes)) {
+    case platform::FolderFileRead::Missing: return true;
+    case platform::FolderFileRead::Refused: return false;
+    case platform::FolderFileRead::Read: break;
+  }
+  const PayloadDigestBlock& digests = EmbeddedPayloadDigests();
+  const bool shipped = isInstaller ? IsStampedInstaller(digests, bytes)
+                                   : MatchesShippedDigest(digests, path.substr(setupFolder.size()), bytes);
+  if (!shipped) return false;
+  file.present = true;
+  file.bytes = std::move(bytes);
+  return true;
+}
+
+}  // namespace
+
 InstallOutcome InstallForMachine(const std::u16string& setupFolder) {
   // Without a Windows folder every target would land in the root of the current drive.
   const std::u16string windowsFolder = platform::WindowsFolder();
   if (windowsFolder.empty()) return InstallOutcome::NothingCopied;
+
+  // Everything is read and checked first, so a file changed since the user agreed installs
+  // nothing; what is written afterwards is the checked bytes, not the files again.
+  const std::vector<CopyStep> steps = PlanCopies(setupFolder, windowsFolder, u"");
+  std::vector<CheckedFile> files(steps.size());
+  for (size_t i = 0; i < steps.size(); ++i) {
+    files[i].to = steps[i].to;
+    if (!ReadChecked(steps[i].from, setupFolder, files[i], false)) return InstallOutcome::NotAsShipped;
+  }
+  CheckedFile installer;
+  const std::u16string self = platform::ExecutablePath();
+  const std::u16string kept = KeptInstallerPath(windowsFolder);
+  if (!SamePath(self, kept) && !ReadChecked(self, setupFolder, installer, true)) return InstallOutcome::NotAsShipped;
 
   // The folder creation and all copies but the last are not judged: a missing data file
   // only leaves the screen saver without that sound or picture.
   if (!platform::DirectoryExists(WindowsDataFolder(windowsFolder)))
     platform::CreateDirectories(WindowsDataFolder(windowsFolder));
   bool lastCopied = false;
-  for (const CopyStep& step : PlanCopies(setupFolder, windowsFolder, u""))
-    lastCopied = platform::CopyFileTo(step.from, step.to, step.keepExisting);
+  for (const CheckedFile& file : files) lastCopied = file.present && platform::WriteFileBytes(file.to, file.bytes);
   if (!lastCopied) return InstallOutcome::Failed;
 
   // The uninstall command runs the kept copy, so the product is listed only with it in place.
-  const std::u16string kept = KeptInstallerPath(windowsFolder);
-  const std::u16string self = platform::ExecutablePath();
-  if (SamePath(self, kept) || platform::CopyFileTo(self, kept, false)) RegisterProduct(windowsFolder);
+  if (SamePath(self, kept) || (installer.present && platform::WriteFileBytes(kept, installer.bytes)))
+    RegisterProduct(windowsFolder);
   return InstallOutcome::Installed;
 }
 
@@ -113,6 +153,7 @@ int ExitCodeOf(InstallOutcome outcome) { return static_cast<int>(outcome); }
 InstallOutcome InstallOutcomeOf(uint32_t exitCode) {
   if (exitCode == static_cast<uint32_t>(InstallOutcome::Installed)) return InstallOutcome::Installed;
   if (exitCode == static_cast<uint32_t>(InstallOutcome::Failed)) return InstallOutcome::Failed;
+  if (exitCode == static_cast<uint32_t>(InstallOutcome::NotAsShipped)) return InstallOutcome::NotAsShipped;
   return InstallOutcome::NothingCopied;
 }
 

@@ -43,13 +43,21 @@ enum class InstallOutcome {
   Installed,      // the program file was copied
   Failed,         // its copy failed; what was copied before stays
   NothingCopied,  // the system named no Windows folder, or the machine's part never ran
+  NotAsShipped,   // a file to install is not the one the installer was built with: nothing copied
 };
 
-// The part on the machine, run with the administrator's rights: creates the data folder in
-// the Windows folder, makes every copy of PlanCopies there in order and judges the copy of
-// the program file. After a successful copy the running installer keeps a copy of itself
-// in the data folder and registers the product with the list of installed programs;
-// neither changes the outcome (the screen saver is installed and works without them).
+// The largest file the installation reads (the program file is a few megabytes).
+constexpr size_t kMaxInstalledFileBytes = 64u << 20;
+
+// The part on the machine, run with the administrator's rights. It first reads every file
+// it will install from the setup folder (platform::ReadFileInFolder: no link, nothing from
+// outside the folder, nobody writing meanwhile) and checks each, the running installer
+// included, against the digests built into it (payload_digests.h); a file that is there but
+// refused or different installs nothing. Then it creates the data folder in the Windows
+// folder, writes the bytes it checked in the order of PlanCopies (a data file that is missing
+// is left out) and judges the program file's. After a successful copy it keeps the installer
+// it checked in the data folder and registers the product with the list of installed
+// programs; neither changes the outcome (the screen saver is installed and works without them).
 InstallOutcome InstallForMachine(const std::u16string& setupFolder);
 // The part on the signed-in user's own files, run in the process the user started: creates
 // the per-user data folder and copies the template into it unless the user has one.

@@ -2,10 +2,8 @@
 #include "installer/machine_part.h"
 
 #include "installer/installation.h"
-#include "installer/uninstall_program.h"
 #include "installer/uninstallation.h"
 #include "platform/system/files.h"
-#include "platform/system/removal.h"
 
 namespace installer {
 
@@ -21,12 +19,8 @@ int RunMachineUninstall() {
   const std::u16string windowsFolder = platform::WindowsFolder();
   // No result to send: the user's process then reports what it finds still there.
   if (windowsFolder.empty()) return 1;
-  const uint32_t code = ExitCodeOf(RemoveFromMachine(windowsFolder));
-  // Run from the uninstall helper in the user's temp folder, it has that copy removed at
-  // Windows' next start, which takes the administrator's rights.
-  const std::u16string self = platform::ExecutablePath();
-  if (IsUninstallHelper(self)) platform::RemoveAtRestart(self);
-  return static_cast<int>(code);
+  // Run as the kept copy, its own file and the data folder are left to Windows' next start.
+  return static_cast<int>(ExitCodeOf(RemoveFromMachine(windowsFolder)));
 }
 
 platform::ElevatedRun RunMachinePart(const char16_t* machineSwitch) {

@@ -17,6 +17,9 @@ const char16_t kInstalledMessage[] =
 const char16_t kFailedMessage[] = u"ぽむらんセーバーのインストールに失敗しました。";
 const char16_t kInstallRefusedMessage[] =
     u"ぽむらんセーバーのインストールには管理者の権限が必要です。\r何もインストールしませんでした。";
+const char16_t kNotAsShippedMessage[] =
+    u"ぽむらんセーバーのファイルが配布されたときのものと違います。\r"
+    u"配布ファイルを展開し直してから、もう一度インストールしてください。\r何もインストールしませんでした。";
 const char16_t kInstallCaption[] = u"インストール";
 const char16_t kCancelCaption[] = u"キャンセル";
 
@@ -37,8 +40,11 @@ void TForm1::ButtonInstClick() {
                                                                               : InstallOutcome::NothingCopied;
   // The template goes in whenever the machine's part got to its copies, as it went in
   // before the program file's copy was judged.
-  if (outcome != InstallOutcome::NothingCopied) InstallForUser(setupFolder_, userDataFolder_);
-  if (outcome == InstallOutcome::Installed) {
+  if (outcome == InstallOutcome::Installed || outcome == InstallOutcome::Failed)
+    InstallForUser(setupFolder_, userDataFolder_);
+  if (outcome == InstallOutcome::NotAsShipped) {
+    platform::ShowMessageBox(kNotAsShippedMessage);
+  } else if (outcome == InstallOutcome::Installed) {
     platform::ShowMessageBox(kInstalledMessage);
     // The help text beside the installer, not the copy just made.
     if (window_) window_->OpenWithShell(setupFolder_ + u"ReadMe.txt");

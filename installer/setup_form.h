@@ -19,6 +19,9 @@ extern const char16_t kInstalledMessage[];
 extern const char16_t kFailedMessage[];
 // The user did not give the administrator's rights the installation needs: nothing was done.
 extern const char16_t kInstallRefusedMessage[];
+// A file of the delivery folder is not the one the installer was built with (changed, or a
+// link): nothing was installed.
+extern const char16_t kNotAsShippedMessage[];
 extern const char16_t kInstallCaption[];
 extern const char16_t kCancelCaption[];
 
@@ -79,7 +82,9 @@ class TForm1 {
   // Installs, tells the user the outcome, opens the help text after a success, and closes.
   // The machine's part runs in an elevated copy of the installer (machine_part.h), the
   // template goes into this user's folder from here. When the user does not give the
-  // administrator's rights, nothing is done, the user is told, and the window stays.
+  // administrator's rights, nothing is done, the user is told, and the window stays. When a
+  // file of the delivery is not as shipped, nothing is installed, the user is told, and the
+  // window closes (the delivery must be unpacked again).
   void ButtonInstClick();
   // Closes the window without copying anything.
   void ButtonCancelClick();

@@ -5,11 +5,8 @@
 #include "installer/installation.h"
 #include "installer/machine_part.h"
 #include "installer/uninstallation.h"
-#include "platform/backend_dialogs.h"
 #include "platform/system/files.h"
 #include "platform/forms/message_box.h"
-#include "platform/system/process.h"
-#include "platform/system/removal.h"
 
 namespace installer {
 
@@ -17,8 +14,6 @@ const char16_t kUninstallRefusedMessage[] =
     u"ぽむらんセーバーのアンインストールには管理者の権限が必要です。\r何も削除しませんでした。";
 
 namespace {
-
-const char16_t kHelperName[] = u"PomuranScrUninstall.exe";
 
 std::u16string Lines(const std::vector<std::u16string>& items) {
   std::u16string text;
@@ -50,40 +45,21 @@ std::u16string UninstallQuestion(const std::u16string& userDataFolder) {
          KeptDataNote(userDataFolder);
 }
 
-std::u16string UninstallHelperPath() {
-  const std::u16string temp = platform::TemporaryFolder();
-  return temp.empty() ? std::u16string() : temp + u"\\" + kHelperName;
-}
-
-bool IsUninstallHelper(const std::u16string& programPath) {
-  const std::u16string name = kHelperName;
-  const size_t slash = programPath.find_last_of(u"\\/");
-  const std::u16string fileName = slash == std::u16string::npos ? programPath : programPath.substr(slash + 1);
-  return SamePath(fileName, name);
-}
-
 int RunUninstallProgram() {
+  // Started from the list of installed programs, this is the kept copy in the Windows
+  // folder's data folder, which only administrators can change: the elevated copy is that
+  // same file, where it lies. It removes everything else and leaves its own file, in use
+  // by both processes, and the data folder holding it to Windows' next start.
   const std::u16string windowsFolder = platform::WindowsFolder();
-  const std::u16string self = platform::ExecutablePath();
-  const std::u16string helper = UninstallHelperPath();
-  // The list of installed programs runs the kept copy of the installer, which cannot remove
-  // its own file while it runs: a copy in the temp folder does the work, and this one ends.
-  if (!windowsFolder.empty() && !helper.empty() && SamePath(self, KeptInstallerPath(windowsFolder)) &&
-      platform::CopyFileTo(self, helper, false) && platform::StartChildProcess(u"\"" + helper + u"\" /uninstall"))
-    return 0;
-  // Otherwise (or as that copy) the work is done here; an own file still in use is left to
-  // Windows' next start.
-
   const std::u16string userDataFolder = UserDataFolderOf(platform::DocumentsFolder());
   int exitCode = 1;
-  bool machinePartRan = false;
   if (platform::ShowMessageBox(UninstallQuestion(userDataFolder), platform::MessageButtons::YesNo) ==
       platform::MessageResult::Yes) {
     // The machine's part, with the administrator's rights; without a Windows folder there
     // is nothing it could find.
     const platform::ElevatedRun machine = windowsFolder.empty() ? platform::ElevatedRun{}
                                                                 : RunMachinePart(kMachineUninstallSwitch);
-    machinePartRan = machine.start == platform::ElevatedStart::Ran;
+    const bool machinePartRan = machine.start == platform::ElevatedStart::Ran;
     if (machine.start == platform::ElevatedStart::Refused) {
       platform::ShowMessageBox(kUninstallRefusedMessage);
     } else {
@@ -96,10 +72,6 @@ int RunUninstallProgram() {
       exitCode = report.notRemoved.empty() ? 0 : 2;
     }
   }
-  // The helper copy in the temp folder: the machine's part has it removed at Windows' next
-  // start; otherwise this process asks for that, which only works with the rights for it,
-  // and else the copy stays in the temp folder.
-  if (!machinePartRan && IsUninstallHelper(self)) platform::RemoveAtRestart(self);
   return exitCode;
 }
 

@@ -32,12 +32,9 @@ std::vector<std::u16string> MachineItems(const std::u16string& windowsFolder) {
 std::vector<Removal> RemoveFromMachine(const std::u16string& windowsFolder) {
   std::vector<Removal> removals;
   const std::u16string self = platform::ExecutablePath();
-  const std::u16string kept = KeptInstallerPath(windowsFolder);
   bool folderAtRestart = false;
   for (const std::u16string& file : InstalledFiles(windowsFolder)) {
-    // The kept installer may still be ending after it handed the work to a copy of itself.
-    const int wait = SamePath(file, kept) && !SamePath(file, self) ? 5000 : 0;
-    if (!platform::FileExists(file) || platform::DeleteFileWhenFree(file, wait)) {
+    if (!platform::FileExists(file) || platform::DeleteFileWhenFree(file, 0)) {
       removals.push_back(Removal::Removed);
     } else if (SamePath(file, self) && platform::RemoveAtRestart(file)) {
       // A running program cannot remove its own file; Windows does it at its next start.

@@ -9,8 +9,9 @@
 // moves pixels, captions, sounds and events across its border.
 //
 // A backend is a library that defines what this header declares: the six interfaces and the
-// factories that make them (parts 1 to 6), a short list of free functions (part 7), and the
-// file services of the contract page named in part 8. Two more pages are optional: the
+// factories that make them (parts 1 to 6), a short list of free functions (part 7), the
+// file services of the contract page named in part 8, and the worker thread and memory room
+// of the pages named in part 11. Two more pages are optional: the
 // dialogs (part 9), for a front end with native dialogs, and the Windows-style sound devices
 // (part 10), for a backend that plays through DirectSound and MCI. A backend that leaves an
 // optional part out links as long as it does not link the code built on it: the screen alone
@@ -21,7 +22,7 @@
 // (platform/headless/) is the test backend, with recording fakes; docs/architecture.md says
 // how a backend is built and linked (cmake/backend-<name>.cmake).
 //
-// Contract pages: platform/system/files.h platform/backend_dialogs.h platform/system/directsound.h platform/system/mci.h
+// Contract pages: platform/system/files.h platform/backend_dialogs.h platform/system/directsound.h platform/system/mci.h platform/system/worker_thread.h platform/system/memory_room.h
 //
 // Every call comes from the one user-interface thread. Texts are UTF-16. Nothing here is
 // Win32: a window handle is an opaque number. Paths are the desktop's own texts joined by
@@ -185,6 +186,8 @@ class Desktop {
   // path delimiter.
   virtual std::u16string ProgramFolder() = 0;
   // The user's own data folder (settings, added idioms), without a trailing delimiter.
+  // Empty when the system names no folder for it (a broken profile without a documents
+  // folder): then the user has no files, rather than files in the root of a drive.
   virtual std::u16string UserDataFolder() = 0;
   // Every monitor, the primary first; never empty.
   virtual std::vector<MonitorInfo> Monitors() = 0;
@@ -247,5 +250,10 @@ void ShowErrorBox(const std::u16string& message);
 //    that has them links sound/dsound_mci/system_sound_outputs.cpp, which makes parts 4 and
 //    5 from the core's sound component and MCI music output; any other backend defines
 //    CreateEffectOutput and Music itself.
+//
+// 11. Work off the user-interface thread: the contract pages platform/system/worker_thread.h
+//    (CreateWorkerThread: one thread for slow work such as decoding a photo; a front end
+//    without threads runs each job at once) and platform/system/memory_room.h
+//    (PictureMemoryRoom: the memory one picture's decoding may take now).
 
 }  // namespace platform

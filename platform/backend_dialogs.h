@@ -44,8 +44,8 @@ bool RunOpenPictureDialog(const std::u16string& title, std::vector<std::u16strin
 // button for making folders.
 bool RunFolderChooser(const std::u16string& prompt, std::u16string& folder);
 
-// Starts `commandLine` (Notepad on the added-idiom file) with our own start-up information,
-// the default error mode and no inherited handles. Null when the program could not be started.
+// Starts `commandLine` (Notepad on the added-idiom file) with a start-up information of its
+// own (none of ours passed on), the default error mode and no inherited handles. Null when the program could not be started.
 std::unique_ptr<ChildProcess> StartChildProcess(const std::u16string& commandLine);
 
 }  // namespace platform

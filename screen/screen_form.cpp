@@ -9,6 +9,7 @@
 #include "platform/forms/embedded_assets.h"
 #include "platform/system/monitors.h"
 #include "platform/pictures/picture.h"
+#include "platform/pictures/picture_decode_worker.h"
 #include "platform/system/system.h"
 #include "store/added_idioms.h"
 #include "store/builtin_idioms.h"
@@ -124,6 +125,10 @@ void TPomuranScrForm::CreateDesignControls() {
   MusicTimer = AddTimer();
   MusicTimer->SetInterval(1000);
   MusicTimer->OnTimer = [this] { MusicTimerTimer(); };
+  // Looks for a background decoded off the play's thread while one is being decoded.
+  PictureTimer = AddTimer();
+  PictureTimer->SetInterval(kPictureLookMs);
+  PictureTimer->OnTimer = [this] { PictureTimerTimer(); };
 
   OnShow = [this] { FormShow(); };
   OnClose = [this] { FormClose(); };
@@ -139,6 +144,9 @@ void TPomuranScrForm::CreateDesignControls() {
 void TPomuranScrForm::FormCreate() {
   mouseX0_ = -1;
   mouseY0_ = -1;
+  backgrounds_ = std::make_unique<platform::PictureDecodeWorker>(
+      options_.waitForPictures ? platform::PictureDecodeWorker::Mode::kWait
+                               : platform::PictureDecodeWorker::Mode::kOwnThread);
   exeFolder_ = store::ComputeExeFolder();
   userDataFolder_ = store::ComputeUserDataFolder();
   sound_effects_ = sound::CreateComponentScreenSound(*this, exeFolder_, options_.withoutSoundDevice);
@@ -290,45 +298,4 @@ void TPomuranScrForm::SeedFromClock() {
   random_.Seed(platform::ClockMilliseconds());
 }
 
-bool TPomuranScrForm::LoadBackground(int index) {
-  if (index < 0 || index >= static_cast<int>(pictureList_.size())) return false;
-  // The background is only ever drawn, never drawn on: three bytes a pixel are enough. A
-  // photo many times the screen's size is reduced as it is read, never held whole.
-  Bitmap picture;
-  if (!platform::LoadPictureFile(pictureList_[index], picture, platform::PixelLayout::kThreeBytes, backgroundFit_))
-    return false;
-  ImgHaikei->SetPicture(std::make_shared<const Bitmap>(std::move(picture)));
-  covers_->ShowPicture(ImgHaikei->Picture());
-  return true;
-}
-
-void TPomuranScrForm::ChooseFirstBackground() {
-  if (noShow_) {
-    SetColorKey(true, platform::clBlue);
-    ImgHaikei->SetVisible(false);
-    covers_->ShowSeeThrough();
-    return;
-  }
-  SeedFromClock();
-  int shown = random_.Next(static_cast<int>(pictureList_.size()));
-  bool loaded = LoadBackground(shown);
-  // A picture that cannot be read does not stop the screen: the next readable one in
-  // the list is shown instead, and when none can be read the background is black. The
-  // background control stays, so a click on it still ends the screen.
-  for (size_t step = 1; !loaded && step < pictureList_.size(); ++step) {
-    int candidate = static_cast<int>((shown + step) % pictureList_.size());
-    if (LoadBackground(candidate)) {
-      shown = candidate;
-      loaded = true;
-    }
-  }
-  if (!loaded) {
-    ImgHaikei->SetPicture(std::make_shared<const Bitmap>(1, 1, platform::clBlack));
-    covers_->ShowPicture(ImgHaikei->Picture());
-  }
-  model_.BackgroundShown(shown);
-  if (options_.observer) options_.observer->BackgroundChanged(shown, loaded);
-  SetColorKey(false, platform::clBlue);
-  ImgHaikei->SetVisible(true);
-}
 

@@ -15,6 +15,7 @@
 
 #include "platform/timing/display_rest.h"
 #include "platform/forms/form.h"
+#include "platform/pictures/picture_decode_worker.h"
 #include "platform/base/random.h"
 #include "screen/monitor_covers.h"
 #include "screen/play_model.h"
@@ -29,6 +30,10 @@ struct ScreenOptions {
   ScreenObserver* observer = nullptr;
   // Sound is off entirely (no device is opened): used by the simulator and soak tests.
   bool withoutSoundDevice = false;
+  // Background pictures are decoded on the play's own thread, each before the step that
+  // asked for it goes on, instead of on a worker: the simulator and the tests see the same
+  // frames every run.
+  bool waitForPictures = false;
   // A narrow portrait screen stacks the bars above the well (ScreenGeometry): the browser
   // allows it, for phones; the Windows screen keeps the bars beside the rows on every screen.
   bool mayStackBars = false;
@@ -92,6 +97,8 @@ class TPomuranScrForm : public platform::Form {
   platform::Timer* Timer1 = nullptr;
   platform::Timer* SeikaiTimer = nullptr;
   platform::Timer* MusicTimer = nullptr;
+  platform::Timer* PictureTimer = nullptr;
+  static constexpr int kPictureLookMs = 15;
 
  private:
   void CreateDesignControls();
@@ -99,8 +106,19 @@ class TPomuranScrForm : public platform::Form {
   void LoadFormPictures();
   void CreatePlayControls();
   void LoadScreenSettings();
+  // Backgrounds (screen/screen_background.cpp): decoded off the play's thread; the play
+  // goes on meanwhile over the picture shown before (black at the start).
+  struct BackgroundRequest {
+    int index = -1;       // the picture being decoded
+    bool atStart = false;  // the first background: a refused one passes to the next
+    int drawn = 0;         // at the start: the picture drawn at random
+    size_t tried = 0;      // at the start: how many of the list were tried
+  };
   void ChooseFirstBackground();
-  bool LoadBackground(int index);
+  void RequestBackground(int index, const BackgroundRequest& request);
+  void PictureTimerTimer();
+  void BackgroundDecoded(const platform::DecodedPicture& decoded);
+  void ShowBackground(std::shared_ptr<const platform::Bitmap> picture);
   void SeedFromClock();
   void EndScreen();
   void ApplyStep(const StepReport& report);
@@ -129,5 +147,8 @@ class TPomuranScrForm : public platform::Form {
   std::unique_ptr<ScreenSound> sound_effects_;
   std::unique_ptr<platform::DisplayRest> displayRest_;
   std::unique_ptr<MonitorCovers> covers_;  // the monitors beside the primary
+  std::unique_ptr<platform::PictureDecodeWorker> backgrounds_;
+  BackgroundRequest backgroundRequest_;
+  bool takingWaitedPictures_ = false;
   std::unordered_map<std::u16string, int> stackedHeights_;  // by font and caption (StackBars)
 };

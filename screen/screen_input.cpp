@@ -45,9 +45,13 @@ void TPomuranScrForm::FormClose() {
   }
   if (covers_) covers_->Close();
   if (sound_effects_) sound_effects_->StopMusic();
+  // The screen ends: a background still being decoded is no longer wanted.
+  if (backgrounds_) backgrounds_->Cancel();
+  PictureTimer->SetEnabled(false);
 }
 
 void TPomuranScrForm::FormDestroy() {
+  backgrounds_.reset();  // a picture still being decoded is cancelled
   if (sound_effects_) sound_effects_->ReleaseEffects();
 }
 

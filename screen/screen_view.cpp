@@ -108,10 +108,10 @@ void TPomuranScrForm::AnswerEvent(const PlayEvent& e) {
       if (o) o->ClearFinished(e.row);
       break;
     case PlayEvent::BackgroundWanted: {
-      // When the picture cannot be loaded the old one stays, and stays the current one.
-      const bool loaded = LoadBackground(e.index);
-      if (loaded) model_.BackgroundShown(e.index);
-      if (o) o->BackgroundChanged(e.index, loaded);
+      // The old picture stays until the new one is decoded, and stays when it cannot be.
+      BackgroundRequest request;
+      request.index = e.index;
+      RequestBackground(e.index, request);
       break;
     }
     case PlayEvent::Effect:

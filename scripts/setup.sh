@@ -17,6 +17,10 @@ packages=(
   fonts-ipafont-mincho fonts-ipafont-gothic
   locales zip unzip dpkg-dev
   python3-pil python3-numpy icoutils
+  # Python also writes the payload digests into the built installer (cmake/stamp_installer_digests.py)
+  python3
+  # djpeg, which the picture benchmark compares the progressive JPEG figures with
+  libjpeg-turbo-progs
   # chattr, which makes the installer test's Windows folder one without write rights
   e2fsprogs
   # The web build: Emscripten, Node to run its programs, Chromium for the browser's tests

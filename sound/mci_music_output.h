@@ -10,7 +10,7 @@ namespace sound {
 
 // The MCI command that opens a song under the alias "FILE" (no device type: MCI chooses
 // the device by the file's extension).
-std::string MusicOpenCommand(const std::u16string& path);
+std::u16string MusicOpenCommand(const std::u16string& path);
 
 class MciMusicOutput : public platform::MusicOutput {
  public:

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <new>
+
 #include "platform/system/files.h"
 
 namespace sound {
@@ -87,7 +89,13 @@ WaveFileError ReadWaveFile(const std::u16string& path, WaveFileContents* out) {
   *out = WaveFileContents();
   std::string bytes;
   if (!platform::ReadFileBytes(path, bytes)) return WaveFileError::CannotOpen;
-  return ParseWave(bytes, out);
+  try {
+    return ParseWave(bytes, out);
+  } catch (const std::bad_alloc&) {
+    // No memory for a copy of its samples: as a file that cannot be opened.
+    *out = WaveFileContents();
+    return WaveFileError::CannotOpen;
+  }
 }
 
 }  // namespace sound

@@ -6,6 +6,7 @@
 #include <new>
 #include <string_view>
 
+#include "store/folders.h"
 #include "platform/system/paths.h"
 #include "platform/system/files.h"
 #include "platform/text/text.h"
@@ -166,7 +167,7 @@ bool ReadUserFile(const std::u16string& userDataFolder, std::string& bytes) {
 }  // namespace
 
 std::u16string AddedIdiomFilePath(const std::u16string& userDataFolder) {
-  return platform::JoinPath(userDataFolder, kAddedIdiomFileName);
+  return store::UserFilePath(userDataFolder, kAddedIdiomFileName);
 }
 
 std::u16string AddedIdiomTemplatePath(const std::u16string& exeFolder) {

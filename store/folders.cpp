@@ -13,7 +13,12 @@ std::u16string ComputeExeFolder() { return platform::DesktopServices().ProgramFo
 
 std::u16string ComputeUserDataFolder() { return platform::DesktopServices().UserDataFolder(); }
 
+std::u16string UserFilePath(const std::u16string& userDataFolder, std::u16string_view name) {
+  return userDataFolder.empty() ? std::u16string() : platform::JoinPath(userDataFolder, name);
+}
+
 bool EnsureUserDataFolder(const std::u16string& userDataFolder) {
+  if (userDataFolder.empty()) return false;
   return platform::DirectoryExists(userDataFolder) || platform::CreateDirectories(userDataFolder);
 }
 

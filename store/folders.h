@@ -7,6 +7,7 @@
 // UserDataFolder + u"\\Settei.ini".
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace store {
 
@@ -17,6 +18,11 @@ std::u16string ExeFolderFromPath(const std::u16string& exePath);
 std::u16string ComputeExeFolder();
 // The per-user data folder (Desktop::UserDataFolder).
 std::u16string ComputeUserDataFolder();
+// The path of the file `name` in the user's data folder; empty when there is no such folder
+// (ComputeUserDataFolder empty), so that no file of the user's is read or written anywhere
+// else, such as the current folder or the root of a drive. The file services find no file
+// at an empty path and write none there.
+std::u16string UserFilePath(const std::u16string& userDataFolder, std::u16string_view name);
 // Makes sure the folder exists, creating every missing parent ("ルルカ工房" included).
 // True when it exists afterwards. The writers call this before each write; the screen never
 // creates folders.

@@ -37,6 +37,10 @@ class IniFile {
  public:
   // The size of the buffer a value is read through, terminator included.
   static constexpr size_t kReadBufferBytes = 2048;
+  // A larger file is not read: reading it as a whole and indexing its lines would take
+  // seconds and gigabytes at the screen's start. It reads as unreadable: every key missing,
+  // every write refused, the file left as it is. Thousands of picture keys fit easily.
+  static constexpr size_t kMaxFileBytes = 2u << 20;
 
   explicit IniFile(std::u16string path) : path_(std::move(path)) {}
   const std::u16string& Path() const { return path_; }
@@ -61,8 +65,10 @@ class IniFile {
   bool WriteStrings(const std::vector<IniValue>& values) const;
 
   // The file's text, read once; empty when the file is missing or cannot be read (every key
-  // then reads as missing, as with Read).
-  IniDocument Load() const;
+  // then reads as missing, as with Read; `unreadable`, when given, tells the second case).
+  IniDocument Load(bool* unreadable = nullptr) const;
+  // True when the file exists but cannot be read: too large, not a file, or a read failed.
+  bool Unreadable() const;
 
  private:
   std::u16string path_;

@@ -100,18 +100,34 @@ std::vector<int> SettingsSnapshot::StoredPictureIndexes(int count) const {
 std::optional<uint8_t> SettingsSnapshot::ReadFontStyle() const { return store::ReadFontStyle(folder_); }
 
 SettingsFile::SettingsFile(std::u16string userDataFolder)
-    : folder_(std::move(userDataFolder)), ini_(platform::JoinPath(folder_, u"Settei.ini")) {}
+    : folder_(std::move(userDataFolder)), ini_(UserFilePath(folder_, u"Settei.ini")) {}
 
 bool SettingsFile::Exists() const { return platform::FileExists(Path()); }
 
+std::vector<std::u16string> SettingsFile::UnreadableFiles() const {
+  std::vector<std::u16string> paths;
+  if (ini_.Unreadable()) paths.push_back(Path());
+  if (FontStyleUnreadable(folder_)) paths.push_back(FontStylePath(folder_));
+  return paths;
+}
+
 SettingsSnapshot SettingsFile::Load() const {
-  const bool exists = Exists();
-  return SettingsSnapshot(folder_, exists, exists ? ini_.Load() : IniDocument());
+  // A file that cannot be read is read as a missing one: every value its default.
+  bool unreadable = false;
+  IniDocument document = Exists() ? ini_.Load(&unreadable) : IniDocument();
+  return SettingsSnapshot(folder_, Exists() && !unreadable, std::move(document));
 }
 
 void SettingsFile::Save(const std::vector<IniValue>& values) const {
+  // Without a user data folder there is no file to write: the message names the file alone.
+  const platform::HandlerError cannotWrite((Path().empty() ? std::u16string(u"Settei.ini") : Path()) + u" に書き込めません");
+  // The file is in the ANSI code page: a value it cannot spell (a path with such a
+  // character) would be stored as another text and later name another file, or none.
+  for (const IniValue& v : values)
+    if (!platform::ToAnsiExactly(v.section) || !platform::ToAnsiExactly(v.key) || !platform::ToAnsiExactly(v.value))
+      throw cannotWrite;
   EnsureUserDataFolder(folder_);
-  if (!ini_.WriteStrings(values)) throw platform::HandlerError(Path() + u" に書き込めません");
+  if (!ini_.WriteStrings(values)) throw cannotWrite;
 }
 
 void SettingsFile::WriteBool(const BoolSetting& s, bool value) const {
@@ -133,7 +149,8 @@ std::optional<uint8_t> SettingsFile::ReadFontStyle() const { return store::ReadF
 void SettingsFile::WriteFontStyle(uint8_t style) const {
   EnsureUserDataFolder(folder_);
   if (!store::WriteFontStyle(folder_, style))
-    throw platform::HandlerError(u"ファイル " + FontStylePath(folder_) + u" を作成できません");
+    throw platform::HandlerError(u"ファイル " + (folder_.empty() ? std::u16string(u"record.dat") : FontStylePath(folder_)) +
+                                 u" を作成できません");
 }
 
 void SettingsWrites::WriteBool(const BoolSetting& s, bool value) {

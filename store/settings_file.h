@@ -74,7 +74,7 @@ class SettingsSnapshot {
   SettingsSnapshot(std::u16string userDataFolder, bool exists, IniDocument document);
 
   const std::u16string& Folder() const { return folder_; }
-  // The file existed when it was read.
+  // The file existed, and could be read, when it was read.
   bool Exists() const { return exists_; }
 
   // True when the key is in the file with a value.
@@ -130,7 +130,8 @@ class SettingsFile {
   std::vector<int> StoredPictureIndexes(int count) const { return Load().StoredPictureIndexes(count); }
 
   // Writes one key. Makes sure the folder exists first; when the value cannot be written,
-  // throws platform::HandlerError("<Path()> に書き込めません"). Values written before stay.
+  // or the ANSI code page cannot spell it exactly (platform::ToAnsiExactly), throws
+  // platform::HandlerError("<Path()> に書き込めません"). Values written before stay.
   void WriteBool(const BoolSetting& s, bool value) const;
   void WriteInt(const IntSetting& s, int value) const;
   void WriteString(const StringSetting& s, const std::u16string& value) const;
@@ -138,6 +139,10 @@ class SettingsFile {
 
   // "record.dat" beside the settings: nothing when missing or unreadable (style unknown).
   std::optional<uint8_t> ReadFontStyle() const;
+  // The paths of the settings file and "record.dat" when they exist but cannot be read
+  // (larger than IniFile::kMaxFileBytes, not a file, or a failed read): their values are the
+  // defaults, and they are left as they are (a write to them fails).
+  std::vector<std::u16string> UnreadableFiles() const;
   // Makes sure the folder exists and creates or replaces "record.dat" with the style byte;
   // throws platform::HandlerError("ファイル <path> を作成できません") when it cannot.
   void WriteFontStyle(uint8_t style) const;
@@ -163,7 +168,8 @@ class SettingsWrites {
 
   // Makes sure the folder exists and saves every write collected so far into the file as it
   // is now. Throws platform::HandlerError("<Path()> に書き込めません") when the file cannot be
-  // written; nothing of these writes is stored then, and the file keeps its old bytes.
+  // written or a value cannot be spelled in the code page; nothing of these writes is stored
+  // then, and the file keeps its old bytes.
   void Save() const;
 
  private:

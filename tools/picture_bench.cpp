@@ -2,17 +2,25 @@
 // costs the screen beside the shipped pictures, and how fast a damaged JPEG is refused.
 //
 //   build/native/picture_bench [--screen WxH] [--runs N] [--jpeg WxH]... [--bmp WxH]...
+//                              [--progressive WxH]... [--progressive444 WxH]...
 //   build/native/picture_bench [--screen WxH] FILE...
 //
 // Without files, each photo (by default a 48-megapixel JPEG and BMP, a 108- and a
-// 192-megapixel JPEG) is made once into bench-photos/ beside this program and reused. The
+// 192-megapixel JPEG, and 48- and 108-megapixel progressive JPEGs with colour at half and
+// at full resolution) is made once into bench-photos/ beside this program and reused. The
 // simulator beside this program then runs with that photo as its only background, and
 // with each shipped picture (assets/PomuranScrData of this source tree) for the baseline:
 // each run is a child process, timed from its start to its end, whose peak memory is its
 // ru_maxrss. The best of N runs counts. Each photo's figures are printed beside the baseline
 // of its kind, with the targets: at most 0.15 s and 20 MB more. The size each picture is
-// decoded at is printed for the screen and for 3840 x 2160. The first line is a damaged
-// progressive JPEG that declares 23320 x 11024 pixels, decoded in this process.
+// decoded at is printed for the screen and for 3840 x 2160. Then, for each photo, the longest
+// time the play's thread is busy because of it with the decoding on the worker
+// (picture_bench_parts/play_thread_busy.h; target 20 ms), and for each progressive JPEG
+// its decoding beside djpeg's at the same scale (picture_bench_parts/decode_vs_djpeg.h;
+// target 1.2 times djpeg's time and peak). The first lines are hostile files (a damaged
+// progressive JPEG declaring 23320 x 11024 pixels, a 1-bit PNG of 32768 x 32768, a run-length
+// BMP of 1 KB declaring 256 MB, grey progressive JPEGs with 499 scans), decoded in this
+// process: each refused within 1 s and 100 MB.
 //
 // With files, each is decoded in this process at its full size and for the screen.
 //
@@ -38,10 +46,16 @@
 #include "platform/system/files.h"
 #include "platform/pictures/picture.h"
 #include "platform/text/text.h"
+#include "picture_bench_parts/decode_vs_djpeg.h"
+#include "picture_bench_parts/play_thread_busy.h"
+#include "tests/unit/hostile_picture_files.h"
+#include "tests/unit/jpeg_test_files.h"
 
 namespace {
 
 constexpr double kMoreSeconds = 0.15, kMoreMegabytes = 20;
+constexpr double kPlayThreadMs = 20;  // the longest the play's thread may be busy because of a picture
+constexpr double kDjpegRatio = 1.2;   // a progressive JPEG's time and peak beside djpeg's
 
 struct Options {
   int width = 1920, height = 1080;
@@ -49,6 +63,7 @@ struct Options {
   struct Photo {
     bool jpeg;
     int width, height;
+    bool progressive = false, fullColour = false;  // JPEG: progressive; 4:4:4 instead of 4:2:0
   };
   std::vector<Photo> photos;
   std::vector<std::string> files;
@@ -63,7 +78,8 @@ bool ParseSize(const char* text, int& width, int& height) {
 bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    const bool valued = a == "--screen" || a == "--runs" || a == "--jpeg" || a == "--bmp";
+    const bool valued = a == "--screen" || a == "--runs" || a == "--jpeg" || a == "--bmp" || a == "--progressive" ||
+                        a == "--progressive444";
     if (!valued) {
       if (a.rfind("--", 0) == 0) return false;
       o.files.push_back(a);
@@ -77,12 +93,15 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--screen") {
       if (!ParseSize(value, o.width, o.height)) return false;
     } else {
-      Options::Photo photo{a == "--jpeg", 0, 0};
+      Options::Photo photo{a != "--bmp", 0, 0, a.rfind("--progressive", 0) == 0, a == "--progressive444"};
       if (!ParseSize(value, photo.width, photo.height)) return false;
       o.photos.push_back(photo);
     }
   }
-  if (o.photos.empty()) o.photos = {{true, 8064, 6048}, {false, 8064, 6048}, {true, 12000, 9000}, {true, 16000, 12000}};
+  if (o.photos.empty())
+    o.photos = {{true, 8064, 6048},        {false, 8064, 6048},       {true, 12000, 9000},
+                {true, 16000, 12000},      {true, 8000, 6000, true},  {true, 8000, 6000, true, true},
+                {true, 12000, 9000, true}, {true, 12000, 9000, true, true}};
   return true;
 }
 
@@ -146,7 +165,7 @@ class PhotoRows {
   int width_, height_;
 };
 
-bool WriteJpeg(const std::string& path, int width, int height) {
+bool WriteJpeg(const std::string& path, int width, int height, bool progressive = false, bool fullColour = false) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   jpeg_compress_struct info;
@@ -160,6 +179,8 @@ bool WriteJpeg(const std::string& path, int width, int height) {
   info.in_color_space = JCS_EXT_BGR;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 90, TRUE);  // 4:2:0, as phones write
+  if (progressive) jpeg_simple_progression(&info);  // as editors save "for the web"
+  if (fullColour) info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
   jpeg_start_compress(&info, TRUE);
   const PhotoRows photo(width, height);
   std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
@@ -201,13 +222,15 @@ bool WriteBmp(const std::string& path, int width, int height) {
 
 // The photo's file in `folder`, made unless an earlier run made it.
 std::string EnsurePhoto(const std::string& folder, const Options::Photo& photo) {
-  const std::string path = folder + "/photo-" + std::to_string(photo.width) + "x" + std::to_string(photo.height) +
+  const std::string kind = !photo.progressive ? "" : photo.fullColour ? "-prog444" : "-prog420";
+  const std::string path = folder + "/photo-" + std::to_string(photo.width) + "x" + std::to_string(photo.height) + kind +
                            (photo.jpeg ? ".jpg" : ".bmp");
   if (FileBytes(path) > 0) return path;
   std::printf("making %s ...\n", path.c_str());
   std::fflush(stdout);
   const std::string part = path + ".part";
-  const bool written = photo.jpeg ? WriteJpeg(part, photo.width, photo.height) : WriteBmp(part, photo.width, photo.height);
+  const bool written = photo.jpeg ? WriteJpeg(part, photo.width, photo.height, photo.progressive, photo.fullColour)
+                                  : WriteBmp(part, photo.width, photo.height);
   if (!written || std::rename(part.c_str(), path.c_str()) != 0) {
     std::remove(part.c_str());
     return std::string();
@@ -301,30 +324,11 @@ std::string DecodedSize(const std::string& path, platform::Size fit) {
 
 // A 64 x 64 progressive JPEG whose frame header then claims 23320 x 11024 pixels.
 std::string DamagedProgressiveJpeg() {
-  jpeg_compress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = 64;
-  info.image_height = 64;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(64 * 3);
-  while (info.next_scanline < info.image_height) {
-    for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<unsigned char>(i * 7 + info.next_scanline * 3);
-    unsigned char* rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::string jpeg(reinterpret_cast<char*>(buffer), size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
+  std::string jpeg = picture_test::EncodeJpeg(
+      64, 64, 3, JCS_RGB, [](jpeg_compress_struct& info) { jpeg_simple_progression(&info); },
+      [](unsigned y, unsigned char* row) {
+        for (size_t i = 0; i < 64 * 3; ++i) row[i] = static_cast<unsigned char>(i * 7 + y * 3);
+      });
   const size_t sof = jpeg.find("\xFF\xC2");
   const unsigned width = 23320, height = 11024;
   jpeg[sof + 5] = static_cast<char>(height >> 8);
@@ -351,6 +355,59 @@ void MeasureDecode(const std::string& name, const std::string& bytes, platform::
               out.width(), out.height(), seconds, (PeakKilobytes() - before) / 1024.0);
 }
 
+// The hostile files, each decoded in this process for the screen: refused (or shown) within
+// 1 s and 100 MB is the target.
+void MeasureHostileFiles(platform::Size screen) {
+  const std::string damaged = DamagedProgressiveJpeg();
+  MeasureDecode("damaged progressive JPEG (" + std::to_string(damaged.size()) + " bytes, 23320 x 11024)", damaged,
+                screen);
+  const std::string png = picture_test::BlackOneBitPng(32768), bmp = picture_test::TinyRleBmp(8192);
+  const std::string declaring = picture_test::ManyScanGreyJpeg(1024, 499, 16000), scans = picture_test::ManyScanGreyJpeg(1000, 499);
+  MeasureDecode("1-bit PNG 32768 x 32768 (" + std::to_string(png.size() / 1024) + " KB)", png, screen);
+  MeasureDecode("run-length BMP 8192 x 8192 (" + std::to_string(bmp.size()) + " bytes)", bmp, screen);
+  MeasureDecode("grey progr. 16000 x 16000, 499 scans (" + std::to_string(declaring.size() / 1024) + " KB)", declaring,
+                screen);
+  MeasureDecode("grey progr. 1000 x 1000, 499 scans (" + std::to_string(scans.size() / 1024) + " KB)", scans, screen);
+}
+
+// What --decode-one does in a process of its own: decodes FILE for WxH as the screen does.
+int DecodeOne(const std::string& path, const std::string& size) {
+  int width = 0, height = 0;
+  if (!ParseSize(size.c_str(), width, height)) return 2;
+  platform::Bitmap picture;
+  return platform::LoadPictureFile(platform::FromUtf8(path), picture, platform::PixelLayout::kThreeBytes,
+                                   platform::Size{width, height})
+             ? 0
+             : 1;
+}
+
+// The least M/8 djpeg needs to give the size our decoder chose for `fit`.
+std::string DjpegScale(const std::string& path, platform::Size fit) {
+  jpeg_decompress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&info);
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return "8/8";
+  jpeg_stdio_src(&info, file);
+  jpeg_read_header(&info, TRUE);
+  const std::string decoded = DecodedSize(path, fit);
+  const int width = std::atoi(decoded.c_str());
+  std::string scale = "8/8";
+  for (int eighths = 1; eighths <= 8; ++eighths) {
+    info.scale_num = static_cast<unsigned>(eighths);
+    info.scale_denom = 8;
+    jpeg_calc_output_dimensions(&info);
+    if (static_cast<int>(info.output_width) == width) {
+      scale = std::to_string(eighths) + "/8";
+      break;
+    }
+  }
+  jpeg_destroy_decompress(&info);
+  std::fclose(file);
+  return scale;
+}
+
 int DecodeFiles(const Options& o) {
   for (const std::string& path : o.files) {
     platform::MappedFile file(platform::FromUtf8(path), size_t{1} << 31);
@@ -364,16 +421,17 @@ int DecodeFiles(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--decode-one") return DecodeOne(argv[2], argv[3]);
+  if (argc >= 3 && std::string(argv[1]) == "--measured") return bench::ReportMeasuredRun(argc - 2, argv + 2);
   Options o;
   if (!ParseOptions(argc, argv, o)) {
     std::fprintf(stderr,
                  "usage: picture_bench [--screen WxH] [--runs N] [--jpeg WxH]... [--bmp WxH]...\n"
+                 "                     [--progressive WxH]... [--progressive444 WxH]...\n"
                  "       picture_bench [--screen WxH] FILE...\n");
     return 2;
   }
-  const std::string damaged = DamagedProgressiveJpeg();
-  MeasureDecode("damaged progressive JPEG (" + std::to_string(damaged.size()) + " bytes, 23320 x 11024)", damaged,
-                platform::Size{o.width, o.height});
+  MeasureHostileFiles(platform::Size{o.width, o.height});
   if (!o.files.empty()) return DecodeFiles(o);
 
   const std::string here = Absolute(Folder(argv[0])), sim = here + "/pomuran_sim", folder = here + "/bench-photos";
@@ -394,8 +452,9 @@ int main(int argc, char** argv) {
     }
     const double megapixels = static_cast<double>(photo.width) * photo.height / 1e6;
     char name[64];
-    std::snprintf(name, sizeof name, "%.0f MP %s %dx%d", megapixels, photo.jpeg ? "JPEG" : "BMP", photo.width,
-                  photo.height);
+    std::snprintf(name, sizeof name, "%.0f MP %s %dx%d", megapixels,
+                  !photo.jpeg ? "BMP" : !photo.progressive ? "JPEG" : photo.fullColour ? "prog 444" : "prog 420",
+                  photo.width, photo.height);
     photos.push_back({name, path, photo.jpeg, {}});
   }
 
@@ -434,5 +493,61 @@ int main(int argc, char** argv) {
   };
   for (const Case& c : baselines) print(c, nullptr);
   for (const Case& c : photos) print(c, &baselines[c.jpeg ? 0 : 1]);
+
+  const platform::Size screens[] = {{o.width, o.height}, {3840, 2160}};
+  std::printf("\nThe play's thread with the background decoded on the worker, in milliseconds: asking, the longest\n"
+              "look for the finished picture, the first paint of the whole screen from it; the longest of these\n"
+              "against the target of %.0f ms, and the decoding itself, which no longer runs on the play's thread.\n\n",
+              kPlayThreadMs);
+  std::printf("%-30s %10s %7s %7s %7s %8s %7s %9s\n", "picture", "screen", "ask", "look", "paint", "longest", "target",
+              "decoding");
+  for (const Case& c : photos) {
+    for (const platform::Size& screen : screens) {
+      const bench::PlayThreadBusy busy = bench::MeasurePlayThreadBusy(c.path, screen);
+      allShown = allShown && busy.shown;
+      std::printf("%-30s %4dx%-5d %7.2f %7.2f %7.2f %8.2f %7s %9.1f\n", c.name.c_str(), screen.width, screen.height,
+                  busy.requestMs, busy.longestLookMs, busy.firstPaintMs, busy.Longest(),
+                  !busy.shown ? "REFUSED" : busy.Longest() <= kPlayThreadMs ? "met" : "MISSED", busy.decodeMs);
+    }
+  }
+
+  std::vector<const Case*> progressive;
+  for (size_t i = 0; i < photos.size(); ++i)
+    if (o.photos[i].progressive) progressive.push_back(&photos[i]);
+  if (progressive.empty()) return allShown ? 0 : 1;
+  const std::string tiny = folder + "/tiny.jpg";
+  if (FileBytes(tiny) == 0) WriteJpeg(tiny, 16, 16);
+  const std::string self = Absolute(argv[0]);
+  const bench::ChildRun ourFloor = bench::BestChildRun(self, {self, "--decode-one", tiny, "16x16"}, o.runs);
+  const bench::ChildRun djpegFloor = bench::BestChildRun(self, {"djpeg", "-outfile", "/dev/null", tiny}, o.runs);
+  if (!djpegFloor.ok) {
+    std::printf("\ndjpeg (libjpeg-turbo-progs) did not run: no comparison\n");
+    return allShown ? 0 : 1;
+  }
+  std::printf("\nProgressive JPEGs decoded for the screen in a process of their own beside djpeg -scale M/8 of the same\n"
+              "file, best of %d: wall and processor seconds, peak MB above each program's decoding of a 16 x 16\n"
+              "file (%.1f and %.1f MB); target at most %.1f times djpeg's time and peak, our peak without the\n"
+              "decoded picture itself, which the screen holds and djpeg, writing rows out, never does.\n\n",
+              o.runs, ourFloor.megabytes, djpegFloor.megabytes, kDjpegRatio);
+  std::printf("%-30s %10s %5s %8s %8s %8s %9s %9s %9s %9s  %s\n", "picture", "screen", "scale", "ours s", "djpeg s",
+              "ours cpu", "djpeg cpu", "ours +MB", "picture", "djpeg +MB", "target");
+  for (const Case* c : progressive) {
+    for (const platform::Size& screen : screens) {
+      const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+      const std::string scale = DjpegScale(c->path, screen);
+      const bench::ChildRun ours = bench::BestChildRun(self, {self, "--decode-one", c->path, size}, o.runs);
+      const bench::ChildRun djpeg = bench::BestChildRun(self, {"djpeg", "-scale", scale, "-outfile", "/dev/null", c->path}, o.runs);
+      const double ourPeak = ours.megabytes - ourFloor.megabytes, djpegPeak = djpeg.megabytes - djpegFloor.megabytes;
+      int width = 0, height = 0;
+      std::sscanf(DecodedSize(c->path, screen).c_str(), "%dx%d", &width, &height);
+      const double pictureMegabytes = 3.0 * width * height / (1024.0 * 1024.0);
+      const bool met = ours.ok && ours.seconds <= kDjpegRatio * djpeg.seconds &&
+                       ourPeak - pictureMegabytes <= kDjpegRatio * std::max(djpegPeak, 1.0);
+      allShown = allShown && ours.ok;
+      std::printf("%-30s %10s %5s %8.3f %8.3f %8.3f %9.3f %9.1f %9.1f %9.1f  %s\n", c->name.c_str(), size.c_str(),
+                  scale.c_str(), ours.seconds, djpeg.seconds, ours.cpuSeconds, djpeg.cpuSeconds, ourPeak,
+                  pictureMegabytes, djpegPeak, !ours.ok ? "REFUSED" : met ? "met" : "MISSED");
+    }
+  }
   return allShown ? 0 : 1;
 }

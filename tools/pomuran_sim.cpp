@@ -290,6 +290,7 @@ int main(int argc, char** argv) {
   JsonPrinter printer;
   ScreenOptions options;
   options.fixedSeed = true;
+  options.waitForPictures = true;
   options.seed = o.seed;
   options.observer = &printer;
   options.withoutSoundDevice = true;

@@ -130,9 +130,14 @@ EMSCRIPTEN_KEEPALIVE const char* pomuran_picture_add(const char* nameUtf8, const
   if (name.empty() || length <= 0) return Answer(u"ファイルを読み込めませんでした。");
   const std::string file(bytes, static_cast<size_t>(length));
   platform::Bitmap check;
-  // Decoded small: the check costs little memory however large the picture is.
-  if (!platform::DecodePicture(file, check, platform::PixelLayout::kFourBytes, platform::Size{64, 64}))
-    return Answer(name + u" は使えない画像です。JPEG、PNG、BMP の画像を選んでください。");
+  platform::PictureRefusal why = platform::PictureRefusal::kNone;
+  // Decoded small: the check costs little memory however large the picture is (a
+  // progressive photo still needs its whole coefficients, which is what the check asks).
+  if (!platform::DecodePicture(file, check, platform::PixelLayout::kFourBytes, platform::Size{64, 64}, &why)) {
+    const std::u16string kinds =
+        why == platform::PictureRefusal::kUnknownKind ? u"JPEG、PNG、BMP の画像を選んでください。" : u"";
+    return Answer(name + u" は" + platform::RefusalInWords(why) + u"ため、使えません。" + kinds);
+  }
   const std::u16string folder = store::ComputeUserDataFolder(), pictures = folder + u"\\背景画";
   const std::u16string path = pictures + u"\\" + name;
   try {

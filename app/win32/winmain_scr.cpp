@@ -11,8 +11,11 @@
 #include "platform/system/command_line.h"
 #include "platform/system/directsound.h"
 #include "platform/forms/message_box.h"
+#include "platform/win32/late_bound.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // Before anything can load a DLL: the screen saver's folder is not searched for any.
+  platform::RestrictDllSearchToSystemFolder();
   // COM for the sound component starts with the first sound device (a screen without
   // effects never needs it, and starting it costs a noticeable part of the start-up); it
   // ends with the program.

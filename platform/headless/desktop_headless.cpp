@@ -25,7 +25,10 @@ class HeadlessDesktop final : public Desktop {
  public:
   std::u16string ProgramFolder() override { return FolderOfPath(ExecutablePath()); }
   // Where the Windows backend keeps it, below the configured documents folder.
-  std::u16string UserDataFolder() override { return DocumentsFolder() + u"\\ルルカ工房\\PomuRanScrData"; }
+  std::u16string UserDataFolder() override {
+    const std::u16string documents = DocumentsFolder();
+    return documents.empty() ? std::u16string() : documents + u"\\ルルカ工房\\PomuRanScrData";
+  }
 
   // The configured primary screen and any others a test puts beside it.
   std::vector<MonitorInfo> Monitors() override {

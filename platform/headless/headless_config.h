@@ -4,6 +4,7 @@
 // under the system's temp folder.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,10 +19,10 @@ struct HeadlessConfig {
   int screenDpi = 96;  // of the primary monitor
   // Monitors beside the primary (which is always at (0, 0), screenWidth x screenHeight).
   std::vector<platform::MonitorInfo> otherMonitors;
+  // The running program's file: in use while it runs, so it cannot be deleted.
   std::u16string executablePath = u"/tmp/pomuran-headless/ぽむらんセーバー.scr";
   std::u16string documentsFolder = u"/tmp/pomuran-headless/documents";
   std::u16string windowsFolder = u"/tmp/pomuran-headless/windows";
-  std::u16string temporaryFolder = u"/tmp/pomuran-headless/temp";
   std::vector<std::u16string> installedFonts = {u"ＭＳ Ｐ明朝", u"ＭＳ Ｐゴシック", u"ＭＳ 明朝", u"ＭＳ ゴシック",
                                                 u"Arial", u"Tahoma"};
   // Windows of other programs that exist, by handle (the preview's host window).
@@ -29,6 +30,12 @@ struct HeadlessConfig {
   // Free space of the disk for file writes: each byte written takes one, and a write that
   // finds none left fails as on a full disk. Unlimited unless a test sets it.
   uint64_t freeDiskBytes = UINT64_MAX;
+  // The memory one picture's decoding may take (platform/memory_room.h); 0: the machine's
+  // own figure.
+  uint64_t memoryRoomBytes = 0;
+  // Called on the worker thread (platform/worker_thread.h) before each job: a test holds
+  // the worker there to see what the program does while a picture is being decoded.
+  std::function<void()> workerJobStart;
   // Folders this process may read but not change, as a standard account sees the Windows
   // folder: nothing below them can be made, written, copied over, deleted or removed.
   std::vector<std::u16string> readOnlyFolders;

@@ -82,22 +82,24 @@ int Answer(FakeMci& mci, const std::string& command, std::string* ret) {
 }  // namespace
 }  // namespace headless
 
-int MciSendString(const std::string& ansiCommand, std::string* ansiReturn, unsigned returnCapacity) {
+int MciSendString(const std::u16string& command, std::u16string* answer, unsigned returnCapacity) {
   headless::FakeMci& mci = headless::FakeMciDevice();
-  mci.calls.push_back((ansiReturn ? "send? " : "send ") + ansiCommand);
-  if (mci.onCommand) mci.onCommand(ansiCommand);
-  std::string answer;
-  int rc = headless::Answer(mci, ansiCommand, &answer);
-  if (ansiReturn) *ansiReturn = answer.substr(0, returnCapacity ? returnCapacity - 1 : 0);
+  const std::string utf8 = ToUtf8(command);
+  mci.calls.push_back((answer ? "send? " : "send ") + utf8);
+  if (mci.onCommand) mci.onCommand(utf8);
+  std::string text;
+  int rc = headless::Answer(mci, utf8, &text);
+  if (answer) *answer = FromUtf8(text.substr(0, returnCapacity ? returnCapacity - 1 : 0));
   return rc;
 }
 
-bool MciExecute(const std::string& ansiCommand) {
+bool MciExecute(const std::u16string& command) {
   headless::FakeMci& mci = headless::FakeMciDevice();
-  mci.calls.push_back("execute " + ansiCommand);
-  if (mci.onCommand) mci.onCommand(ansiCommand);
-  int rc = headless::Answer(mci, ansiCommand, nullptr);
-  if (rc != 0) ShowMessageBox(u"MCI error " + FromUtf8(std::to_string(rc)) + u": " + FromAnsi(ansiCommand));
+  const std::string utf8 = ToUtf8(command);
+  mci.calls.push_back("execute " + utf8);
+  if (mci.onCommand) mci.onCommand(utf8);
+  int rc = headless::Answer(mci, utf8, nullptr);
+  if (rc != 0) ShowMessageBox(u"MCI error " + FromUtf8(std::to_string(rc)) + u": " + command);
   return rc == 0;
 }
 

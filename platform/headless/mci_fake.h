@@ -1,7 +1,8 @@
 // The recording MCI device of the headless build. It records every command, simulates
 // one song device under its alias (open, play, seek, stop, close, "status .. mode") with
 // MCI's case-insensitive command words, and lets a test end a song, refuse a file, or
-// act (for example set a closing flag) whenever a command arrives.
+// act (for example set a closing flag) whenever a command arrives. Commands are recorded and
+// matched in UTF-8.
 #pragma once
 #include <functional>
 #include <set>

@@ -1,6 +1,7 @@
 // Removal in the headless backend: empty folders are removed on the Linux file system (the
 // path mapped as the file services map it); removals left for the restart are recorded as
-// "RemoveAtRestart <path>" and the file stays. The temp folder is the configuration's.
+// "RemoveAtRestart <path>" and the file stays. The running program's own file cannot be
+// deleted, as on Windows.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,10 +30,11 @@ bool RemoveEmptyFolder(const std::u16string& path) {
 
 bool DeleteFileWhenFree(const std::u16string& path, int) {
   struct stat st;
-  return (!headless::InReadOnlyFolder(path) && unlink(LinuxPath(path).c_str()) == 0) || stat(LinuxPath(path).c_str(), &st) != 0;
+  // The running program's own file is in use, as on Windows, and cannot be deleted.
+  const bool inUse = LinuxPath(path) == LinuxPath(headless::Config().executablePath);
+  return (!inUse && !headless::InReadOnlyFolder(path) && unlink(LinuxPath(path).c_str()) == 0) ||
+         stat(LinuxPath(path).c_str(), &st) != 0;
 }
-
-std::u16string TemporaryFolder() { return headless::Config().temporaryFolder; }
 
 bool RemoveAtRestart(const std::u16string& path) {
   headless::Recorded().calls.push_back(u"RemoveAtRestart " + path);

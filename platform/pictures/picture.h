@@ -12,12 +12,14 @@
 // result is never smaller than `fit`, so nothing drawn from it gets blurrier. Without a
 // fit (the default) the picture comes at its full size.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/pictures/bitmap.h"
 #include "platform/base/geometry.h"
+#include "platform/pictures/picture_refusal.h"
 
 namespace platform {
 
@@ -30,7 +32,9 @@ constexpr int64_t kMaxPictureSide = 32768;
 // memory is taken: a damaged header must not make the program allocate gigabytes.
 constexpr uint64_t kMaxPicturePixels = 64ull * 1024 * 1024;
 
-bool DecodeBmp(std::string_view bytes, Bitmap& out, Size fit = {});
+// Each decoder answers false for a picture it cannot give and, when `why` is not null,
+// says why there (platform/picture_refusal.h).
+bool DecodeBmp(std::string_view bytes, Bitmap& out, Size fit = {}, PictureRefusal* why = nullptr);
 // A BMP file decoded as it is read: an uncompressed file's rows are read a piece at a
 // time, so only the decoded picture takes memory, not the file's bytes beside it (a
 // full-screen 24-bit file is six megabytes). Run-length encoded files, and files whose
@@ -39,17 +43,24 @@ bool DecodeBmp(std::string_view bytes, Bitmap& out, Size fit = {});
 enum class BmpFileResult { kDecoded, kRefused, kNeedsWholeFile };
 class FileReader;
 BmpFileResult DecodeBmpFile(FileReader& file, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes,
-                            Size fit = {});
-bool DecodeJpeg(std::string_view bytes, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {});
+                            Size fit = {}, PictureRefusal* why = nullptr);
+bool DecodeJpeg(std::string_view bytes, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {},
+                PictureRefusal* why = nullptr);
 // JPEG and PNG files are read a piece at a time as the decoder asks for their bytes: a
 // 200-megapixel photo's tens of megabytes are never in memory at once.
-bool DecodeJpegFile(FileReader& file, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {});
-bool DecodePng(std::string_view bytes, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {});
-bool DecodePngFile(FileReader& file, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {});
+bool DecodeJpegFile(FileReader& file, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {},
+                    PictureRefusal* why = nullptr);
+bool DecodePng(std::string_view bytes, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {},
+               PictureRefusal* why = nullptr);
+bool DecodePngFile(FileReader& file, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {},
+                   PictureRefusal* why = nullptr);
 // The one entry for picture bytes of unknown kind: picks the decoder by the file's first
 // bytes ("BM", the JPEG start marker or the PNG signature); anything else is refused.
-bool DecodePicture(std::string_view bytes, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {});
+bool DecodePicture(std::string_view bytes, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {},
+                   PictureRefusal* why = nullptr);
+// `cancelled`, when given, stops the reading of the file once it is set (a worker's decode
+// that is no longer wanted); the answer is then false.
 bool LoadPictureFile(const std::u16string& path, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes,
-                     Size fit = {});
+                     Size fit = {}, PictureRefusal* why = nullptr, const std::atomic<bool>* cancelled = nullptr);
 
 }  // namespace platform

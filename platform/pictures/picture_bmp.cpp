@@ -4,6 +4,7 @@
 // core header and the Windows headers of every version. Anything else is refused.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,7 +111,14 @@ struct BmpLayout {
   uint64_t rowBytes = 0;  // one row of an uncompressed file, padded to four bytes
 };
 
-bool ReadBmpLayout(std::string_view b, uint64_t fileSize, BmpLayout& layout) {
+// Run-length data code at most 255 pixels in two bytes (and a delta skips more in four):
+// beyond a picture of a few screens, a run-length file may declare at most this many pixels
+// per byte of its data, so a kilobyte never takes hundreds of megabytes.
+constexpr uint64_t kRlePixelsPerDataByte = 256;
+constexpr uint64_t kRlePixelAllowance = 4ull << 20;
+
+bool ReadBmpLayout(std::string_view b, uint64_t fileSize, BmpLayout& layout, PictureRefusal* why) {
+  Refuse(why, PictureRefusal::kDamaged);  // unless a check below says otherwise
   if (b.size() < 14 + 12 || b[0] != 'B' || b[1] != 'M') return false;
   uint32_t dataOffset = U32(b, 10);
   uint32_t headerSize = U32(b, 14);
@@ -132,17 +140,26 @@ bool ReadBmpLayout(std::string_view b, uint64_t fileSize, BmpLayout& layout) {
   }
   bool topDown = height < 0;
   if (topDown) height = -height;
-  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) return false;
-
+  if (width <= 0 || height <= 0) return false;
   const bool rle = compression == kRle8 || compression == kRle4;
   // A run-length file is decoded whole (its deltas skip about the picture), and its few
-  // bytes can declare any size: it keeps the limit of a whole decoded picture.
-  if (rle && static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxPicturePixels) return false;
+  // bytes can declare any size: it keeps the limit of a whole decoded picture, and of what
+  // its data can hold.
+  const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+  const uint64_t dataBytes = dataOffset < fileSize ? fileSize - dataOffset : 0;
+  if (width > kMaxPictureSide || height > kMaxPictureSide || (rle && pixels > kMaxPicturePixels)) {
+    if (why) *why = PictureRefusal::kTooLarge;
+    return false;
+  }
+  if (rle && pixels > kRlePixelAllowance + kRlePixelsPerDataByte * dataBytes) return false;
   const bool bitFields = compression == kBitFields || compression == kAlphaBitFields;
   const bool valid = (compression == kRgb && (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
                      (compression == kRle8 && bits == 8 && !topDown) || (compression == kRle4 && bits == 4 && !topDown) ||
                      (bitFields && (bits == 16 || bits == 32));
-  if (!valid) return false;
+  if (!valid) {
+    if (why) *why = PictureRefusal::kUnknownKind;  // a kind of BMP this reader does not read
+    return false;
+  }
 
   // The masks follow a 40-byte header, or are its continuation in the later headers: at
   // offset 54 of the file either way. Without masks, 16-bit pixels are 5-5-5 and 32-bit
@@ -182,6 +199,7 @@ bool ReadBmpLayout(std::string_view b, uint64_t fileSize, BmpLayout& layout) {
   layout.palette = std::move(palette);
   layout.dataOffset = dataOffset;
   layout.rowBytes = rowBytes;
+  if (why) *why = PictureRefusal::kNone;
   return true;
 }
 
@@ -294,51 +312,82 @@ bool WithinDecodedLimit(const BmpLayout& layout, int factor) {
 
 }  // namespace
 
-bool DecodeBmp(std::string_view b, Bitmap& out, Size fit) {
+bool DecodeBmp(std::string_view b, Bitmap& out, Size fit, PictureRefusal* why) {
+  PictureRefusal reason = PictureRefusal::kNone;
   BmpLayout layout;
-  if (!ReadBmpLayout(b, b.size(), layout)) return false;
-  if (layout.rle) {
-    Bitmap bitmap(static_cast<int>(layout.width), static_cast<int>(layout.height), clBlack);
-    DecodeRle(b, layout.dataOffset, layout.bits, layout.palette, bitmap);
-    const int factor = FactorFor(layout, fit);
-    out = factor > 1 ? ReducedPicture(bitmap, factor, PixelLayout::kFourBytes) : std::move(bitmap);
-    return true;
+  if (!ReadBmpLayout(b, b.size(), layout, &reason)) {
+    Refuse(why, reason);
+    return false;
   }
   const int factor = FactorFor(layout, fit);
-  if (!WithinDecodedLimit(layout, factor)) return false;
-  // Every row is written.
-  Bitmap bitmap(ReducedLength(layout.width, factor), ReducedLength(layout.height, factor), UninitializedPixels{});
-  BmpRowConverter(layout, bitmap, factor)
-      .Convert(reinterpret_cast<const unsigned char*>(b.data()) + layout.dataOffset, 0, layout.height);
-  out = std::move(bitmap);
-  return true;
+  try {
+    if (layout.rle) {
+      Bitmap bitmap(static_cast<int>(layout.width), static_cast<int>(layout.height), clBlack);
+      DecodeRle(b, layout.dataOffset, layout.bits, layout.palette, bitmap);
+      out = factor > 1 ? ReducedPicture(bitmap, factor, PixelLayout::kFourBytes) : std::move(bitmap);
+      return true;
+    }
+    if (!WithinDecodedLimit(layout, factor)) {
+      Refuse(why, PictureRefusal::kTooLarge);
+      return false;
+    }
+    // Every row is written.
+    Bitmap bitmap(ReducedLength(layout.width, factor), ReducedLength(layout.height, factor), UninitializedPixels{});
+    BmpRowConverter(layout, bitmap, factor)
+        .Convert(reinterpret_cast<const unsigned char*>(b.data()) + layout.dataOffset, 0, layout.height);
+    out = std::move(bitmap);
+    return true;
+  } catch (const std::bad_alloc&) {
+    // The picture is sound but this process cannot hold it now.
+    Refuse(why, PictureRefusal::kTooLarge);
+    return false;
+  }
 }
 
-BmpFileResult DecodeBmpFile(FileReader& file, Bitmap& out, PixelLayout pixelLayout, Size fit) {
+BmpFileResult DecodeBmpFile(FileReader& file, Bitmap& out, PixelLayout pixelLayout, Size fit, PictureRefusal* why) {
   std::string head(static_cast<size_t>(std::min<uint64_t>(file.Size(), kBmpHeadBytes)), '\0');
-  if (!file.ReadAt(0, head.data(), head.size())) return BmpFileResult::kRefused;
+  if (!file.ReadAt(0, head.data(), head.size())) {
+    Refuse(why, PictureRefusal::kCannotOpen);
+    return BmpFileResult::kRefused;
+  }
   BmpLayout layout;
-  if (!ReadBmpLayout(head, file.Size(), layout)) {
+  PictureRefusal reason = PictureRefusal::kNone;
+  if (!ReadBmpLayout(head, file.Size(), layout, &reason)) {
     // Headers that reach beyond the first bytes are read from the whole file.
     const bool wholeHeadRead = head.size() == file.Size();
-    return wholeHeadRead || head.size() < 2 || head[0] != 'B' || head[1] != 'M' ? BmpFileResult::kRefused
-                                                                                 : BmpFileResult::kNeedsWholeFile;
+    if (wholeHeadRead || head.size() < 2 || head[0] != 'B' || head[1] != 'M' || reason == PictureRefusal::kTooLarge) {
+      Refuse(why, reason);
+      return BmpFileResult::kRefused;
+    }
+    return BmpFileResult::kNeedsWholeFile;
   }
   if (layout.rle) return BmpFileResult::kNeedsWholeFile;
   const int factor = FactorFor(layout, fit);
-  if (!WithinDecodedLimit(layout, factor)) return BmpFileResult::kRefused;
-  Bitmap bitmap(ReducedLength(layout.width, factor), ReducedLength(layout.height, factor), UninitializedPixels{},
-                pixelLayout);
-  BmpRowConverter converter(layout, bitmap, factor);
-  const int64_t rowsPerPiece = std::max<int64_t>(1, static_cast<int64_t>(kBmpPieceBytes / layout.rowBytes));
-  std::vector<unsigned char> piece(static_cast<size_t>(std::min<int64_t>(rowsPerPiece, layout.height) * layout.rowBytes));
-  for (int64_t row = 0; row < layout.height; row += rowsPerPiece) {
-    const int64_t count = std::min(rowsPerPiece, layout.height - row);
-    if (!file.ReadAt(layout.dataOffset + layout.rowBytes * row, piece.data(), static_cast<size_t>(count * layout.rowBytes)))
-      return BmpFileResult::kRefused;
-    converter.Convert(piece.data(), row, count);
+  if (!WithinDecodedLimit(layout, factor)) {
+    Refuse(why, PictureRefusal::kTooLarge);
+    return BmpFileResult::kRefused;
   }
-  out = std::move(bitmap);
+  try {
+    Bitmap bitmap(ReducedLength(layout.width, factor), ReducedLength(layout.height, factor), UninitializedPixels{},
+                  pixelLayout);
+    BmpRowConverter converter(layout, bitmap, factor);
+    const int64_t rowsPerPiece = std::max<int64_t>(1, static_cast<int64_t>(kBmpPieceBytes / layout.rowBytes));
+    std::vector<unsigned char> piece(
+        static_cast<size_t>(std::min<int64_t>(rowsPerPiece, layout.height) * layout.rowBytes));
+    for (int64_t row = 0; row < layout.height; row += rowsPerPiece) {
+      const int64_t count = std::min(rowsPerPiece, layout.height - row);
+      if (file.Cancelled() || !file.ReadAt(layout.dataOffset + layout.rowBytes * row, piece.data(),
+                                           static_cast<size_t>(count * layout.rowBytes))) {
+        Refuse(why, PictureRefusal::kCannotOpen);
+        return BmpFileResult::kRefused;
+      }
+      converter.Convert(piece.data(), row, count);
+    }
+    out = std::move(bitmap);
+  } catch (const std::bad_alloc&) {
+    Refuse(why, PictureRefusal::kTooLarge);
+    return BmpFileResult::kRefused;
+  }
   return BmpFileResult::kDecoded;
 }
 

@@ -1,9 +1,10 @@
 // JPEG decoding through libjpeg-turbo. Errors of the library come back through longjmp
 // into this function, so a broken file ends in false instead of the library's exit().
-// The declared size is checked as soon as the header is read, and the library's memory is
-// capped, so a damaged header costs neither time nor gigabytes before the refusal. A
-// picture much larger than its fit is decoded scaled down by 2, 4 or 8: the library then
-// skips most of the inverse transform and never makes the full-size pixels.
+// What the file may cost is judged as soon as its header is read (picture_jpeg_limits.h),
+// and the library's memory is capped, so a damaged header costs neither time nor gigabytes
+// before the refusal. A picture much larger than its fit is decoded scaled down by M/8:
+// the library then skips most of the inverse transform and never makes the full-size
+// pixels. A photo's EXIF orientation turns the decoded picture upright.
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -12,20 +13,17 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "platform/system/files.h"
+#include "platform/system/memory_room.h"
 #include "platform/pictures/picture.h"
-#include "platform/pictures/picture_reduce.h"
+#include "platform/pictures/picture_jpeg_limits.h"
+#include "platform/pictures/picture_orientation.h"
 
 namespace platform {
 namespace {
 
-// Enough for the whole-picture coefficient buffer that a progressive file of 64 million
-// pixels needs (two bytes a sample, four components), plus the library's tables. A larger
-// progressive file is refused when the library asks for its buffer; a sequential file,
-// which phones and cameras write, needs no such buffer at any size.
-constexpr long kJpegMemoryLimit = static_cast<long>(kMaxPicturePixels * 2 * 4 + (32u << 20));
-static_assert(kMaxPicturePixels * 2 * 4 + (32u << 20) <= 0x7FFFFFFF, "the limit fits a 32-bit long");
 // Far more scans than any encoder writes; a damaged progressive file can otherwise make the
 // decoder run through endless tiny scans.
 constexpr int kMaxScans = 500;
@@ -33,11 +31,27 @@ constexpr int kMaxScans = 500;
 struct ErrorManager {
   jpeg_error_mgr base;
   std::jmp_buf jump;
+  PictureRefusal reason = PictureRefusal::kNone;  // set where the refusal is ours
+  JpegScanBudget scans;
+  FileReader* file = nullptr;  // the file being read, when it is one
 };
 
 void OnJpegError(j_common_ptr info) {
   ErrorManager* manager = reinterpret_cast<ErrorManager*>(info->err);
   std::longjmp(manager->jump, 1);
+}
+
+// Ends the decoding with our own reason.
+[[noreturn]] void RefuseJpeg(j_decompress_ptr info, PictureRefusal reason) {
+  reinterpret_cast<ErrorManager*>(info->err)->reason = reason;
+  std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+// The reason of a refusal that came from the library: its memory ran out, or the file is
+// broken.
+PictureRefusal LibraryRefusal(const jpeg_error_mgr& errors) {
+  return errors.msg_code == JERR_OUT_OF_MEMORY || errors.msg_code == JERR_NO_BACKING_STORE ? PictureRefusal::kTooLarge
+                                                                                           : PictureRefusal::kDamaged;
 }
 
 void OnJpegMessage(j_common_ptr) {}  // warnings are not shown to the user
@@ -61,6 +75,7 @@ boolean FillFromFile(j_decompress_ptr info) {
   static const JOCTET kEnd[2] = {0xFF, JPEG_EOI};
   const uint64_t left = source->offset < source->file->Size() ? source->file->Size() - source->offset : 0;
   const size_t bytes = static_cast<size_t>(std::min<uint64_t>(left, kJpegPieceBytes));
+  if (source->file->Cancelled()) RefuseJpeg(info, PictureRefusal::kCannotOpen);
   if (bytes == 0 || !source->file->ReadAt(source->offset, source->piece, bytes)) {
     source->base.next_input_byte = kEnd;
     source->base.bytes_in_buffer = sizeof kEnd;
@@ -85,31 +100,14 @@ void SkipInFile(j_decompress_ptr info, long count) {
   source->base.bytes_in_buffer = 0;
 }
 
-// Every block of every component of a complete Huffman-coded file costs at least one bit
-// (its DC code), so a file with fewer bits than its declared blocks is damaged: refused
-// before the library works through millions of made-up blocks. Arithmetic coding has no
-// such floor; those rare files keep the limit of a picture decoded at full size.
-bool DeclaredSizeFits(const jpeg_decompress_struct& info, uint64_t fileBytes) {
-  if (info.image_width == 0 || info.image_height == 0 || info.image_width > kMaxPictureSide ||
-      info.image_height > kMaxPictureSide)
-    return false;
-  if (info.arith_code) return static_cast<uint64_t>(info.image_width) * info.image_height <= kMaxPicturePixels;
-  uint64_t blocks = 0;
-  for (int c = 0; c < info.num_components; ++c)
-    blocks += static_cast<uint64_t>(info.comp_info[c].width_in_blocks) * info.comp_info[c].height_in_blocks;
-  return fileBytes * 8 >= blocks;
-}
-
-// The largest of 1, 2, 4 and 8 that still leaves the picture covering `fit`.
-unsigned ScaleDenominator(const jpeg_decompress_struct& info, Size fit) {
-  const int factor = ReductionFactor(info.image_width, info.image_height, fit, 8);
-  unsigned denominator = 1;
-  while (denominator * 2 <= static_cast<unsigned>(factor)) denominator *= 2;
-  return denominator;
-}
-
-void OnJpegProgress(j_common_ptr info) {
-  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) OnJpegError(info);
+// Called as the library works through the file: stops a decoding whose scans go beyond
+// their budget or whose file's reading was cancelled.
+void OnJpegProgress(j_common_ptr common) {
+  const j_decompress_ptr info = reinterpret_cast<j_decompress_ptr>(common);
+  ErrorManager* errors = reinterpret_cast<ErrorManager*>(info->err);
+  errors->scans.Count(*info);
+  if (info->input_scan_number > kMaxScans || errors->scans.Exhausted()) RefuseJpeg(info, PictureRefusal::kDamaged);
+  if (errors->file && errors->file->Cancelled()) RefuseJpeg(info, PictureRefusal::kCannotOpen);
 }
 
 // Four-component files hold CMYK (or YCCK, which the library turns into CMYK). Files with
@@ -126,12 +124,13 @@ void CmykRowToColors(const unsigned char* cmyk, size_t width, bool inverted, Col
 }
 
 // Decodes from the source `attachSource` gives the library; the file is `fileBytes` long.
-bool DecodeJpegFrom(const std::function<void(j_decompress_ptr)>& attachSource, uint64_t fileBytes, Bitmap& out,
-                    PixelLayout layout, Size fit) {
+bool DecodeJpegFrom(const std::function<void(j_decompress_ptr)>& attachSource, uint64_t fileBytes, FileReader* file,
+                    Bitmap& out, PixelLayout layout, Size fit, PictureRefusal* why) {
   jpeg_decompress_struct info;
   ErrorManager errors;
   jpeg_progress_mgr progress;
   info.err = jpeg_std_error(&errors.base);
+  errors.file = file;
   errors.base.error_exit = OnJpegError;
   errors.base.output_message = OnJpegMessage;
   progress.progress_monitor = OnJpegProgress;
@@ -140,6 +139,7 @@ bool DecodeJpegFrom(const std::function<void(j_decompress_ptr)>& attachSource, u
   std::vector<unsigned char>* volatile cmykRow = new std::vector<unsigned char>();
   std::vector<Color>* volatile colorRow = new std::vector<Color>();
   if (setjmp(errors.jump)) {
+    Refuse(why, errors.reason != PictureRefusal::kNone ? errors.reason : LibraryRefusal(errors.base));
     jpeg_destroy_decompress(&info);
     delete result;
     delete cmykRow;
@@ -147,17 +147,19 @@ bool DecodeJpegFrom(const std::function<void(j_decompress_ptr)>& attachSource, u
     return false;
   }
   jpeg_create_decompress(&info);
-  info.mem->max_memory_to_use = kJpegMemoryLimit;
   info.progress = &progress;
   attachSource(&info);
+  jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);  // EXIF, for the orientation
   jpeg_read_header(&info, TRUE);
   const bool fourComponents = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-  if (!DeclaredSizeFits(info, fileBytes)) OnJpegError(reinterpret_cast<j_common_ptr>(&info));
-  info.scale_num = 1;
-  info.scale_denom = ScaleDenominator(info, fit);
-  jpeg_calc_output_dimensions(&info);
-  if (static_cast<uint64_t>(info.output_width) * info.output_height > kMaxPicturePixels)
-    OnJpegError(reinterpret_cast<j_common_ptr>(&info));
+  const int orientation = JpegOrientation(info);
+  ChooseJpegScale(info, StoredFit(fit, orientation));
+  const PictureRefusal cost =
+      JpegCostRefusal(info, fileBytes, static_cast<uint64_t>(info.output_width) * info.output_height,
+                      layout == PixelLayout::kThreeBytes ? 3 : 4, PictureMemoryRoom());
+  if (cost != PictureRefusal::kNone) RefuseJpeg(&info, cost);
+  info.mem->max_memory_to_use = JpegMemoryLimit(info);
+  errors.scans.Start(info);
   // Decoded straight into the bitmap's rows: blue, green, red and, for a four-byte bitmap,
   // a fourth byte per pixel, which is the layout of Color in memory (the fourth byte is
   // cleared below). CMYK rows go through row buffers and are converted.
@@ -175,7 +177,7 @@ bool DecodeJpegFrom(const std::function<void(j_decompress_ptr)>& attachSource, u
   } catch (const std::bad_alloc&) {
     allocated = false;
   }
-  if (!allocated) OnJpegError(reinterpret_cast<j_common_ptr>(&info));
+  if (!allocated) RefuseJpeg(&info, PictureRefusal::kTooLarge);
   static_assert(sizeof(Color) == 4, "a pixel is four bytes");
   const size_t width = info.output_width;
   const bool inverted = info.saw_Adobe_marker;
@@ -198,25 +200,36 @@ bool DecodeJpegFrom(const std::function<void(j_decompress_ptr)>& attachSource, u
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  out = std::move(*result);
+  try {
+    out = Upright(std::move(*result), orientation);
+  } catch (const std::bad_alloc&) {
+    allocated = false;
+    Refuse(why, PictureRefusal::kTooLarge);
+  }
   delete result;
   delete cmykRow;
   delete colorRow;
-  return true;
+  return allocated;
 }
 
 }  // namespace
 
-bool DecodeJpeg(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fit) {
-  if (bytes.size() < 4) return false;
+bool DecodeJpeg(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fit, PictureRefusal* why) {
+  if (bytes.size() < 4) {
+    Refuse(why, PictureRefusal::kDamaged);
+    return false;
+  }
   const auto attach = [bytes](j_decompress_ptr info) {
     jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
   };
-  return DecodeJpegFrom(attach, bytes.size(), out, layout, fit);
+  return DecodeJpegFrom(attach, bytes.size(), nullptr, out, layout, fit, why);
 }
 
-bool DecodeJpegFile(FileReader& file, Bitmap& out, PixelLayout layout, Size fit) {
-  if (file.Size() < 4) return false;
+bool DecodeJpegFile(FileReader& file, Bitmap& out, PixelLayout layout, Size fit, PictureRefusal* why) {
+  if (file.Size() < 4) {
+    Refuse(why, PictureRefusal::kDamaged);
+    return false;
+  }
   std::vector<JOCTET> piece(kJpegPieceBytes);
   FileSource source{};
   source.file = &file;
@@ -227,7 +240,7 @@ bool DecodeJpegFile(FileReader& file, Bitmap& out, PixelLayout layout, Size fit)
   source.base.resync_to_restart = jpeg_resync_to_restart;
   source.base.term_source = TermFileSource;
   const auto attach = [&source](j_decompress_ptr info) { info->src = &source.base; };
-  return DecodeJpegFrom(attach, file.Size(), out, layout, fit);
+  return DecodeJpegFrom(attach, file.Size(), &file, out, layout, fit, why);
 }
 
 }  // namespace platform

@@ -4,7 +4,9 @@
 // longjmp into this function, so a broken file ends in false. Files that are not
 // interlaced are decoded a row at a time, straight into the picture or into its reduction
 // for the fit; interlaced files fill their rows in seven passes, so they are decoded whole
-// and then reduced.
+// and then reduced. The work is bounded by the file's size: a file may declare no more
+// pixels than deflate could plausibly have packed into its bytes. A photo's eXIf chunk turns
+// the decoded picture upright.
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
@@ -13,8 +15,10 @@
 
 #include <png.h>
 
+#include "platform/pictures/exif_orientation.h"
 #include "platform/system/files.h"
 #include "platform/pictures/picture.h"
+#include "platform/pictures/picture_orientation.h"
 #include "platform/pictures/picture_reduce.h"
 
 namespace platform {
@@ -27,13 +31,30 @@ struct Reader {
   uint64_t fileAt = 0;  // where the file's next piece starts
   std::vector<char> piece;
   size_t at = 0;  // in `bytes`, or in the piece read from the file
+  PictureRefusal reason = PictureRefusal::kNone;  // set where the refusal is ours
 };
+
+uint64_t FileBytes(const Reader& reader) { return reader.file ? reader.file->Size() : reader.bytes.size(); }
+
+// Ends the decoding with our own reason.
+[[noreturn]] void RefusePng(png_structp png, PictureRefusal reason) {
+  static_cast<Reader*>(png_get_io_ptr(png))->reason = reason;
+  png_error(png, "refused");
+}
+
+// Deflate packs at most about a thousand bytes into one, and the rows of a 1-bit picture
+// hold eight pixels a byte: beyond a picture of a few screens, a file may declare at most
+// this many pixels per byte of it. A 130 KB file declaring 32768 x 32768 pixels would
+// otherwise cost seconds of inflating rows that hold nothing.
+constexpr uint64_t kPixelsPerFileByte = 1024;
+constexpr uint64_t kPixelAllowance = 16ull << 20;
 
 constexpr size_t kPngPieceBytes = 64 * 1024;
 
 void ReadBytes(png_structp png, png_bytep data, png_size_t length) {
   Reader* reader = static_cast<Reader*>(png_get_io_ptr(png));
   while (length > 0) {
+    if (reader->file && reader->file->Cancelled()) RefusePng(png, PictureRefusal::kCannotOpen);
     if (reader->file && reader->at == reader->bytes.size()) {
       const uint64_t left = reader->file->Size() - std::min(reader->fileAt, reader->file->Size());
       const size_t bytes = static_cast<size_t>(std::min<uint64_t>(left, kPngPieceBytes));
@@ -78,12 +99,12 @@ void CompositeOverBlack(Color* pixels, size_t count) {
   }
 }
 
-bool DecodePngFrom(Reader& reader, Bitmap& out, PixelLayout layout, Size fit) {
+bool DecodePngFrom(Reader& reader, Bitmap& out, PixelLayout layout, Size fit, PictureRefusal* why) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_read_struct(&png, nullptr, nullptr);
+    Refuse(why, PictureRefusal::kTooLarge);
     return false;
   }
   // Objects that must survive a longjmp are made before setjmp; pointers set after it are
@@ -93,6 +114,7 @@ bool DecodePngFrom(Reader& reader, Bitmap& out, PixelLayout layout, Size fit) {
   std::vector<Color>* volatile row = new std::vector<Color>();
   PictureReducer* volatile reducer = nullptr;
   if (setjmp(png_jmpbuf(png))) {
+    Refuse(why, reader.reason != PictureRefusal::kNone ? reader.reason : PictureRefusal::kDamaged);
     png_destroy_read_struct(&png, &info, nullptr);
     delete result;
     delete rows;
@@ -106,14 +128,21 @@ bool DecodePngFrom(Reader& reader, Bitmap& out, PixelLayout layout, Size fit) {
   // memory is taken. A picture decoded whole must fit the limit of a decoded picture; one
   // decoded a row at a time only its reduction must.
   const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
-  if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide)
-    png_error(png, "the picture is too large");
+  if (width == 0 || height == 0) png_error(png, "the picture has no pixels");
+  if (width > kMaxPictureSide || height > kMaxPictureSide) RefusePng(png, PictureRefusal::kTooLarge);
+  if (static_cast<uint64_t>(width) * height > kPixelAllowance + kPixelsPerFileByte * FileBytes(reader))
+    RefusePng(png, PictureRefusal::kDamaged);
+  int orientation = 1;
+  png_uint_32 exifBytes = 0;
+  png_bytep exif = nullptr;
+  if (png_get_eXIf_1(png, info, &exifBytes, &exif) && exif)
+    orientation = ExifOrientation(std::string_view(reinterpret_cast<const char*>(exif), exifBytes));
   const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
-  const int factor = ReductionFactor(width, height, fit, static_cast<int>(kMaxPictureSide));
+  const int factor = ReductionFactor(width, height, StoredFit(fit, orientation), static_cast<int>(kMaxPictureSide));
   const int64_t decodedWidth = interlaced ? width : ReducedLength(width, factor);
   const int64_t decodedHeight = interlaced ? height : ReducedLength(height, factor);
   if (static_cast<uint64_t>(decodedWidth) * static_cast<uint64_t>(decodedHeight) > kMaxPicturePixels)
-    png_error(png, "the picture is too large");
+    RefusePng(png, PictureRefusal::kTooLarge);
 
   // Whatever is stored becomes 8-bit blue, green, red, alpha: the layout of Color in memory
   // with the alpha in its top byte.
@@ -139,7 +168,7 @@ bool DecodePngFrom(Reader& reader, Bitmap& out, PixelLayout layout, Size fit) {
   } catch (const std::bad_alloc&) {
     allocated = false;
   }
-  if (!allocated) png_error(png, "out of memory");
+  if (!allocated) RefusePng(png, PictureRefusal::kTooLarge);
   // What follows the pixels (text, time, the end marker) is not needed, and not read.
   if (interlaced) {
     for (png_uint_32 y = 0; y < height; ++y)
@@ -149,6 +178,8 @@ bool DecodePngFrom(Reader& reader, Bitmap& out, PixelLayout layout, Size fit) {
   } else {
     for (png_uint_32 y = 0; y < height; ++y) {
       Color* pixels = direct ? result->data() + static_cast<size_t>(y) * width : row->data();
+      // A file of a few bytes may inflate into many rows: a cancelled decoding stops here too.
+      if (reader.file && reader.file->Cancelled()) RefusePng(png, PictureRefusal::kCannotOpen);
       png_read_row(png, reinterpret_cast<png_bytep>(pixels), nullptr);
       CompositeOverBlack(pixels, width);
       if (reducer) {
@@ -159,33 +190,38 @@ bool DecodePngFrom(Reader& reader, Bitmap& out, PixelLayout layout, Size fit) {
     }
   }
   png_destroy_read_struct(&png, &info, nullptr);
-  if (!interlaced) {
-    out = std::move(*result);
-  } else if (factor > 1) {
-    out = ReducedPicture(*result, factor, layout);
-  } else {
-    out = WithLayout(std::move(*result), layout);
+  try {
+    Bitmap picture = !interlaced  ? std::move(*result)
+                     : factor > 1 ? ReducedPicture(*result, factor, layout)
+                                  : WithLayout(std::move(*result), layout);
+    out = Upright(std::move(picture), orientation);
+  } catch (const std::bad_alloc&) {
+    allocated = false;
+    Refuse(why, PictureRefusal::kTooLarge);
   }
   delete result;
   delete rows;
   delete row;
   delete reducer;
-  return true;
+  return allocated;
 }
 
 }  // namespace
 
-bool DecodePng(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fit) {
-  if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) return false;
+bool DecodePng(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fit, PictureRefusal* why) {
+  if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) {
+    Refuse(why, PictureRefusal::kUnknownKind);
+    return false;
+  }
   Reader reader;
   reader.bytes = bytes;
-  return DecodePngFrom(reader, out, layout, fit);
+  return DecodePngFrom(reader, out, layout, fit, why);
 }
 
-bool DecodePngFile(FileReader& file, Bitmap& out, PixelLayout layout, Size fit) {
+bool DecodePngFile(FileReader& file, Bitmap& out, PixelLayout layout, Size fit, PictureRefusal* why) {
   Reader reader;
   reader.file = &file;
-  return DecodePngFrom(reader, out, layout, fit);
+  return DecodePngFrom(reader, out, layout, fit, why);
 }
 
 }  // namespace platform

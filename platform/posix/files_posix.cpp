@@ -15,22 +15,16 @@
 #include <cstdio>
 #include <string>
 #include <fstream>
+#include <new>
 
 #include "platform/system/files.h"
 #include "platform/posix/file_limits.h"
+#include "platform/posix/native_path.h"
 #include "platform/text/text.h"
 
 namespace platform {
-namespace {
 
-std::string NativePath(const std::u16string& path) {
-  std::string p = ToUtf8(path);
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  return p;
-}
-
-}  // namespace
+using posix::NativePath;
 
 bool FileExists(const std::u16string& path) {
   struct stat st;
@@ -63,7 +57,11 @@ bool ReadFileBytes(const std::u16string& path, std::string& out, size_t maxBytes
   std::streamoff size = in.tellg();
   if (size < 0 || static_cast<unsigned long long>(size) > maxBytes) return false;
   in.seekg(0);
-  out.resize(static_cast<size_t>(size));
+  try {
+    out.resize(static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+    return false;  // no memory for it: the file reads as unreadable
+  }
   if (size > 0 && !in.read(&out[0], size)) {
     out.clear();
     return false;
@@ -180,6 +178,7 @@ bool ReplaceFile(const std::string& target, const std::string& bytes, bool failI
 }  // namespace
 
 bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {
+  if (path.empty()) return false;  // no file: nothing may go to the current folder instead
   if (posix::PathIsReadOnly(path)) return false;
   return ReplaceFile(NativePath(path), bytes, /*failIfExists=*/false);
 }
@@ -205,6 +204,7 @@ bool AppendFileBytes(const std::u16string& path, const std::string& bytes) {
 }
 
 bool CopyFileTo(const std::u16string& from, const std::u16string& to, bool failIfExists) {
+  if (to.empty()) return false;
   std::string bytes;
   if (posix::PathIsReadOnly(to) || !ReadFileBytes(from, bytes, static_cast<size_t>(-1))) return false;
   return ReplaceFile(NativePath(to), bytes, failIfExists);

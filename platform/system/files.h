@@ -5,6 +5,7 @@
 // file system (backslashes become slashes). Every call reports failure by its result; none
 // throws.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,8 +18,9 @@ bool DirectoryExists(const std::u16string& path);  // an existing folder
 // Creates the folder and every missing parent. True when the folder exists afterwards.
 bool CreateDirectories(const std::u16string& path);
 
-// Reads a whole file. False when it cannot be opened or read; `out` is then empty.
-// `maxBytes` guards against reading a huge file into memory: larger files fail.
+// Reads a whole file. False when it cannot be opened or read, or there is no memory for it;
+// `out` is then empty. `maxBytes` guards against reading a huge file into memory: larger
+// files fail.
 bool ReadFileBytes(const std::u16string& path, std::string& out, size_t maxBytes = 256u << 20);
 // A whole file mapped read-only into memory: a large file (a full-screen picture) is read
 // where the system keeps it, without copying it into fresh memory first. Bytes() is empty
@@ -49,12 +51,31 @@ class FileReader {
   uint64_t Size() const { return size_; }
   // Reads exactly `bytes` bytes at `offset`; false when the file has fewer or a read fails.
   bool ReadAt(uint64_t offset, void* into, size_t bytes);
+  // A reader on a worker thread can be told to stop: once `*cancelled` is set, Cancelled()
+  // answers true and the decoders reading the file give up at their next piece.
+  void WatchCancel(const std::atomic<bool>* cancelled) { cancelled_ = cancelled; }
+  bool Cancelled() const { return cancelled_ && cancelled_->load(std::memory_order_relaxed); }
 
  private:
   static constexpr intptr_t kClosed = -1;
   intptr_t handle_ = kClosed;
   uint64_t size_ = 0;
+  const std::atomic<bool>* cancelled_ = nullptr;
 };
+
+// Reading a file that must be the one in a given folder, for a program that trusts what it
+// reads there only as it is at that moment (the installer's elevated copy).
+enum class FolderFileRead {
+  Read,     // the file's bytes are in `out`
+  Missing,  // there is no such file
+  Refused,  // it is a link (symbolic link, junction, any reparse point) or not a plain file, its
+            // real path (every link on the way resolved) lies outside the folder, it is larger
+            // than allowed, or it could not be opened so (another program has it open for writing)
+};
+// Reads the whole file at `path`, which must lie in `folder` or below it. It is opened so that
+// no other program can write, replace or delete it while it is read.
+FolderFileRead ReadFileInFolder(const std::u16string& path, const std::u16string& folder, std::string& out,
+                                size_t maxBytes);
 
 // Creates or replaces a file with exactly these bytes. The bytes go to a new file in the same
 // folder first, which then takes the old one's place in one move: when anything fails (a full

@@ -12,9 +12,6 @@ bool RemoveEmptyFolder(const std::u16string& path);
 // Deletes a file, trying again for up to `waitMilliseconds` while it is in use (a program
 // that is just ending). True when the file is gone afterwards.
 bool DeleteFileWhenFree(const std::u16string& path, int waitMilliseconds);
-// The user's folder for temporary files (no trailing backslash): where a program copies
-// itself to remove its own installed file.
-std::u16string TemporaryFolder();
 // Asks Windows to remove a file, or a folder that will then be empty, at its next start.
 // False when the request could not be registered.
 bool RemoveAtRestart(const std::u16string& path);

@@ -6,12 +6,14 @@
 #include <shlobj.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/backend_dialogs.h"
 #include "platform/system/files.h"
 #include "platform/pictures/picture.h"
+#include "platform/pictures/picture_decode_worker.h"
 #include "platform/win32/com_late.h"
 #include "platform/win32/dib_info.h"
 #include "platform/win32/late_bound.h"
@@ -59,13 +61,17 @@ int CALLBACK CentreChooser(HWND window, UINT message, LPARAM, LPARAM) {
 
 // The preview pane of the picture file-open dialog: a child template with the standard
 // controls' place (stc32) and, right of it, an owner-drawn box showing the file under the
-// cursor, scaled to fit with its proportions kept.
+// cursor, scaled to fit with its proportions kept. The file is decoded on a worker, so a
+// large photo never holds the dialog; a timer looks for the finished picture meanwhile.
 const WORD kStandardControls = 0x45f;  // stc32
 const WORD kPreviewBox = 0x500;
+const UINT_PTR kPreviewLookTimer = 1;
+const UINT kPreviewLookMs = 15;
 
 struct PreviewState {
-  Bitmap picture;
+  std::shared_ptr<const Bitmap> picture;  // the shown file's, once decoded
   std::u16string shownPath;
+  PictureDecodeWorker decoder{PictureDecodeWorker::Mode::kOwnThread};
 };
 
 // DLGTEMPLATE with two static items, laid out in the DWORD-aligned form the system reads.
@@ -104,8 +110,8 @@ std::vector<WORD> PreviewTemplate() {
 void DrawPreview(const DRAWITEMSTRUCT& item, const PreviewState& state) {
   RECT box = item.rcItem;
   FillRect(item.hDC, &box, GetSysColorBrush(COLOR_BTNFACE));
-  const Bitmap& p = state.picture;
-  if (p.empty()) return;
+  if (!state.picture || state.picture->empty()) return;
+  const Bitmap& p = *state.picture;
   const int boxW = box.right - box.left, boxH = box.bottom - box.top;
   int w = boxW, h = static_cast<int>(static_cast<int64_t>(p.height()) * boxW / p.width());
   if (h > boxH) {
@@ -118,7 +124,7 @@ void DrawPreview(const DRAWITEMSTRUCT& item, const PreviewState& state) {
                     shown.width(), shown.height(), 0, 0, 0, shown.height(), shown.data(), &info, DIB_RGB_COLORS);
 }
 
-UINT_PTR CALLBACK PreviewHook(HWND child, UINT message, WPARAM, LPARAM lParam) {
+UINT_PTR CALLBACK PreviewHook(HWND child, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       SetWindowLongPtrW(child, GWLP_USERDATA, reinterpret_cast<const OPENFILENAMEW*>(lParam)->lCustData);
@@ -137,15 +143,33 @@ UINT_PTR CALLBACK PreviewHook(HWND child, UINT message, WPARAM, LPARAM lParam) {
       const std::u16string selected = U(path);
       if (selected == state->shownPath) return 0;
       state->shownPath = selected;
-      state->picture = Bitmap();
+      state->picture = nullptr;
+      state->decoder.Cancel();
       // Decoded for the preview box: a photo many times its size is reduced as it is read.
       RECT box{};
       GetClientRect(GetDlgItem(child, kPreviewBox), &box);
       const Size fit{static_cast<int>(box.right - box.left), static_cast<int>(box.bottom - box.top)};
-      if (FileExists(selected)) LoadPictureFile(selected, state->picture, PixelLayout::kFourBytes, fit);
+      if (FileExists(selected)) {
+        state->decoder.Request(selected, PixelLayout::kFourBytes, fit);
+        SetTimer(child, kPreviewLookTimer, kPreviewLookMs, nullptr);
+      }
       InvalidateRect(GetDlgItem(child, kPreviewBox), nullptr, FALSE);
       return 0;
     }
+    case WM_TIMER: {
+      auto* state = reinterpret_cast<PreviewState*>(GetWindowLongPtrW(child, GWLP_USERDATA));
+      if (!state || wParam != kPreviewLookTimer) return 0;
+      auto decoded = state->decoder.TakeFinished();
+      if (!state->decoder.Busy()) KillTimer(child, kPreviewLookTimer);
+      if (decoded) {
+        state->picture = decoded->picture;
+        InvalidateRect(GetDlgItem(child, kPreviewBox), nullptr, FALSE);
+      }
+      return 0;
+    }
+    case WM_DESTROY:
+      KillTimer(child, kPreviewLookTimer);
+      return 0;
     case WM_DRAWITEM: {
       auto* state = reinterpret_cast<PreviewState*>(GetWindowLongPtrW(child, GWLP_USERDATA));
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);

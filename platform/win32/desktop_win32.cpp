@@ -17,7 +17,11 @@ class Win32Desktop final : public Desktop {
   std::u16string ProgramFolder() override { return FolderOfPath(ExecutablePath()); }
   // In the maker's folder below the documents folder, shared with the maker's other
   // programs' data.
-  std::u16string UserDataFolder() override { return DocumentsFolder() + u"\\ルルカ工房\\PomuRanScrData"; }
+  // Without a documents folder there is none (not one in the root of the drive).
+  std::u16string UserDataFolder() override {
+    const std::u16string documents = DocumentsFolder();
+    return documents.empty() ? std::u16string() : documents + u"\\ルルカ工房\\PomuRanScrData";
+  }
   std::vector<MonitorInfo> Monitors() override { return EnumerateMonitors(); }
   void ShowCursor(bool show) override { ::ShowCursor(show ? TRUE : FALSE); }
   // The shell opens a text file in the program the user chose for text files.

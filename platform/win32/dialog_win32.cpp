@@ -68,7 +68,7 @@ void RegisterOnce() {
   done = true;
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   static const auto initCommonControls =
-      LateBound<decltype(&InitCommonControlsEx)>(L"comctl32.dll", "InitCommonControlsEx");
+      FunctionOf<decltype(&InitCommonControlsEx)>(LoadSideBySideSystemDll(L"comctl32.dll"), "InitCommonControlsEx");
   if (initCommonControls) initCommonControls(&controls);
   WNDCLASSEXW wc = {};
   wc.cbSize = sizeof(wc);

@@ -4,8 +4,10 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <new>
 
 #include "platform/system/files.h"
+#include "platform/win32/late_bound.h"
 
 namespace platform {
 namespace {
@@ -45,7 +47,13 @@ bool ReadFileBytes(const std::u16string& path, std::string& out, size_t maxBytes
   LARGE_INTEGER size;
   bool ok = GetFileSizeEx(h, &size) && static_cast<unsigned long long>(size.QuadPart) <= maxBytes;
   if (ok) {
-    out.resize(static_cast<size_t>(size.QuadPart));
+    try {
+      out.resize(static_cast<size_t>(size.QuadPart));
+    } catch (const std::bad_alloc&) {
+      ok = false;  // no memory for it: the file reads as unreadable
+    }
+  }
+  if (ok) {
     size_t done = 0;
     while (ok && done < out.size()) {
       DWORD chunk = static_cast<DWORD>(std::min<size_t>(out.size() - done, 1u << 30));
@@ -144,6 +152,7 @@ bool MoveIntoPlace(const std::u16string& temp, const std::u16string& target, boo
 }  // namespace
 
 bool WriteFileBytes(const std::u16string& path, const std::string& bytes) {
+  if (path.empty()) return false;  // no file: nothing may go to the current folder instead
   std::u16string temp;
   HANDLE h = INVALID_HANDLE_VALUE;
   for (int attempt = 0; h == INVALID_HANDLE_VALUE && attempt < 100; ++attempt) {
@@ -187,6 +196,7 @@ bool AppendFileBytes(const std::u16string& path, const std::string& bytes) {
 }
 
 bool CopyFileTo(const std::u16string& from, const std::u16string& to, bool failIfExists) {
+  if (to.empty()) return false;
   if (failIfExists && (FileExists(to) || DirectoryExists(to))) return false;
   const std::u16string temp = TemporaryNameBeside(to);
   if (!CopyFileW(W(from), W(temp), TRUE)) {
@@ -227,7 +237,7 @@ std::u16string ExecutablePath() {
 // shell32 is loaded for this one question and let go again: kept, it and the libraries it
 // brings would hold a megabyte of the screen's memory for a path asked once.
 std::u16string DocumentsFolder() {
-  HMODULE shell = LoadLibraryW(L"shell32.dll");
+  HMODULE shell = LoadSystemDll(L"shell32.dll");
   if (!shell) return std::u16string();
   const auto specialFolder = reinterpret_cast<decltype(&SHGetSpecialFolderPathW)>(
       reinterpret_cast<void*>(GetProcAddress(shell, "SHGetSpecialFolderPathW")));
@@ -237,9 +247,12 @@ std::u16string DocumentsFolder() {
   return found ? U(path) : std::u16string();
 }
 
+// The machine's own Windows folder: on a Remote Desktop host a program that were not
+// terminal-server aware could be told a per-user one by GetWindowsDirectoryW, and the
+// installer would then install into it and later delete from it.
 std::u16string WindowsFolder() {
   wchar_t path[MAX_PATH + 1] = {0};
-  UINT len = GetWindowsDirectoryW(path, MAX_PATH + 1);
+  UINT len = GetSystemWindowsDirectoryW(path, MAX_PATH + 1);
   if (len == 0 || len > MAX_PATH) return std::u16string();
   return U(path);
 }

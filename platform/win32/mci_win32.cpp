@@ -1,4 +1,4 @@
-// MCI command strings on Windows. winmm is found when the first command is sent: imported,
+// MCI command strings on Windows, in UTF-16 (mciSendStringW). winmm is found when the first command is sent: imported,
 // it would be loaded (with msacm32) into every start of the screen, which needs it only
 // for background music.
 #include <windows.h>
@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/system/mci.h"
+#include "platform/text/text.h"
 #include "platform/win32/late_bound.h"
+#include "platform/win32/win32_helpers.h"
 
 namespace platform {
 namespace {
@@ -15,26 +17,26 @@ namespace {
 // Exported by winmm but not declared by the MinGW headers.
 using MciExecuteFunction = BOOL(WINAPI*)(LPCSTR command);
 
-decltype(&mciSendStringA) SendString() {
-  static const auto send = LateBound<decltype(&mciSendStringA)>(L"winmm.dll", "mciSendStringA");
+decltype(&mciSendStringW) SendString() {
+  static const auto send = LateBound<decltype(&mciSendStringW)>(L"winmm.dll", "mciSendStringW");
   return send;
 }
 
 }  // namespace
 
-int MciSendString(const std::string& ansiCommand, std::string* ansiReturn, unsigned returnCapacity) {
+int MciSendString(const std::u16string& command, std::u16string* answer, unsigned returnCapacity) {
   const auto send = SendString();
   if (!send) return MCIERR_CANNOT_LOAD_DRIVER;
-  if (!ansiReturn) return static_cast<int>(send(ansiCommand.c_str(), nullptr, 0, nullptr));
-  std::vector<char> buffer(returnCapacity + 1, '\0');
-  MCIERROR rc = send(ansiCommand.c_str(), buffer.data(), returnCapacity, nullptr);
-  *ansiReturn = buffer.data();
+  if (!answer) return static_cast<int>(send(Wide(command), nullptr, 0, nullptr));
+  std::vector<wchar_t> buffer(returnCapacity + 1, L'\0');
+  MCIERROR rc = send(Wide(command), buffer.data(), returnCapacity, nullptr);
+  *answer = reinterpret_cast<const char16_t*>(buffer.data());
   return static_cast<int>(rc);
 }
 
-bool MciExecute(const std::string& ansiCommand) {
+bool MciExecute(const std::u16string& command) {
   static const auto execute = LateBound<MciExecuteFunction>(L"winmm.dll", "mciExecute");
-  return execute && execute(ansiCommand.c_str()) != FALSE;
+  return execute && execute(ToAnsi(command).c_str()) != FALSE;
 }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// Child processes on Win32: CreateProcessW with our own start-up information, the default
+// Child processes on Win32: CreateProcessW with a zeroed start-up information of its own, the default
 // error mode and no inherited handles; the wait wakes for the process's end or for input
 // to our windows, so the caller can keep its dialog responsive without spinning.
 #include <windows.h>
@@ -29,9 +29,10 @@ class Win32Process : public ChildProcess {
 
 std::unique_ptr<ChildProcess> StartChildProcess(const std::u16string& commandLine) {
   std::wstring line(commandLine.begin(), commandLine.end());  // CreateProcessW may write into it
+  // A start-up information of its own, not this process's: ours may name a window
+  // state, a desktop or standard handles meant for the screen saver, not for Notepad.
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
-  GetStartupInfoW(&startup);
   PROCESS_INFORMATION info = {};
   if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr,
                       &startup, &info))

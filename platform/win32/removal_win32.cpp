@@ -21,15 +21,6 @@ bool DeleteFileWhenFree(const std::u16string& path, int waitMilliseconds) {
   }
 }
 
-std::u16string TemporaryFolder() {
-  wchar_t buffer[MAX_PATH + 1] = {0};
-  const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
-  if (length == 0 || length > MAX_PATH) return std::u16string();
-  std::u16string folder(reinterpret_cast<const char16_t*>(buffer), length);
-  while (!folder.empty() && folder.back() == u'\\') folder.pop_back();
-  return folder;
-}
-
 bool RemoveAtRestart(const std::u16string& path) {
   return MoveFileExW(Wide(path), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
 }

@@ -8,9 +8,13 @@ namespace platform {
 std::string ToAnsi(const std::u16string& text) {
   if (text.empty()) return std::string();
   const wchar_t* src = reinterpret_cast<const wchar_t*>(text.data());
-  int len = WideCharToMultiByte(CP_ACP, 0, src, static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  // No best fit: a character the code page lacks becomes '?', never a look-alike such as '"'
+  // for a full-width quotation mark, which would change the meaning of what it is written into.
+  int len = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, src, static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                nullptr);
   std::string out(len, '\0');
-  WideCharToMultiByte(CP_ACP, 0, src, static_cast<int>(text.size()), out.data(), len, nullptr, nullptr);
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, src, static_cast<int>(text.size()), out.data(), len, nullptr,
+                      nullptr);
   return out;
 }
 

@@ -17,6 +17,8 @@
 
 #include "app/screen_entry.h"
 #include "platform/backend.h"
+#include "platform/system/memory_room.h"
+#include "platform/system/worker_thread.h"
 #include "platform/forms/form.h"
 #include "platform/forms/virtual_keys.h"
 #include "platform/system/paths.h"
@@ -184,6 +186,14 @@ MessageResult ShowMessageBox(const std::u16string& text, MessageButtons, const s
   return MessageResult::Ok;
 }
 void ShowErrorBox(const std::u16string& message) { std::fprintf(stderr, "error box: %s\n", ToUtf8(message).c_str()); }
+
+// No thread of its own: each job runs at once, as in a front end without threads.
+class InlineWorker : public WorkerThread {
+ public:
+  void Run(std::function<void()> job) override { job(); }
+};
+std::unique_ptr<WorkerThread> CreateWorkerThread() { return std::make_unique<InlineWorker>(); }
+uint64_t PictureMemoryRoom() { return 256ull << 20; }
 
 std::u16string ExecutablePath() { return JoinPath(g_dataFolder, u"pomuran-saver"); }
 std::u16string DocumentsFolder() { return g_userFolder; }

@@ -5,8 +5,9 @@
 # pictures left out, so the screen falls back to it): BMPs run-length encoded with 8 and 4
 # bits, 16-bit 5-6-5 and 32-bit with red in the low byte (both through bit-field masks); PNGs
 # with a palette and transparency, and in 16-bit RGBA interlaced with a gradient of
-# transparency; and a CMYK JPEG as photo tools write it (grey PNGs and 5-5-5 BMPs are left
-# to the unit tests). Each time the screen shows that picture as ImageMagick decodes it
+# transparency; a CMYK JPEG as photo tools write it; and a phone's photo stored turned a
+# quarter, with EXIF orientation 6, which must show upright (grey PNGs and 5-5-5 BMPs are
+# left to the unit tests). Each time the screen shows that picture as ImageMagick decodes it
 # (transparency over black). This checks the real program's file reading, the decoders (the
 # JPEG one with its SIMD code and its channel order) and the banded painting of the first
 # frame, over the whole screen outside the well and the bars.
@@ -41,7 +42,7 @@ differing_share() {
 shows_picture() {
   local app=$1 picture=$2 name
   name=$(basename "$picture")
-  convert "$picture" -background black -flatten -colorspace sRGB -depth 8 "$E2E_DIR/reference-$name.png"
+  convert "$picture" -auto-orient -background black -flatten -colorspace sRGB -depth 8 "$E2E_DIR/reference-$name.png"
   E2E_SCREEN_PID=$(e2e_wine_bg "$app/$(basename "$POMU_SCR")" /s)
   E2E_SCREEN_WINDOW=$(e2e_wininfo wait --class TPomuranScrForm --visible --timeout 30)
   e2e_check "$name: screen window appears" test -n "$E2E_SCREEN_WINDOW"
@@ -79,11 +80,14 @@ alpha = bytes([128] * 64 + [0] + [255] * 191)
 Image.open(sys.argv[1]).convert("RGB").quantize(256).save(sys.argv[2], transparency=alpha)
 PY
 
+# The photo is stored on its side (1080 x 1920): only its orientation makes it upright.
+e2e_check "exif6.jpg is stored turned a quarter" test "$(identify -format %wx%h "$pictures/exif6.jpg")" = "${H}x${W}"
+
 app="$E2E_DIR/app-user"
 mkdir -p "$app/PomuranScrData"
 cp "$POMU_SCR" "$app/"
 mkdir -p "$E2E_USERDATA"
-for picture in rle8.bmp rle4.bmp rgb565.bmp masks32.bmp palette.png rgba16.png cmyk.jpg; do
+for picture in rle8.bmp rle4.bmp rgb565.bmp masks32.bmp palette.png rgba16.png cmyk.jpg exif6.jpg; do
   e2e_need "$pictures/$picture"
   printf '[Picture]\r\nAdd=1\r\nCount=1\r\n2=%s\r\n' "$(e2e_winpath "$pictures/$picture")" >"$E2E_USERDATA/Settei.ini"
   shows_picture "$app" "$pictures/$picture"

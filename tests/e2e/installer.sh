@@ -4,7 +4,8 @@
 # 144 DPI, a first installation checked byte for byte with the elevated copy it starts for
 # the machine's part, a second one over the user's changed idiom file, the installed screen
 # saver starting from the Windows folder, the elevated copy's part alone, an installation
-# from a folder without PomuranScrData, a failed program copy, an installation into a
+# from a folder without PomuranScrData, a failed program copy, a delivery with a changed
+# file (nothing installed), an installation into a
 # Windows folder without write rights, the uninstall command (its entry in the list of
 # installed programs, the elevated copy it starts, what it removes and what it keeps), and
 # the window at 144 and 192 DPI: at every DPI each text lies inside its button or the
@@ -430,6 +431,26 @@ e2e_check "files copied before the failed program copy stay in place" \
   cmp "$UNPACKED/PomuranScrData/Seikai.wav" "$E2E_WINDOWS/PomuranScrData/Seikai.wav"
 rmdir "$E2E_WINDOWS/ぽむらんセーバー.scr"
 
+# ---- a delivery file that is not the one the installer was built with ----
+
+# The elevated copy checks every file against the digests built into the installer: a sound
+# changed after unpacking installs nothing, not even the files that are as shipped.
+CHANGED="$E2E_DIR/変更/ぽむらんセーバー"
+mkdir -p "$CHANGED"
+cp -r "$UNPACKED/." "$CHANGED/"
+printf 'changed' >>"$CHANGED/PomuranScrData/Seikai.wav"
+rm -rf "$E2E_WINDOWS/PomuranScrData" "$E2E_HOME/ルルカ工房" "$E2E_WINDOWS/ぽむらんセーバー.scr"
+"$E2E_WINE" reg delete "$UNINSTALL_KEY" /f >/dev/null 2>&1
+install_and_read_message "$CHANGED"
+message=$MESSAGE
+e2e_log "changed delivery: $message"
+e2e_check "a changed data file: the installer says the files are not as shipped" \
+  bash -c 'grep -q "^ぽむらんセーバーのファイルが配布されたときのものと違います。" <<<"$1" && grep -q "何もインストールしませんでした。" <<<"$1"' _ "$message"
+e2e_check "a changed data file: the installer ends" e2e_wait_exit "$LAST_PID" 20
+e2e_check "a changed data file: nothing is installed or listed, not even the template" \
+  bash -c '[ ! -e "$1/ぽむらんセーバー.scr" ] && [ ! -e "$1/PomuranScrData" ] && [ ! -e "$2" ] && ! "$3" reg query "$4" >/dev/null 2>&1' \
+  _ "$E2E_WINDOWS" "$E2E_HOME/ルルカ工房" "$E2E_WINE" "$UNINSTALL_KEY"
+
 # ---- no right to write into the Windows folder ----
 
 # Root may write anywhere, so the folder is made immutable instead: no file can be made in it.
@@ -484,29 +505,44 @@ printf '[Settei]\r\nSound=0\r\n' >"$E2E_USERDATA/Settei.ini"
 printf '%s\r\n' "my own idioms" >"$E2E_USERDATA/追加問題.txt"
 users_before=$(user_files)
 
-# The kept copy cannot remove its own file while it runs: it hands the work to a copy of
-# itself in the temp folder and ends. That copy asks; first the user says no.
-uninstaller_gone() { e2e_wininfo wait --exe PomuranScrUninstall.exe --gone --timeout 20 >/dev/null; }
+# The list of installed programs runs the kept copy in the Windows folder's data folder. It
+# asks as the user and elevates its own file where it lies (never a copy in the user's temp
+# folder, which any program of the user could replace); first the user says no.
+uninstaller_gone() { e2e_wininfo wait --exe PomuranScrSetUp.exe --gone --timeout 20 >/dev/null; }
 pid=$(e2e_wine_bg "$E2E_WINDOWS/PomuranScrData/PomuranScrSetUp.exe" /uninstall)
 question=$(driver message --title "$APP_TITLE" --timeout 30 --answer no | tr -d '\r')
-e2e_check "the kept installer hands over and ends" e2e_wait_exit "$pid" 20
 e2e_check "the uninstall command asks first" bash -c 'grep -q "アンインストールしますか" <<<"$1"' _ "$question"
 e2e_check "its question says the user's data folder stays" \
   bash -c 'grep -q "データフォルダー（設定、書体、追加した四字熟語）は削除しません" <<<"$1" && grep -q "PomuRanScrData" <<<"$1"' _ "$question"
-e2e_check "answering no ends it" uninstaller_gone
+ended_with() { # <pid> <exit code>
+  local code=0
+  e2e_wait_exit "$1" 20 || code=$?
+  [ "$code" = "$2" ] || { echo "exit code $code"; return 1; }
+}
+e2e_check "answering no ends it (exit code 1)" ended_with "$pid" 1
 e2e_check "answering no removes nothing" \
   bash -c '[ -f "$1/ぽむらんセーバー.scr" ] && "$2" reg query "$3" >/dev/null 2>&1' _ "$E2E_WINDOWS" "$E2E_WINE" "$UNINSTALL_KEY"
 
-# Then yes, as the list of installed programs runs the command. The helper in the temp folder
-# asks as the user, and removes from the machine through an elevated copy of itself.
+# Then yes. Wine's process trace shows the elevated copy started from the data folder.
 pid=$(WINEDEBUG=+process e2e_wine_bg "$E2E_WINDOWS/PomuranScrData/PomuranScrSetUp.exe" /uninstall)
 driver message --title "$APP_TITLE" --timeout 30 --answer yes >/dev/null
 report=$(driver message --title "$APP_TITLE" --timeout 30 | tr -d '\r')
 e2e_log "report: $report"
 e2e_check "the uninstall reports success" bash -c 'grep -q "^ぽむらんセーバーをアンインストールしました。" <<<"$1"' _ "$report"
+e2e_check "the report leaves the kept copy and its folder to the next start of Windows" \
+  bash -c 'grep -q "次回起動時に削除されます。" <<<"$1" && grep -qF "PomuranScrData\\PomuranScrSetUp.exe" <<<"$1"' _ "$report"
 e2e_check "the uninstall ends after its report" uninstaller_gone
-e2e_check "the helper started its elevated copy (PomuranScrUninstall.exe /machine-uninstall) once" \
-  started_machine_part "$pid" PomuranScrUninstall.exe /machine-uninstall
+e2e_check "the kept copy started its elevated copy from the data folder (PomuranScrData\\PomuranScrSetUp.exe /machine-uninstall) once" \
+  started_machine_part "$pid" 'PomuranScrData\\PomuranScrSetUp.exe' /machine-uninstall
+no_temporary_copy() {
+  local copies
+  copies=$(grep -a 'CreateProcessInternalW' "$E2E_DIR/logs/bg-$pid.err" | grep -a -c -i 'temp')
+  [ "$copies" = 0 ] || { grep -a 'CreateProcessInternalW' "$E2E_DIR/logs/bg-$pid.err"; return 1; }
+  ! find "$WINEPREFIX/drive_c/users" -iname 'PomuranScr*.exe' | grep .
+}
+e2e_check "no copy of the uninstaller in the temp folder is made or started" no_temporary_copy
+# Windows removes the running kept copy and the data folder at its next start: so does Wine's.
+"$E2E_WINE64" wineboot -r >>"$E2E_DIR/logs/wineboot.log" 2>&1
 windows_unchanged() {
   local now
   now=$(windows_listing)

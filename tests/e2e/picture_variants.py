@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes the given picture again in the BMP kinds that ImageMagick and PIL do not write
 themselves: run-length encoded with 8 and 4 bits (runs and copies), 16 bits 5-6-5 and
-32 bits with red in the low byte (both with bit-field masks).
+32 bits with red in the low byte (both with bit-field masks); and as a phone stores a photo
+taken upright: turned a quarter left, with EXIF orientation 6 saying to turn it back.
 
     picture_variants.py PICTURE OUTPUT_FOLDER
 """
@@ -104,6 +105,9 @@ def main():
     v32 = r | (g << 8) | (b << 16)
     bmp(f"{out}/masks32.bmp", w, h, 32, 3, bottom_up_rows(v32.astype("<u4")[..., None], w * 4),
         masks=struct.pack("<III", 0x0000FF, 0x00FF00, 0xFF0000))
+    exif = Image.Exif()
+    exif[0x0112] = 6  # orientation: turn a quarter clockwise to show
+    image.transpose(Image.Transpose.ROTATE_90).save(f"{out}/exif6.jpg", quality=92, exif=exif.tobytes())
 
 
 main()

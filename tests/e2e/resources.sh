@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The resources of both built programs, as a file listing and the display settings read
+# The resources of both built programs (of both builds and deliveries), as a file listing and the display settings read
 # them (icoutils' wrestool, see resource_check.py): the icon in 16, 24, 32, 48 and 256
 # pixels, the version information with the project version, the screen saver's string 1
 # and the manifest (Common Controls 6, supported Windows versions, DPI awareness, the
@@ -13,9 +13,13 @@ check="$E2E_REPO/tests/e2e/resource_check.py"
 version=$(sed -n 's/^project(PomuranScr VERSION \([0-9.]*\).*/\1/p' "$E2E_REPO/CMakeLists.txt")
 e2e_check "the project version is read from CMakeLists.txt ($version)" test -n "$version"
 
-for dir in "$POMU_WIN64_BUILD" "$POMU_WIN32_BUILD"; do
+# Both builds, and the delivery folders' copies of their programs where they have been made.
+for dir in "$POMU_WIN64_BUILD" "$POMU_WIN32_BUILD" "$POMU_WIN64_BUILD/delivery/ぽむらんセーバー" \
+           "$POMU_WIN32_BUILD/delivery/ぽむらんセーバー"; do
   label=$(basename "$dir")
-  # The 32-bit build is checked where it has been made (scripts/test.sh makes both).
+  case "$dir" in */delivery/*) label="$(basename "$(dirname "$(dirname "$dir")")") delivery" ;; esac
+  # The 32-bit build and the deliveries are checked where they have been made (scripts/test.sh
+  # makes both builds; the installer script makes the deliveries).
   if [ "$label" != win64 ] && [ ! -f "$dir/ぽむらんセーバー.scr" ]; then
     e2e_log "$label: not built, skipped"
     continue

@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (decoded) fuzzing::CheckDecodedPicture(picture);
   const platform::Size fit = fuzzing::FitFrom(data, size);
   const bool reducedDecoded = platform::DecodeBmp(bytes, reduced, fit);
-  fuzzing::CheckReducedPicture(decoded, picture, reducedDecoded, reduced, fit, false);
+  fuzzing::CheckReducedPicture(decoded, picture, reducedDecoded, reduced, fit, fuzzing::Reduction::kBlockAverages);
   return 0;
 }

@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (decoded) fuzzing::CheckDecodedPicture(picture);
   const platform::Size fit = fuzzing::FitFrom(data, size);
   const bool reducedDecoded = platform::DecodeJpeg(bytes, reduced, platform::PixelLayout::kFourBytes, fit);
-  fuzzing::CheckReducedPicture(decoded, picture, reducedDecoded, reduced, fit, true);
+  fuzzing::CheckReducedPicture(decoded, picture, reducedDecoded, reduced, fit, fuzzing::Reduction::kScaled);
   return 0;
 }

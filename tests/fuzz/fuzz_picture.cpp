@@ -11,6 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (decoded) fuzzing::CheckDecodedPicture(picture);
   const platform::Size fit = fuzzing::FitFrom(data, size);
   const bool reducedDecoded = platform::DecodePicture(bytes, reduced, platform::PixelLayout::kFourBytes, fit);
-  fuzzing::CheckReducedPicture(decoded, picture, reducedDecoded, reduced, fit, size > 0 && data[0] == 0xFF);
+  // A PNG with an eXIf chunk may be turned after its reduction.
+  const fuzzing::Reduction reduction = size > 0 && data[0] == 0xFF                   ? fuzzing::Reduction::kScaled
+                                       : bytes.find("eXIf") != std::string_view::npos ? fuzzing::Reduction::kTurnedBlocks
+                                                                                      : fuzzing::Reduction::kBlockAverages;
+  fuzzing::CheckReducedPicture(decoded, picture, reducedDecoded, reduced, fit, reduction);
   return 0;
 }

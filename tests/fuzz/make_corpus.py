@@ -202,3 +202,33 @@ put("fuzz_picture", "jpeg_baseline", JPEGS["baseline"])
 put("fuzz_picture", "jpeg_progressive", JPEGS["progressive"])
 for name, data in PNGS.items():
     put("fuzz_picture", name, data)
+
+
+def exif_orientation(value, big_endian=False):
+    """EXIF data as a camera writes it: a TIFF header and a first directory whose
+    orientation tag (0x0112, one SHORT) holds `value`."""
+    order = ">" if big_endian else "<"
+    entries = [(0x010F, 2, 4, b"cam\0"), (0x0112, 3, 1, struct.pack(order + "H", value) + b"\0\0")]
+    body = (b"MM" if big_endian else b"II") + struct.pack(order + "HI", 42, 8) + struct.pack(order + "H", len(entries))
+    for tag, kind, count, value_bytes in entries:
+        body += struct.pack(order + "HHI", tag, kind, count) + value_bytes
+    return body + struct.pack(order + "I", 0)
+
+
+for value in (1, 3, 6, 8):
+    put("fuzz_exif_orientation", f"le{value}", exif_orientation(value))
+put("fuzz_exif_orientation", "be5_app1", b"Exif\0\0" + exif_orientation(5, big_endian=True))
+
+
+def with_exif(image_bytes, fmt, value):
+    picture = Image.open(io.BytesIO(image_bytes))
+    exif = Image.Exif()
+    exif[0x0112] = value
+    out = io.BytesIO()
+    picture.save(out, fmt, exif=exif.tobytes())
+    return out.getvalue()
+
+
+put("fuzz_picture", "jpeg_exif6", with_exif(JPEGS["baseline"], "JPEG", 6))
+put("fuzz_picture", "png_exif7", with_exif(PNGS["png_rgb"], "PNG", 7))
+put("fuzz_jpeg", "exif8", with_exif(JPEGS["subsampled"], "JPEG", 8))

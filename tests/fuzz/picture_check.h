@@ -26,21 +26,34 @@ inline platform::Size FitFrom(const uint8_t* data, size_t size) {
   return platform::Size{1 + data[size / 2] % 16, 1 + data[size - 1] % 16};
 }
 
+// How a reduced picture relates to its full one. JPEG is scaled by the library, by the least
+// M/8 that still covers the fit when the picture is more than twice the fit in both
+// directions. BMP and PNG are divided by the largest whole factor the fit allows, each pixel
+// the average of its block; a picture turned upright by its EXIF orientation after the
+// reduction has its edge blocks, which may be cut short, elsewhere, so there only the size
+// is checked.
+enum class Reduction { kScaled, kBlockAverages, kTurnedBlocks };
+
 // The input decoded for `fit` beside its full-size picture. A picture that decodes whole
 // also decodes reduced (the reverse need not hold: a reduced picture may declare more
-// pixels), each side divided by the factor the fit allows and rounded up: for JPEG the
-// largest of 1, 2, 4 and 8, for BMP and PNG any whole factor, and then each pixel is the
-// average of its block of the full picture.
+// pixels).
 inline void CheckReducedPicture(bool fullDecoded, const platform::Bitmap& full, bool reducedDecoded,
-                                const platform::Bitmap& reduced, platform::Size fit, bool jpeg) {
+                                const platform::Bitmap& reduced, platform::Size fit, Reduction reduction) {
   if (reducedDecoded) CheckDecodedPicture(reduced);
   if (!fullDecoded) return;
   FUZZ_CHECK(reducedDecoded);
-  int factor = platform::ReductionFactor(full.width(), full.height(), fit, jpeg ? 8 : 1 << 15);
-  if (jpeg) factor = factor >= 8 ? 8 : factor >= 4 ? 4 : factor >= 2 ? 2 : 1;
+  if (reduction == Reduction::kScaled) {
+    FUZZ_CHECK(reduced.width() <= full.width() && reduced.height() <= full.height());
+    FUZZ_CHECK(reduced.width() >= std::min(fit.width, full.width()));
+    FUZZ_CHECK(reduced.height() >= std::min(fit.height, full.height()));
+    if (platform::ReductionFactor(full.width(), full.height(), fit, 2) < 2)
+      FUZZ_CHECK(reduced.width() == full.width() && reduced.height() == full.height());
+    return;
+  }
+  const int factor = platform::ReductionFactor(full.width(), full.height(), fit, 1 << 15);
   FUZZ_CHECK(reduced.width() == platform::ReducedLength(full.width(), factor));
   FUZZ_CHECK(reduced.height() == platform::ReducedLength(full.height(), factor));
-  if (jpeg) return;
+  if (reduction == Reduction::kTurnedBlocks) return;
   for (int by = 0; by < reduced.height(); ++by) {
     for (int bx = 0; bx < reduced.width(); ++bx) {
       uint64_t sums[3] = {0, 0, 0}, count = 0;

@@ -4,10 +4,15 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "platform/system/files.h"
 #include "platform/headless/headless_config.h"
 #include "platform/text/text.h"
+#include "platform/forms/message_box.h"
+#include "store/added_idioms.h"
 #include "store/folders.h"
+#include "store/settings_file.h"
 
 namespace {
 
@@ -59,6 +64,31 @@ TEST_F(FoldersTest, EnsuringTheUserFolderCreatesEveryMissingLevel) {
   std::u16string blocked = platform::FromUtf8(root_) + u"\\file\\PomuRanScrData";
   ASSERT_TRUE(platform::WriteFileBytes(platform::FromUtf8(root_) + u"\\file", "x"));
   EXPECT_FALSE(store::EnsureUserDataFolder(blocked));
+}
+
+TEST_F(FoldersTest, WithoutADocumentsFolderTheUserHasNoFilesAnywhere) {
+  // A broken profile: the system names no documents folder. Run from a folder of our own,
+  // so a file that went to the current folder (or a root) would show.
+  platform::headless::Config().documentsFolder.clear();
+  ASSERT_EQ(chdir(root_.c_str()), 0);
+  EXPECT_EQ(store::ComputeUserDataFolder(), u"");
+  const std::u16string none = store::ComputeUserDataFolder();
+  EXPECT_EQ(store::UserFilePath(none, u"Settei.ini"), u"");
+  EXPECT_FALSE(store::EnsureUserDataFolder(none));
+
+  // The screen reads the defaults; writes fail with the dialog's message, naming the file.
+  EXPECT_TRUE(store::ReadScreenSettings(none, u"/exe\\", 0).Sound);
+  EXPECT_EQ(CountAddedIdioms(none), 0);
+  try {
+    store::SettingsFile(none).WriteBool(store::settings::kSound, false);
+    ADD_FAILURE() << "no error";
+  } catch (const platform::HandlerError& e) {
+    EXPECT_EQ(e.message(), u"Settei.ini に書き込めません");
+  }
+  EXPECT_THROW(store::SettingsFile(none).WriteFontStyle(1), platform::HandlerError);
+  EXPECT_FALSE(EnsureAddedIdiomFile(none, u"/exe\\"));
+  EXPECT_TRUE(platform::ListDirectory(platform::FromUtf8(root_)).empty()) << "nothing in the current folder";
+  ASSERT_EQ(chdir("/"), 0);
 }
 
 }  // namespace

@@ -8,11 +8,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "installer/headless/payload_digests_fake.h"
 #include "installer/installation.h"
 #include "installer/machine_part.h"
 #include "installer/registration.h"
@@ -24,6 +29,7 @@
 #include "platform/headless/headless_config.h"
 #include "platform/headless/recorder.h"
 #include "platform/headless/registry_fake.h"
+#include "platform/posix/native_path.h"
 #include "platform/system/registry.h"
 #include "platform/text/text.h"
 
@@ -70,11 +76,9 @@ class InstallerTest : public ::testing::Test {
     hl::Config().executablePath = delivery_ + u"\\PomuranScrSetUp.exe";
     hl::Config().windowsFolder = windows_;
     hl::Config().documentsFolder = documents_;
-    hl::Config().temporaryFolder = root_ + u"/temp";
     ASSERT_TRUE(platform::CreateDirectories(windows_));
     ASSERT_TRUE(platform::CreateDirectories(documents_));
     ASSERT_TRUE(platform::CreateDirectories(adminDocuments_));
-    ASSERT_TRUE(platform::CreateDirectories(hl::Config().temporaryFolder));
     // A standard user's view of the machine.
     hl::Config().readOnlyFolders = {windows_};
     hl::Registry().readOnly.insert(platform::RegistryRoot::LocalMachine);
@@ -89,10 +93,39 @@ class InstallerTest : public ::testing::Test {
     ASSERT_TRUE(platform::CreateDirectories(delivery_ + u"\\PomuranScrData"));
     Write(delivery_ + u"\\ぽむらんセーバー.scr", "MZ program");
     Write(delivery_ + u"\\ReadMe.txt", "help text");
-    Write(delivery_ + u"\\PomuranScrSetUp.exe", "MZ installer");
-    if (!withData) return;
-    for (const auto& name : kDataFiles) Write(delivery_ + u"\\PomuranScrData\\" + name, "data " + ToUtf8(name));
-    Write(delivery_ + u"\\PomuranScrData\\追加問題.txt", "template");
+    if (withData) {
+      for (const auto& name : kDataFiles) Write(delivery_ + u"\\PomuranScrData\\" + name, "data " + ToUtf8(name));
+      Write(delivery_ + u"\\PomuranScrData\\追加問題.txt", "template");
+    }
+    StampDelivery();
+  }
+  // What the build does: the installer carries the digests of the delivery's files as they
+  // are now, and its own file holds that block.
+  void StampDelivery() {
+    installer::PayloadDigestBlock& block = installer::TestPayloadDigests();
+    block = {};
+    std::memcpy(block.magic, "PomuranDigests\0", sizeof(block.magic));
+    block.stamped = 1;
+    std::vector<std::u16string> names = {u"ReadMe.txt", u"ぽむらんセーバー.scr"};
+    for (const auto& name : kDataFiles) names.push_back(u"PomuranScrData\\" + name);
+    for (const auto& name : names) {
+      std::string bytes;
+      if (!platform::ReadFileBytes(delivery_ + u"\\" + name, bytes)) continue;
+      auto& entry = block.entries[block.count++];
+      std::strncpy(entry.name, ToUtf8(name).c_str(), sizeof(entry.name));
+      const installer::Sha256Digest digest = installer::Sha256(bytes);
+      std::memcpy(entry.sha256, digest.data(), digest.size());
+    }
+    Write(delivery_ + u"\\PomuranScrSetUp.exe", InstallerFile());
+    const installer::Sha256Digest own = installer::Sha256(installerBytes_);
+    std::memcpy(block.installer, own.data(), own.size());
+    Write(delivery_ + u"\\PomuranScrSetUp.exe", InstallerFile());
+  }
+  // The installer's file: program bytes around its digest block.
+  const std::string& InstallerFile() {
+    const auto& block = installer::TestPayloadDigests();
+    installerBytes_ = "MZ installer " + std::string(reinterpret_cast<const char*>(&block), sizeof(block)) + " end";
+    return installerBytes_;
   }
   static void Write(const std::u16string& path, const std::string& bytes) {
     MachineUnlocked setUp;
@@ -121,7 +154,7 @@ class InstallerTest : public ::testing::Test {
 
   // What the system does when the installer asks for the administrator's rights: the user
   // agrees (unless `elevation` says otherwise) and the program runs as the administrator,
-  // with the administrator's documents folder, temp folder and user registry, and with
+  // with the administrator's documents folder and user registry, and with
   // write rights on the machine (but for what adminReadOnly names).
   platform::ElevatedRun RunAsAdministrator(const std::u16string& program, const std::u16string& parameters) {
     if (elevation != platform::ElevatedStart::Ran) return {elevation, 0};
@@ -131,7 +164,6 @@ class InstallerTest : public ::testing::Test {
     const size_t boxesBefore = hl::Recorded().messageBoxes.size();
     SwapUserRegistry();
     hl::Config().documentsFolder = adminDocuments_;
-    hl::Config().temporaryFolder = root_ + u"/管理者 temp";
     hl::Config().readOnlyFolders = adminReadOnlyFolders;
     hl::Registry().readOnly = adminReadOnlyKeys;
     const int code = installer::RunSetupProgram({parameters});
@@ -158,6 +190,7 @@ class InstallerTest : public ::testing::Test {
   }
 
   std::u16string root_, delivery_, windows_, documents_, adminDocuments_;
+  std::string installerBytes_;  // the delivery's installer file as last stamped
   platform::ElevatedStart elevation = platform::ElevatedStart::Ran;
   std::vector<std::u16string> adminReadOnlyFolders;
   std::set<platform::RegistryRoot> adminReadOnlyKeys;
@@ -245,6 +278,7 @@ TEST_F(InstallerTest, SecondInstallOverwritesShippedFilesButKeepsTheUsersIdioms)
   Write(delivery_ + u"\\ぽむらんセーバー.scr", "MZ program v2");
   Write(delivery_ + u"\\PomuranScrData\\Seikai.wav", "new sound");
   Write(delivery_ + u"\\ReadMe.txt", "new help");
+  StampDelivery();  // the installer of the new version
   Write(windowsData() + u"\\Haikei.bmp", "damaged");
   hl::ResetRecorder();
 
@@ -382,6 +416,96 @@ TEST_F(InstallerTest, WithoutTheAdministratorsRightsNothingIsDoneAndTheUserIsTol
   EXPECT_EQ(Read(userFolder() + u"\\追加問題.txt"), "template");
 }
 
+TEST_F(InstallerTest, AFileChangedAfterConsentOrALinkInstallsNothingAndSaysSo) {
+  const std::u16string outside = root_ + u"/よそ";
+  const std::u16string data = delivery_ + u"\\PomuranScrData";
+  auto link = [](const std::u16string& target, const std::u16string& at) {
+    ASSERT_EQ(symlink(platform::posix::NativePath(target).c_str(), platform::posix::NativePath(at).c_str()), 0);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> afterConsent;  // what another program of the user does meanwhile
+  } cases[] = {
+      {"the program changed", [&] { Write(delivery_ + u"\\ぽむらんセーバー.scr", "MZ other program"); }},
+      {"a sound changed", [&] { Write(data + u"\\Seikai.wav", "other sound"); }},
+      {"the installer replaced", [&] { Write(delivery_ + u"\\PomuranScrSetUp.exe", "MZ other installer"); }},
+      {"a sound made a link to the same bytes outside",
+       [&] {
+         Write(outside + u"\\Seikai.wav", Read(data + u"\\Seikai.wav"));
+         ASSERT_TRUE(platform::DeleteFileAt(data + u"\\Seikai.wav"));
+         link(outside + u"\\Seikai.wav", data + u"\\Seikai.wav");
+       }},
+      {"the data folder made a link to the same files outside",
+       [&] {
+         ASSERT_EQ(std::system(("mv '" + platform::posix::NativePath(data) + "' '" + ToUtf8(outside) + "/data'").c_str()), 0);
+         link(outside + u"\\data", data);
+       }},
+      {"a build that was never stamped", [&] { installer::TestPayloadDigests().stamped = 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::system(("rm -rf '" + ToUtf8(delivery_) + "' '" + ToUtf8(outside) + "'").c_str());
+    ASSERT_TRUE(platform::CreateDirectories(outside));
+    MakeDelivery();
+    hl::ResetRecorder();
+    // The user agrees; before the elevated copy reads the delivery, it is changed.
+    hl::Fakes().elevatedRuns = [&](const std::u16string& program, const std::u16string& parameters) {
+      c.afterConsent();
+      return RunAsAdministrator(program, parameters);
+    };
+
+    ClickInstall();
+
+    EXPECT_EQ(hl::Recorded().messageBoxes, std::vector<std::u16string>{installer::kNotAsShippedMessage});
+    EXPECT_EQ(hl::Recorded().calls,
+              (std::vector<std::u16string>{elevatedCall(installer::kMachineInstallSwitch), u"SetupWindow Close"}));
+    EXPECT_TRUE(platform::ListDirectory(windows_).empty());
+    EXPECT_TRUE(platform::ListDirectory(documents_).empty()) << "not even the template";
+    EXPECT_FALSE(platform::RegistryKeyExists(platform::RegistryRoot::LocalMachine, installer::kUninstallKey));
+  }
+  EXPECT_EQ(std::u16string(installer::kNotAsShippedMessage),
+            u"ぽむらんセーバーのファイルが配布されたときのものと違います。\r"
+            u"配布ファイルを展開し直してから、もう一度インストールしてください。\r何もインストールしませんでした。");
+}
+
+TEST(InstallerDigests, Sha256OfKnownTextsAndTheInstallersOwnDigest) {
+  auto hex = [](const installer::Sha256Digest& digest) {
+    std::string text;
+    for (uint8_t byte : digest) text += "0123456789abcdef"[byte >> 4], text += "0123456789abcdef"[byte & 15];
+    return text;
+  };
+  // FIPS 180-4's examples, and lengths about the one- and two-block padding edges.
+  EXPECT_EQ(hex(installer::Sha256("")), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(hex(installer::Sha256("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(hex(installer::Sha256("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")),
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+  EXPECT_EQ(hex(installer::Sha256(std::string(1000000, 'a'))),
+            "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+  EXPECT_EQ(hex(installer::Sha256(std::string(55, 'a'))),
+            "9f4390f8d30c2dd92ec9f095b65e2b9ae9b0a925a5258e241c9f1e910f734318");
+  EXPECT_EQ(hex(installer::Sha256(std::string(64, 'a'))),
+            "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb");
+
+  // The installer's own digest is of its file with the digest zero; the block must be in the
+  // file once, and any other change of the file is seen.
+  installer::PayloadDigestBlock block = {};
+  std::memcpy(block.magic, "PomuranDigests\0", sizeof(block.magic));
+  block.stamped = 1;
+  const std::string blockBytes(reinterpret_cast<const char*>(&block), sizeof(block));
+  const std::string file = "MZ head " + blockBytes + " tail";
+  const installer::Sha256Digest own = installer::Sha256(file);
+  std::memcpy(block.installer, own.data(), own.size());
+  const std::string stamped = "MZ head " + std::string(reinterpret_cast<const char*>(&block), sizeof(block)) + " tail";
+  EXPECT_TRUE(installer::IsStampedInstaller(block, stamped));
+  std::string changed = stamped;
+  changed[1] = 'X';
+  EXPECT_FALSE(installer::IsStampedInstaller(block, changed));
+  EXPECT_FALSE(installer::IsStampedInstaller(block, stamped + stamped)) << "the block twice";
+  EXPECT_FALSE(installer::IsStampedInstaller(block, "MZ without a block"));
+  block.stamped = 0;
+  EXPECT_FALSE(installer::IsStampedInstaller(block, stamped));
+}
+
 // ---- the product's registration and the uninstallation ----
 
 using platform::RegistryRoot;
@@ -424,9 +548,10 @@ TEST_F(UninstallTest, InstallationKeepsTheInstallerAndListsTheProduct) {
   MakeDelivery();
   Write(delivery_ + u"\\PomuranScrData\\Haikei.bmp", std::string(3000, 'b'));
   Write(delivery_ + u"\\ぽむらんセーバー.scr", std::string(2000, 'p'));
+  StampDelivery();
   ClickInstall();
 
-  EXPECT_EQ(Read(keptInstaller()), "MZ installer");
+  EXPECT_EQ(Read(keptInstaller()), installerBytes_);
   const std::u16string key = installer::kUninstallKey;
   EXPECT_EQ(key, u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\PomuranScr");
   EXPECT_EQ(RegistryText(RegistryRoot::LocalMachine, key, u"DisplayName"), u"ぽむらんセーバー");
@@ -436,10 +561,11 @@ TEST_F(UninstallTest, InstallationKeepsTheInstallerAndListsTheProduct) {
             u"\"" + keptInstaller() + u"\" /uninstall");
   const std::u16string version = RegistryText(RegistryRoot::LocalMachine, key, u"DisplayVersion");
   EXPECT_TRUE(version.size() >= 5 && version.find(u'.') != std::u16string::npos) << ToUtf8(version);
-  // The size of what went into the Windows folder in kilobytes, rounded up: 5000 bytes and
-  // six small files (the template in the user's folder does not count).
+  // The size of what went into the Windows folder in kilobytes, rounded up: 5000 bytes, the
+  // kept installer (under a kilobyte) and six small files (the template in the user's folder
+  // does not count).
   auto& values = hl::Registry().keys.at({RegistryRoot::LocalMachine, u"software\\microsoft\\windows\\currentversion\\uninstall\\pomuranscr"});
-  EXPECT_EQ(std::get<uint32_t>(values.at(u"estimatedsize")), 5u);
+  EXPECT_EQ(std::get<uint32_t>(values.at(u"estimatedsize")), 6u);
 }
 
 TEST_F(UninstallTest, AFailedInstallationListsNothing) {
@@ -543,30 +669,24 @@ TEST_F(UninstallTest, APartialInstallationIsRemovedAndWhatStaysIsReported) {
   EXPECT_NE(text.find(std::u16string(u"HKEY_LOCAL_MACHINE\\") + installer::kUninstallKey), std::u16string::npos);
 }
 
-TEST_F(UninstallTest, TheKeptInstallerHandsTheWorkToACopyThatCanRemoveIt) {
+TEST_F(UninstallTest, TheKeptInstallerElevatesItselfWhereItLiesAndGoesAtTheRestart) {
   MakeDelivery();
   ClickInstall();
-  const auto installed = FilesBelow(windows_);
+  ASSERT_TRUE(platform::FileExists(keptInstaller()));
 
-  // Started from the list of installed programs: the kept copy only starts its helper.
+  // Started from the list of installed programs: the kept copy asks, and the copy it has
+  // elevated is its own file in the Windows folder, not a copy in a folder the user can change.
   hl::Config().executablePath = keptInstaller();
-  hl::ResetRecorder();
-  EXPECT_EQ(installer::RunSetupProgram({u"/uninstall"}), 0);
-  const std::u16string helper = installer::UninstallHelperPath();
-  EXPECT_EQ(helper, hl::Config().temporaryFolder + u"\\PomuranScrUninstall.exe");
-  EXPECT_EQ(Read(helper), "MZ installer");
-  EXPECT_EQ(hl::Recorded().calls, std::vector<std::u16string>{u"StartProcess \"" + helper + u"\" /uninstall"});
-  EXPECT_TRUE(hl::Recorded().messageBoxes.empty());
-  EXPECT_EQ(FilesBelow(windows_), installed);
-
-  // The helper asks; its elevated copy removes the kept copy with the rest and leaves the
-  // helper to the restart.
-  hl::Config().executablePath = helper;
   EXPECT_EQ(Uninstall(), 0);
-  EXPECT_TRUE(FilesBelow(windows_).empty());
   EXPECT_EQ(hl::Recorded().calls,
-            (std::vector<std::u16string>{u"RunElevated " + helper + u" /machine-uninstall", u"RemoveAtRestart " + helper}));
-  EXPECT_EQ(report().find(u"次回起動時"), std::u16string::npos) << "nothing of the Windows folder waits";
+            (std::vector<std::u16string>{u"RunElevated " + keptInstaller() + u" /machine-uninstall",
+                                         u"RemoveAtRestart " + keptInstaller(), u"RemoveAtRestart " + windowsData()}));
+  // Everything else is gone; the kept copy, in use, and its folder wait for the restart.
+  EXPECT_EQ(FilesBelow(windows_), (std::vector<std::string>{"PomuranScrData/", "PomuranScrData/PomuranScrSetUp.exe"}));
+  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, installer::kUninstallKey));
+  EXPECT_EQ(report().find(u"ぽむらんセーバーをアンインストールしました。"), 0u) << ToUtf8(report());
+  EXPECT_NE(report().find(u"次回起動時に削除されます。\r" + keptInstaller() + u"\r" + windowsData()), std::u16string::npos)
+      << ToUtf8(report());
 }
 
 TEST_F(UninstallTest, WithoutTheMachinesPartNothingIsClaimedOrCleared) {

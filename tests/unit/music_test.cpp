@@ -12,6 +12,7 @@
 
 #include "platform/headless/headless_display.h"
 #include "platform/headless/mci_fake.h"
+#include "sound/mci_music_output.h"
 #include "platform/headless/recorder.h"
 #include "platform/text/text.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::FromUtf8;
-using platform::ToAnsi;
+using platform::ToUtf8;
 using platform::headless::FakeMciDevice;
 using sound::MusicPlayer;
 using Commands = std::vector<std::string>;
@@ -76,7 +77,7 @@ class Music : public ::testing::Test {
   std::u16string Path(const std::string& relative = "") { return FromUtf8((root_ / relative).string()); }
   // The path as the player spells it: the folder, a backslash, the rest.
   std::u16string SongPath(const std::u16string& folder, const std::u16string& rest) { return folder + u"\\" + rest; }
-  std::string Open(const std::u16string& path) { return "send open \"" + ToAnsi(path) + "\" alias FILE"; }
+  std::string Open(const std::u16string& path) { return "send open \"" + ToUtf8(path) + "\" alias FILE"; }
   Commands TakeCalls() {
     Commands calls = FakeMciDevice().calls;
     FakeMciDevice().calls.clear();
@@ -90,6 +91,13 @@ class Music : public ::testing::Test {
   int pendingCalls_ = 0;
   std::function<void(int)> onPending_;
 };
+
+TEST(MusicOpenCommand, ThePathGoesAsItIsSpelled) {
+  // Characters code page 932 cannot spell, and a full-width quotation mark that a best-fit
+  // conversion would turn into the command's own quote.
+  for (const std::u16string path : {u"C:\\曲\\Beyoncé 한글.mid", u"C:\\＂曲＂\\a.mid"})
+    EXPECT_EQ(sound::MusicOpenCommand(path), u"open \"" + path + u"\" alias FILE") << ToUtf8(path);
+}
 
 TEST_F(Music, ASingleSongIsOpenedPlayedAndRepeated) {
   MakeTree({"曲.mid"});
@@ -286,7 +294,7 @@ TEST_F(Music, ATickDuringTheFirstTickOnlyAsksTheStatus) {
 TEST_F(Music, ASongThatCannotBeOpenedFailsSilentlyUntilTheClose) {
   MakeTree({"broken.mid"});
   const std::u16string song = Path("broken.mid");
-  FakeMciDevice().unplayable.insert(ToAnsi(song));
+  FakeMciDevice().unplayable.insert(ToUtf8(song));
   player_.Configure(true, song, false, u"");
   player_.MusicTimerTimer();
   player_.MusicTimerTimer();

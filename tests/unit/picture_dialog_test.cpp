@@ -102,18 +102,33 @@ TEST_F(PictureDialogTest, SelectingPreviewsAndDeletingClearsThePreview) {
   EXPECT_EQ(P().ListBox1->Count(), 2);
 }
 
-TEST_F(PictureDialogTest, ChosenFilesThatAreNoPictureAreReportedAndLeftOut) {
-  const std::u16string good = root_ + u"\\good.bmp", text = root_ + u"\\notes.jpg", cut = root_ + u"\\cut.bmp";
+// Each refused file is named with its reason: not a kind that is read, damaged, or more than
+// this machine's memory can hold (a progressive photo, with the room made small here), or a
+// name the settings file cannot hold.
+TEST_F(PictureDialogTest, ChosenFilesThatAreNoPictureAreReportedWithTheirReasonAndLeftOut) {
+  const std::u16string good = root_ + u"\\good.bmp", text = root_ + u"\\notes.jpg", cut = root_ + u"\\cut.bmp",
+                       huge = root_ + u"\\huge.jpg";
+  // A picture whose path code page 932 cannot spell: the settings file could not name it.
+  const std::u16string unspellable = root_ + u"\\Beyoncé.bmp";
   MakeFile(good, RedBmp(4, 4));
   MakeFile(text, "not a picture");
   MakeFile(cut, RedBmp(4, 4).substr(0, 60));
+  MakeFile(unspellable, RedBmp(4, 4));
+  MakeFile(huge, picture_test::EncodeJpeg(
+                     1024, 1024, 1, JCS_GRAYSCALE, [](jpeg_compress_struct& info) { jpeg_simple_progression(&info); },
+                     [](unsigned y, unsigned char* row) { std::fill(row, row + 1024, static_cast<unsigned char>(y)); }));
+  platform::headless::Config().memoryRoomBytes = 8u << 20;
   OpenModal([&] {
-    Fakes().pictureAnswers.push_back(std::vector<std::u16string>{text, good, cut, good});
+    Fakes().pictureAnswers.push_back(std::vector<std::u16string>{text, good, cut, huge, unspellable, good});
     P().BtnSansho->UserClick();
   });
   EXPECT_EQ(P().ListBox1->Items(), (std::vector<std::u16string>{good, good}));
   EXPECT_EQ(Recorded().errorBoxes,
-            std::vector<std::u16string>{text + u"\r\n" + cut + u" は画像として読み込めないため、一覧に加えませんでした"});
+            std::vector<std::u16string>{
+                text + u" はこのプログラムが読める形式の画像ではないため、一覧に加えませんでした\r\n" + cut +
+                u" は壊れていて、画像として読み込めないため、一覧に加えませんでした\r\n" + huge +
+                u" は大きすぎて、このコンピューターのメモリーでは表示できないため、一覧に加えませんでした\r\n" + unspellable +
+                u" は設定ファイルに書けない文字を名前に含むため、一覧に加えませんでした"});
   EXPECT_EQ(Ini(u"Picture", u"Count"), u"2");
   EXPECT_EQ(Ini(u"Picture", u"2"), good);
   EXPECT_EQ(Ini(u"Picture", u"3"), good);
@@ -185,6 +200,38 @@ TEST_F(PictureDialogTest, PhotosAsLargeAsCamerasMakeAreAddedAndPreviewed) {
   });
   EXPECT_TRUE(Recorded().errorBoxes.empty());
   EXPECT_EQ(Ini(u"Picture", u"2"), photo);
+}
+
+// A phone photo stored on its side (wide) with EXIF orientation 6 is previewed upright: tall,
+// the stored left half on top, as the screen shows it.
+TEST_F(PictureDialogTest, APhotoStoredOnItsSideIsPreviewedUpright) {
+  // Stored 32 x 16: the left half red, the right half blue; turned a quarter clockwise to
+  // show, the red half comes on top.
+  std::string jpeg = picture_test::EncodeJpeg(
+      32, 16, 3, JCS_RGB, [](jpeg_compress_struct& info) { jpeg_set_quality(&info, 100, TRUE); },
+      [](unsigned, unsigned char* row) {
+        for (int x = 0; x < 32; ++x) {
+          row[x * 3] = x < 16 ? 255 : 0;
+          row[x * 3 + 1] = 0;
+          row[x * 3 + 2] = x < 16 ? 0 : 255;
+        }
+      });
+  const std::string tiff("II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 26);
+  const std::string payload = std::string("Exif\0\0", 6) + tiff;
+  jpeg.insert(2, std::string("\xFF\xE1") + char(0) + char(payload.size() + 2) + payload);
+  const std::u16string photo = root_ + u"\\side.jpg";
+  MakeFile(photo, jpeg);
+  OpenModal([&] {
+    Fakes().pictureAnswers.push_back(std::vector<std::u16string>{photo});
+    P().BtnSansho->UserClick();
+    P().ListBox1->UserSelect(0);
+    ASSERT_TRUE(P().Image1->HasPicture());
+    EXPECT_EQ(P().Image1->Source()->width(), 16);
+    EXPECT_EQ(P().Image1->Source()->height(), 32);
+    const platform::Color top = P().Image1->Source()->At(8, 4), bottom = P().Image1->Source()->At(8, 28);
+    EXPECT_GT((top >> 16) & 0xFF, 200u);  // red
+    EXPECT_GT(bottom & 0xFF, 200u);       // blue
+  });
 }
 
 }  // namespace

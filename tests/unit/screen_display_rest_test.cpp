@@ -36,6 +36,7 @@ class ScreenWithSoundDevice : public ScreenFixture {
   TPomuranScrForm& StartWithDevice() {
     ScreenOptions options;
     options.fixedSeed = true;
+    options.waitForPictures = true;
     options.seed = 7;
     options.observer = &observer_;
     screen_ = std::make_unique<TPomuranScrForm>(options);

@@ -124,6 +124,7 @@ TEST_F(GoldenFrames, EverySeedPlaysTheRecordedFrames) {
     PrepareFolders(c, static_cast<int>(i));
     ScreenOptions options;
     options.fixedSeed = true;
+    options.waitForPictures = true;
     options.seed = c.seed;
     options.withoutSoundDevice = true;
     TPomuranScrForm screen(options);

@@ -140,9 +140,12 @@ class ScreenFixture : public testing::Test {
     WriteSjisLines(U(userDir_ + "/追加問題.txt"), lines);
   }
 
-  TPomuranScrForm& Start(uint64_t seed = 1) {
+  // The screen decodes its backgrounds before each step goes on unless `pictureWorker`: then
+  // on its worker, as the real screen does.
+  TPomuranScrForm& Start(uint64_t seed = 1, bool pictureWorker = false) {
     ScreenOptions options;
     options.fixedSeed = true;
+    options.waitForPictures = !pictureWorker;
     options.seed = seed;
     options.observer = &observer_;
     options.withoutSoundDevice = true;

@@ -3,6 +3,8 @@
 // question and the writes when it closes.
 #include <gtest/gtest.h>
 
+#include "store/ini_file.h"
+
 #include "dialog_test_support.h"
 #include "dialogs/settings_mode.h"
 #include "dialogs/settei_support.h"
@@ -289,6 +291,35 @@ TEST_F(SettingsDialogTest, SongChoice) {
   S().RadioGroupBGM->UserSelect(0);
   EXPECT_EQ(CallsStartingWith(kSongChooser), 2);
   EXPECT_EQ(Ini(u"BGM", u"Single"), u"1");
+}
+
+TEST_F(SettingsDialogTest, ASongPathTheCodePageCannotSpellIsRefusedWithTheWriteError) {
+  Open();
+  S().RadioGroupBGM->UserSelect(0);
+  Fakes().openFileAnswers.push_back(u"C:\\songs\\a.mid");
+  S().BtnSingle->UserClick();
+  Recorded().errorBoxes.clear();
+
+  // "é" has no code in code page 932: stored, it would read back as another path.
+  Fakes().openFileAnswers.push_back(u"C:\\songs\\Beyoncé.mid");
+  S().BtnSingle->UserClick();
+  EXPECT_EQ(Recorded().errorBoxes, std::vector<std::u16string>{SetteiPath() + u" に書き込めません"});
+  EXPECT_EQ(Ini(u"BGM", u"Name"), u"C:\\songs\\a.mid") << "the stored song stays";
+}
+
+TEST_F(SettingsDialogTest, ASettingsFileTooLargeToReadIsNamedOnceAndLeftAsItIs) {
+  std::string huge = "[Settei]\r\nSound=0\r\n";
+  huge.resize(store::IniFile::kMaxFileBytes + 1, ' ');
+  ASSERT_TRUE(platform::CreateDirectories(userData_));
+  ASSERT_TRUE(platform::WriteFileBytes(SetteiPath(), huge));
+  Open();
+  ASSERT_EQ(Recorded().messageBoxes.size(), 1u);
+  EXPECT_EQ(Recorded().messageBoxes[0].find(u"次のファイルを読み込めません"), 0u);
+  EXPECT_NE(Recorded().messageBoxes[0].find(u"\r" + SetteiPath() + u"\r"), std::u16string::npos);
+  EXPECT_TRUE(S().CheckBoxSound->Checked()) << "the default, not the file's Sound=0";
+  std::string after;
+  ASSERT_TRUE(platform::ReadFileBytes(SetteiPath(), after, 8u << 20));
+  EXPECT_TRUE(after == huge);
 }
 
 TEST_F(SettingsDialogTest, RandomFolderMustHoldALowerCaseMidSomewhereBelow) {

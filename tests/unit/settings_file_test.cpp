@@ -1,7 +1,9 @@
 // "Settei.ini": typed reading and writing of single keys, and the screen's reading at its start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/forms/canvas.h"
 #include "platform/system/files.h"
@@ -236,3 +238,79 @@ TEST_F(SettingsFileTest, FontIsUsedOnlyWhenInstalledUnderExactlyThatName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file of short keys of at least `bytes` bytes, whose first section stores Sound=0.
+std::string ShortKeyFile(size_t bytes) {
+  std::string text = "[Settei]\r\nSound=0\r\n[Junk]\r\n";
+  const size_t head = text.size();
+  text.resize(std::max(bytes, head + 5));
+  std::memcpy(&text[head], "k=1\r\n", 5);
+  // Each copy doubles the run of lines.
+  for (size_t done = 5; head + done < text.size(); done *= 2)
+    std::memcpy(&text[head + done], &text[head], std::min(done, text.size() - head - done));
+  text.resize(bytes);
+  return text;
+}
+
+}  // namespace
+
+TEST_F(SettingsFileTest, FilesTooLargeToReadGiveDefaultsAndStayAsTheyAre) {
+  constexpr size_t kLimit = store::IniFile::kMaxFileBytes;
+  struct Case {
+    const char* what;
+    const char16_t* name;
+    std::string bytes;
+    bool readable;
+  } cases[] = {
+      {"settings at the limit", u"Settei.ini", ShortKeyFile(kLimit), true},
+      {"settings a byte above it", u"Settei.ini", ShortKeyFile(kLimit + 1), false},
+      {"settings of 100 MB", u"Settei.ini", ShortKeyFile(100u << 20), false},
+      {"font style above it", u"record.dat", std::string(kLimit + 1, '\x01'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::system(("rm -rf '" + platform::ToUtf8(root_) + "/docs'").c_str());
+    ASSERT_TRUE(platform::CreateDirectories(folder_));
+    const std::u16string path = folder_ + u"\\" + c.name;
+    ASSERT_TRUE(platform::WriteFileBytes(path, c.bytes));
+    SettingsFile file(folder_);
+
+    const bool settings = std::u16string(c.name) == u"Settei.ini";
+    EXPECT_EQ(file.UnreadableFiles(), c.readable ? std::vector<std::u16string>{} : std::vector<std::u16string>{path});
+    if (settings) {
+      EXPECT_EQ(Screen().Sound, !c.readable) << "the stored Sound=0 only when the file is read";
+      EXPECT_EQ(file.Load().Exists(), c.readable) << "an unreadable file reads as a missing one";
+    } else {
+      EXPECT_EQ(file.ReadFontStyle(), std::nullopt);
+    }
+    if (!c.readable && settings) EXPECT_THROW(file.WriteBool(kSound, true), platform::HandlerError);
+    std::string after;
+    ASSERT_TRUE(platform::ReadFileBytes(path, after, 200u << 20));
+    if (c.readable) continue;
+    EXPECT_TRUE(after == c.bytes) << "the file is left as it is";
+  }
+}
+
+TEST_F(SettingsFileTest, AValueTheCodePageCannotSpellIsNotWrittenAtAll) {
+  WriteIni(u"[BGM]\r\nName=C:\\曲\\a.mid\r\n");
+  std::string before;
+  ASSERT_TRUE(platform::ReadFileBytes(folder_ + u"\\Settei.ini", before));
+  SettingsFile file(folder_);
+  // Characters code page 932 has no code for: each would be stored as '?' (or a look-alike).
+  for (const std::u16string value : {u"C:\\Beyoncé\\a.mid", u"C:\\한글.mid", u"C:\\¥\\a.mid"}) {
+    SCOPED_TRACE(platform::ToUtf8(value));
+    EXPECT_THROW(file.WriteString(kBgmName, value), platform::HandlerError);
+    store::SettingsWrites writes(file);
+    writes.WriteBool(kBgmSingle, true);
+    writes.WritePicturePath(0, value);
+    EXPECT_THROW(writes.Save(), platform::HandlerError);
+    std::string after;
+    ASSERT_TRUE(platform::ReadFileBytes(folder_ + u"\\Settei.ini", after));
+    EXPECT_EQ(after, before) << "nothing of the writes is stored";
+  }
+  // What the code page spells, full-width marks included, is stored as it is.
+  file.WriteString(kBgmName, u"C:\\＂曲＂\\ａ～.mid");
+  EXPECT_EQ(file.ReadString(kBgmName), u"C:\\＂曲＂\\ａ～.mid");
+}

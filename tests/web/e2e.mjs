@@ -27,6 +27,7 @@ const OUT = path.join(ROOT, 'build/e2e/web');
 // The simulator's launcher (POMU_WEB_SIM may name another build of it, e.g. the native one).
 const SIMULATOR = path.resolve(process.env.POMU_WEB_SIM || path.join(ROOT, 'build/web/pomuran_sim'));
 const IDIOM_FIXTURE = path.join(ROOT, 'tests/web/fixtures/added_idioms_cp932.txt');
+const PHONE_PHOTO_FIXTURE = path.join(ROOT, 'tests/web/fixtures/phone_photo_exif6.jpg');
 // The fixture's one entry, as code page 932 reads it: circled digits exist only in that code
 // page, and its 0x8160 is the full-width tilde (U+FF5E), not the wave dash of JIS (U+301C).
 const ADDED_IDIOM = '①②③④';
@@ -657,6 +658,26 @@ async function playedPictureShares(page, name, left, right) {
     colourShare(img, { left: WIDTH - 200, top: 0, width: 200, height: 80 }, right, 6)];
 }
 
+// Opens the play up to five times (the background is drawn at random among the built-in
+// pictures and the user's) until both top corners show the halves' colours, each over at
+// least `share` of its corner; answers a check's result. Screenshots are `${name}-N.png`.
+async function halvesShown(page, name, left, right, share) {
+  let detail = '';
+  for (let attempt = 1; attempt <= 5; attempt++) {
+    const [l, r] = await playedPictureShares(page, `${name}-${attempt}.png`, left, right);
+    detail += `attempt ${attempt}: left half ${Math.round(l * 100)}% ${rgb(left)}, right half ${Math.round(r * 100)}% ${rgb(right)}\n`;
+    if (l >= share && r >= share) return { ok: true, detail: detail.trim() };
+  }
+  return { ok: false, detail: detail.trim() };
+}
+
+// Gives `files` as the user's pictures on the settings page, with 別の背景画を追加する on.
+async function addUserPictures(page, files) {
+  await upload(page, 'pictures', files);
+  await setSetting(page, 'Add', true);
+  await saveSettings();
+}
+
 // A user's PNG given on the settings page shows as the background: a picture of two halves,
 // its left half in one colour and its right half in another, stretched to the screen. The
 // picture is drawn at random among the built-in two and the user's, so several copies are
@@ -673,19 +694,42 @@ async function checkUserPicture(browser) {
   const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
   try {
     await openSettings(page);
-    await upload(page, 'pictures', files);
-    await setSetting(page, 'Add', true);
-    await saveSettings();
-    await report.check("a user's PNG shows as the background, stretched to the screen", async () => {
-      let detail = '';
-      for (let attempt = 1; attempt <= 5; attempt++) {
-        const [l, r] = await playedPictureShares(page, `user-picture-shown-${attempt}.png`, left, right);
-        detail += `attempt ${attempt}: left half ${Math.round(l * 100)}% ${rgb(left)}, right half ${Math.round(r * 100)}% ${rgb(right)}\n`;
-        if (l >= 0.95 && r >= 0.95) return { ok: true, detail: detail.trim() };
-      }
-      return { ok: false, detail: detail.trim() };
-    });
+    await addUserPictures(page, files);
+    await report.check("a user's PNG shows as the background, stretched to the screen",
+      () => halvesShown(page, 'user-picture-shown', left, right, 0.95));
     await checkPictureRemoval(page, files.length, left, right);
+  } finally {
+    await context.close();
+  }
+}
+
+// A phone's photo taken upright is stored on its side with EXIF orientation 6: the fixture
+// holds a picture of two halves (left and right colours as in checkUserPicture) turned a
+// quarter left, 240 x 320, tagged 6 (made with PIL: Image.transpose(ROTATE_90), saved with
+// exif[0x0112] = 6). Picked on the settings page it shows upright in the play: left half on
+// the left. Shown as stored, both top corners would hold the right half's colour.
+async function checkUprightPhoto(browser) {
+  const left = [30, 200, 110], right = [220, 60, 170];
+  const files = [];
+  for (let i = 0; i < 6; i++) {
+    const f = path.join(OUT, `input-phone-photo-${i}.jpg`);
+    fs.copyFileSync(PHONE_PHOTO_FIXTURE, f);
+    files.push(f);
+  }
+  const damaged = path.join(OUT, 'input-damaged.jpg'), text = path.join(OUT, 'input-notes.png');
+  fs.writeFileSync(damaged, fs.readFileSync(PHONE_PHOTO_FIXTURE).subarray(0, 300));
+  fs.writeFileSync(text, 'not a picture');
+  const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
+  try {
+    await openSettings(page);
+    await report.check('a picture that cannot be shown is refused with its reason in Japanese', async () => {
+      const cut = await pick(page, 'pictures', [damaged]), kind = await pick(page, 'pictures', [text]);
+      return { ok: cut.includes('input-damaged.jpg') && cut.includes('壊れて') && kind.includes('形式'),
+        detail: `damaged: ${cut}\nnot a picture: ${kind}` };
+    });
+    await addUserPictures(page, files);
+    await report.check('a phone photo stored on its side with EXIF orientation 6 shows upright in the play',
+      () => halvesShown(page, 'phone-photo-shown', left, right, 0.9));
   } finally {
     await context.close();
   }
@@ -1402,6 +1446,7 @@ async function main() {
       ['sound and offline', () => checkSoundAndOffline(browser)],
       ['added idioms', () => checkAddedIdioms(browser)],
       ['user picture', () => checkUserPicture(browser)],
+      ['upright photo', () => checkUprightPhoto(browser)],
       ['music', () => checkMusic(browser)],
       ['two tabs', () => checkTwoTabs(browser)],
       ['small things', () => checkSmallThings(browser)],
