@@ -370,7 +370,7 @@ void TSetteiForm::FormMouseMove(int, int) { LblURL->SetFontColor(clGreen); }
 void TSetteiForm::BtnTuikaClick() {
   EnsureAddedIdiomFile(UserDataFolder, ExeFolder);
 
-  // The dialog must not close while Notepad runs: this handler is still waiting.
+  // The dialog must not close while the editor runs: this handler is still waiting.
   ++notepadRuns_;
   Form.SetCloseCommandEnabled(false);
   struct CloseCommandBack {
@@ -380,19 +380,22 @@ void TSetteiForm::BtnTuikaClick() {
     }
   } closeCommandBack{*this};
 
-  // Both paths in quotes, so folders with blanks work.
-  const std::u16string commandLine = u"\"" + WindowsFolder() + u"\\notepad.exe\" \"" +
-                                     AddedIdiomFilePath(UserDataFolder) + u"\"";
-  std::unique_ptr<ChildProcess> notepad = StartChildProcess(commandLine);
-  if (!notepad) {
+  const std::u16string file = AddedIdiomFilePath(UserDataFolder);
+  std::unique_ptr<ChildProcess> editor = StartTextEditor(file);
+  if (!editor) {
     ShowMessageBox(u"追加問題.txt を開けませんでした。");
   } else {
-    while (!notepad->HasEnded()) {
-      notepad->WaitForEndOrInput();
+    while (!editor->HasEnded()) {
+      editor->WaitForEndOrInput();
       ProcessPendingMessages();
     }
+    // An editor that runs on after its launcher ended saves later: each save is read too.
+    if (!addedIdiomWatch_) addedIdiomWatch_ = WatchFile(file, [this] { Form.Guarded([this] { AddedIdiomsChanged(); }); });
   }
+  AddedIdiomsChanged();
+}
 
+void TSetteiForm::AddedIdiomsChanged() {
   if (CountAddedIdioms(UserDataFolder) <= 0) {
     CheckBoxYusen->SetEnabled(false);
     CheckBoxYusen->SetChecked(false);

@@ -1,5 +1,6 @@
 // The settings dialog "ぽむらんセーバーの設定": every option the screen reads at its start,
-// the editing of the added idioms in Notepad, the help text and the maker's web page.
+// the editing of the added idioms in the text editor (Notepad on Windows), the help text
+// and the maker's web page.
 //
 // Most options are written to "Settei.ini" the moment the user changes them; the falling
 // speed, "no background", the priority and the export choice are written when the dialog
@@ -7,9 +8,11 @@
 // handler like a click by the user, so loading rewrites those keys and may open the
 // picture list dialog or a chooser while the dialog is being shown.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "platform/controls/dialog_form.h"
+#include "platform/system/file_watch.h"
 #include "store/settings_file.h"
 
 class TPictureSelectForm;
@@ -72,6 +75,8 @@ class TSetteiForm {
   void LblURLClick();
   void LblURLMouseMove(int x, int y);
   void BtnTuikaClick();
+  // The added-idiom file was edited: the priority and export boxes follow its idiom count.
+  void AddedIdiomsChanged();
   void CheckBoxYusenClick();
 
  private:
@@ -82,7 +87,10 @@ class TSetteiForm {
   // Runs the folder chooser and the MIDI check; on success stores the folder for random
   // songs. `noSongMessage` is shown when the folder holds no MIDI song.
   void ChooseRandomFolder(const std::u16string& noSongMessage);
-  // Notepad runs may nest (the dialog stays usable); the close command comes back when the
+  // Editor runs may nest (the dialog stays usable); the close command comes back when the
   // last one has ended.
   int notepadRuns_ = 0;
+  // Watches the added-idiom file once an editor was opened on it, where the system's editor
+  // may save after its launcher has ended.
+  std::unique_ptr<platform::FileWatch> addedIdiomWatch_;
 };

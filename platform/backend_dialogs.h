@@ -8,6 +8,7 @@
 // Every common dialog is modal over the active window and returns false when the user
 // cancels.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/controls/dialog_form.h"
 #include "platform/forms/canvas.h"
+#include "platform/system/file_watch.h"
 #include "platform/system/process.h"
 
 namespace platform {
@@ -47,5 +49,17 @@ bool RunFolderChooser(const std::u16string& prompt, std::u16string& folder);
 // Starts `commandLine` (Notepad on the added-idiom file) with a start-up information of its
 // own (none of ours passed on), the default error mode and no inherited handles. Null when the program could not be started.
 std::unique_ptr<ChildProcess> StartChildProcess(const std::u16string& commandLine);
+
+// Opens the text file at `path` in the user's editor; the process ends when the editor
+// does, as far as the system can tell (a desktop's launcher may hand the file to an editor
+// that runs on, and end at once: the dialog then watches the file). Windows: Notepad of
+// the Windows folder (NotepadCommandLine, platform/system/process.h). Null when no editor
+// could be started.
+std::unique_ptr<ChildProcess> StartTextEditor(const std::u16string& path);
+
+// Watches the file at `path` (which may not exist yet) and calls `changed` on the
+// user-interface thread after each change, for as long as the watch lives. Null where the
+// editor is waited for instead (Windows' Notepad) or the file cannot be watched.
+std::unique_ptr<FileWatch> WatchFile(const std::u16string& path, std::function<void()> changed);
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need on a Debian machine, idempotently:
 # compilers (native and MinGW-w64, and clang with its sanitizer and libFuzzer runtimes), Wine
-# with Xvfb and the Japanese locale and fonts, Emscripten with Node and Chromium, and the MinGW
+# with Xvfb and the Japanese locale and fonts, Emscripten with Node and Chromium, the Linux
+# program's X11, font and sound libraries, and the MinGW
 # and WebAssembly builds of libjpeg-turbo, libpng and zlib (from Debian's own source packages).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,6 +29,17 @@ packages=(
   # The General MIDI SoundFont the browser page plays its MIDI music with (GPL-2; the build
   # copies it and its licence into the site)
   timgm6mb-soundfont
+  # The Linux program (preset linux): Xlib with XShm, RandR and Xinerama, FreeType and
+  # fontconfig, SDL2 audio, FluidSynth (which plays with the SoundFont above); its tests run
+  # it on Xvfb and Xephyr and set the X resources with xrdb (x11-xserver-utils)
+  libx11-dev libxext-dev libxrandr-dev libxinerama-dev libfreetype-dev libfontconfig-dev
+  libsdl2-dev libfluidsynth-dev x11-xserver-utils
+  # The Linux settings dialog (GTK 3) and its test: GTK's accessibility on a session bus
+  # (pyatspi drives the dialog), the Noto CJK faces the font chooser picks from
+  libgtk-3-dev dbus-daemon at-spi2-core libatk-adaptor python3-pyatspi fonts-noto-cjk
+  # The Debian package of the Linux screen saver (scripts/make-deb.sh) and its checks:
+  # lintian, desktop-file-validate, and xscreensaver running the installed hack
+  lintian desktop-file-utils xscreensaver xdg-utils
 )
 
 missing=()

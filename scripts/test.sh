@@ -3,7 +3,8 @@
 # native, win64 and win32 presets, runs the unit tests, the native tools' smoke runs, the unit
 # tests again built with the address and undefined-behaviour sanitizers (preset asan), the
 # WebAssembly build's simulator against the golden frames (preset web), the browser page in
-# headless Chromium (tests/web/e2e.mjs, after installing its locked npm packages), each
+# headless Chromium (tests/web/e2e.mjs, after installing its locked npm packages), the Linux
+# program (preset linux) and its end-to-end tests on virtual X displays, each
 # fuzz program for a short while (scripts/fuzz.sh, preset fuzz), and the end-to-end tests under
 # Wine (tests/e2e/run_all.sh): every script on the 64-bit delivery, then the scripts that name
 # win32 on the 32-bit one. The benchmark runs one round here (it still fails when it cannot
@@ -89,6 +90,11 @@ if [ -x build/native/unit_tests ]; then step "unit tests" unit_tests; else faile
 step "tool smoke runs" tool_smoke
 step "web" web_golden_check
 step "web-e2e" web_e2e
+# The Linux program (preset linux) on virtual X displays: its end-to-end scripts (those that
+# name linux), the benchmark among them with one short round of 10 s runs.
+step "build linux" build_preset linux
+step "end-to-end tests (Linux)" env BENCH_RUNS="${BENCH_RUNS:-1}" BENCH_SECONDS="${BENCH_LINUX_SECONDS:-10}" \
+  E2E_ARCH=linux tests/e2e/run_all.sh
 step "build asan" build_preset asan
 if [ -x build/asan/unit_tests ]; then step "sanitized unit tests" sanitized_unit_tests; else failed_steps+=("sanitized unit tests (not built)"); fi
 step "fuzzing" scripts/fuzz.sh "${POMU_FUZZ_SECONDS:-20}"
@@ -107,7 +113,7 @@ else
 fi
 
 echo
-ran=$((13 - ${#skipped_steps[@]}))
+ran=$((15 - ${#skipped_steps[@]}))
 not_run=""
 if [ ${#skipped_steps[@]} -gt 0 ]; then
   echo "test.sh: not run on this machine: ${skipped_steps[*]}"

@@ -39,6 +39,9 @@ struct DialogFakes {
   // Notepad, or using our dialog meanwhile). The process ends after that.
   bool processStarts = true;
   std::function<void()> whileProcessRuns;
+  // Whether files are watched (WatchFile answers a watch, as on a desktop whose editor runs
+  // on after its launcher ended) or not (Windows: Notepad is waited for).
+  bool watchesFiles = false;
 
   // What happens when a program asks to run with the administrator's rights: the user's
   // answer and, when the program runs, what it does and its exit code (a test runs the
@@ -48,5 +51,7 @@ struct DialogFakes {
 
 DialogFakes& Fakes();
 void ResetDialogFakes();
+// The file at `path` changed: runs the handler of every live watch of it. Answers how many ran.
+int FileChanged(const std::u16string& path);
 
 }  // namespace platform::headless

@@ -3,7 +3,6 @@
 #include "platform/backend_dialogs.h"
 #include "platform/headless/dialog_fakes.h"
 #include "platform/headless/recorder.h"
-#include "platform/system/process.h"
 
 namespace platform {
 namespace {
@@ -28,6 +27,14 @@ std::unique_ptr<ChildProcess> StartChildProcess(const std::u16string& commandLin
   headless::Recorded().calls.push_back(u"StartProcess " + commandLine);
   if (!headless::Fakes().processStarts) return nullptr;
   return std::make_unique<FakeProcess>();
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::unique_ptr<ChildProcess> StartTextEditor(const std::u16string& path) {
+  return StartChildProcess(NotepadCommandLine(path));
 }
 
 }  // namespace platform

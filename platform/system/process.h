@@ -1,5 +1,5 @@
-// Starting another program (Notepad on the added-idiom file) and waiting for it to end
-// without freezing our own windows: the caller alternates WaitForEndOrInput with
+// Starting another program (the text editor on the added-idiom file) and waiting for it to
+// end without freezing our own windows: the caller alternates WaitForEndOrInput with
 // platform::ProcessPendingMessages until HasEnded.
 #pragma once
 #include <memory>
@@ -16,6 +16,10 @@ class ChildProcess {
   virtual void WaitForEndOrInput() = 0;
 };
 
-// Made by StartChildProcess (platform/backend_dialogs.h).
+// Made by StartChildProcess and StartTextEditor (platform/backend_dialogs.h).
+
+// The command line that starts Notepad of the Windows folder on `path`, both in quotes so
+// that folders with blanks work.
+std::u16string NotepadCommandLine(const std::u16string& path);
 
 }  // namespace platform

@@ -42,3 +42,14 @@ std::unique_ptr<ChildProcess> StartChildProcess(const std::u16string& commandLin
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::unique_ptr<ChildProcess> StartTextEditor(const std::u16string& path) {
+  return StartChildProcess(NotepadCommandLine(path));
+}
+
+// Notepad is waited for: the dialog reads the file again when it has ended.
+std::unique_ptr<FileWatch> WatchFile(const std::u16string&, std::function<void()>) { return nullptr; }
+
+}  // namespace platform

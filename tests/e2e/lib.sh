@@ -111,7 +111,8 @@
 #   e2e_log <text>                         prints a note
 #
 # Variables (may be set before sourcing)
-#   E2E_ARCH           win64 (default) or win32: which delivery is under test. With win32 the
+#   E2E_ARCH           win64 (default) or win32: which delivery is under test (linux: the
+#                      Linux program, for the scripts built on tests/e2e/hack_lib.sh). With win32 the
 #                      programs (screen saver, installer, drivers) come from the i686 build and
 #                      run through the 32-bit loader in the same kind of 64-bit prefix (as a
 #                      32-bit program runs on 64-bit Windows), and the test folders go under
@@ -140,7 +141,9 @@ POMU_WIN32_BUILD=${POMU_WIN32_BUILD:-$E2E_REPO/build/win32}
 case "$E2E_ARCH" in
   win64) POMU_BUILD=${POMU_BUILD:-$POMU_WIN64_BUILD}; E2E_ROOT=${E2E_ROOT:-$E2E_REPO/build/e2e} ;;
   win32) POMU_BUILD=${POMU_BUILD:-$POMU_WIN32_BUILD}; E2E_ROOT=${E2E_ROOT:-$E2E_REPO/build/e2e-win32} ;;
-  *) echo "lib.sh: E2E_ARCH must be win64 or win32, not '$E2E_ARCH'" >&2; exit 2 ;;
+  # The Linux program (preset linux): the scripts that source hack_lib.sh.
+  linux) POMU_BUILD=${POMU_BUILD:-$E2E_REPO/build/linux}; E2E_ROOT=${E2E_ROOT:-$E2E_REPO/build/e2e-linux} ;;
+  *) echo "lib.sh: E2E_ARCH must be win64, win32 or linux, not '$E2E_ARCH'" >&2; exit 2 ;;
 esac
 POMU_SCR=${POMU_SCR:-$POMU_BUILD/ぽむらんセーバー.scr}
 E2E_PROGRAMS=${E2E_PROGRAMS:-$POMU_BUILD}

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every end-to-end script of tests/e2e/ (all *.sh but lib.sh and run_all.sh), each in its
+# Runs every end-to-end script of tests/e2e/ (all *.sh but lib.sh, hack_lib.sh and run_all.sh), each in its
 # own process with its own Wine prefix and display, one after another. Prints each script's
 # output, then a summary; exits non-zero when any script failed.
 #
@@ -11,13 +11,15 @@
 #
 # E2E_ARCH=win32 runs the 32-bit delivery instead of the 64-bit one (see lib.sh): only the
 # scripts whose line "# e2e-arch: ..." names win32, with their folders under build/e2e-win32/.
+# E2E_ARCH=linux runs the Linux program's scripts (those naming linux; build/e2e-linux/).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 arch=${E2E_ARCH:-win64}
 case "$arch" in
   win64) root=${E2E_ROOT:-$(cd "$here/../.." && pwd)/build/e2e} ;;
   win32) root=${E2E_ROOT:-$(cd "$here/../.." && pwd)/build/e2e-win32} ;;
-  *) echo "run_all.sh: E2E_ARCH must be win64 or win32, not '$arch'" >&2; exit 2 ;;
+  linux) root=${E2E_ROOT:-$(cd "$here/../.." && pwd)/build/e2e-linux} ;;
+  *) echo "run_all.sh: E2E_ARCH must be win64, win32 or linux, not '$arch'" >&2; exit 2 ;;
 esac
 limit=${E2E_SCRIPT_TIMEOUT:-900}
 mkdir -p "$root"
@@ -25,7 +27,7 @@ mkdir -p "$root"
 scripts=()
 for script in "$here"/*.sh; do
   name=$(basename "$script" .sh)
-  case "$name" in lib | run_all) continue ;; esac
+  case "$name" in lib | hack_lib | run_all) continue ;; esac
   # The deliveries a script is run for; without the line, the 64-bit one only.
   arches=$(sed -n 's/^# e2e-arch: *//p' "$script" | head -n 1)
   case " ${arches:-win64} " in *" $arch "*) ;; *) continue ;; esac

@@ -444,6 +444,24 @@ TEST_F(SettingsDialogTest, NotepadEditsTheCopiedTemplateWhileTheCloseCommandIsGr
   EXPECT_FALSE(S().CheckBoxMarupoko->Checked());
 }
 
+TEST_F(SettingsDialogTest, AnEditorThatRunsOnAfterItsLauncherIsFollowedThroughItsSaves) {
+  // A desktop's launcher hands the file to its editor and ends at once; the user saves later.
+  Fakes().watchesFiles = true;
+  Open();
+  const std::u16string file = userData_ + u"\\追加問題.txt";
+  S().BtnTuika->UserClick();
+  EXPECT_FALSE(S().CheckBoxYusen->Enabled()) << "nothing added yet";
+  WriteAddedIdioms(2);
+  EXPECT_EQ(platform::headless::FileChanged(file), 1);
+  EXPECT_TRUE(S().CheckBoxYusen->Enabled());
+  // Opening the editor again keeps the one watch; emptying the file is followed too.
+  S().BtnTuika->UserClick();
+  MakeFile(file, "");
+  EXPECT_EQ(platform::headless::FileChanged(file), 1);
+  EXPECT_FALSE(S().CheckBoxYusen->Enabled());
+  EXPECT_TRUE(S().Form.CloseCommandEnabled());
+}
+
 TEST_F(SettingsDialogTest, NotepadThatCannotStartIsReported) {
   WriteAddedIdioms(1);
   Open();

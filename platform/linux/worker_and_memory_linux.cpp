@@ -1,0 +1,13 @@
+// Work off the user-interface thread on the Linux desktop (platform/system/worker_thread.h,
+// memory_room.h): the POSIX worker thread and the system's memory room for a picture.
+#include "platform/posix/memory_room_posix.h"
+#include "platform/posix/worker_thread_posix.h"
+#include "platform/system/memory_room.h"
+
+namespace platform {
+
+std::unique_ptr<WorkerThread> CreateWorkerThread() { return posix::CreateStdWorkerThread(); }
+
+uint64_t PictureMemoryRoom() { return posix::SystemMemoryRoom(); }
+
+}  // namespace platform
