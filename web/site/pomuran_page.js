@@ -375,6 +375,9 @@
     if (coarse) hint.textContent = '画面をタップすると終わります。';
     else if (touch) hint.textContent = 'キーを押すか、マウスを動かすか、画面をタップすると終わります。';
   }
+  // Said at once, not when the module is ready: the first page's text is its largest paint,
+  // and a change of it seconds later would count as a late one.
+  showEndHint();
 
   window.Module = {
     preRun: [pomuranStorage.preRun(showMessage), pomuranShippedData.preRun(firstFiles)],
@@ -382,7 +385,6 @@
     onWakeAt: (due) => armTimeout(due),
     onPaintWanted: () => requestPaint(),
     onRuntimeInitialized: () => {
-      showEndHint();
       const button = $('start');
       button.textContent = 'スタート';
       button.disabled = false;
@@ -427,4 +429,5 @@
     get music() { return window.pomuranMusic || null; },
     get effectsStarted() { return (Module.pomuranAudio && Module.pomuranAudio.started) || 0; },
   };
+  pomuranStartModule();
 })();

@@ -343,4 +343,5 @@
     printErr: (text) => console.warn(text),
   };
   window.pomuranSettings = { ready, read: () => read(), music: () => readMusic() };
+  pomuranStartModule();
 })();

@@ -31,6 +31,17 @@ function pomuranRegisterWorker() {
     .catch((error) => { console.warn('service worker:', error); return null; });
 }
 
+// Starts the module (pomuran.js, which fetches pomuran.wasm) once the page has painted its
+// text: the page's first paint then never waits for the module, however the browser orders
+// its work (a page measure takes every fetch begun before a paint as one it waited for).
+function pomuranStartModule() {
+  requestAnimationFrame(() => setTimeout(() => {
+    const script = document.createElement('script');
+    script.src = pomuranRelease.url('pomuran.js');
+    document.body.append(script);
+  }, 0));
+}
+
 // Asks the service worker to keep what a ready page wants offline ('all', 'settings').
 function pomuranKeepOffline(what) {
   if (!('serviceWorker' in navigator)) return;
