@@ -57,7 +57,8 @@ class FreeTypeTextRaster : public TextRaster {
     for (auto& entry : files_)
       if (entry.second->face) FT_Done_Face(entry.second->face);
     if (library_) FT_Done_FreeType(library_);
-    FcFini();
+    // No FcFini: fontconfig is the process's, and other users of it (Pango in the settings
+    // program) may still hold its caches when this raster goes at exit; FcFini then aborts.
   }
 
   TextImage Rasterize(Size box, const std::u16string& text, const Font& font, TextAlign align,
