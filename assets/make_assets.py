@@ -7,6 +7,7 @@ Run with Debian's python3, which has PIL and numpy:
     /usr/bin/python3 assets/make_assets.py --check    # only check the files on disk
     /usr/bin/python3 assets/make_assets.py --previews /tmp/previews   # also PNG copies to look at
     /usr/bin/python3 assets/make_assets.py --icon-only   # write only the programs' icon
+    /usr/bin/python3 assets/make_assets.py --web-icons   # write only the web page's app icons
 
 Every generator uses a fixed seed, so the output is the same on every run
 (given the same PIL, numpy and IPA fonts).
@@ -28,6 +29,7 @@ from assetgen.common import COLOUR_KEY  # noqa: E402
 FORMS = os.path.join(HERE, "forms")
 DATA = os.path.join(HERE, "PomuranScrData")
 ICON = os.path.join(HERE, "icons", "pomuran.ico")
+WEB_ICONS = os.path.join(os.path.dirname(HERE), "web", "site", "icons")
 
 
 def save_bmp(img, path):
@@ -52,6 +54,21 @@ def build_icon(out=None):
         f.write(icon.ico_bytes(images))
     if out is not None:
         out.update({"icon%d.png" % img.size[0]: img for img in images})
+
+
+def build_web_icons():
+    """The web page's app icons from the programs' icon: 192 and 512 pixels with their
+    transparent corners, and a maskable 512 whose balls sit inside the safe circle
+    (the middle 80 %) on the page's black, as a launcher may cut any shape from it."""
+    print("web icons ...", flush=True)
+    os.makedirs(WEB_ICONS, exist_ok=True)
+    for size in (192, 512):
+        icon.icon_image(size).save(os.path.join(WEB_ICONS, "icon-%d.png" % size), format="PNG", optimize=True)
+    size, inner = 512, 352  # the balls' square fits the circle of 0.8 x 512 across
+    masked = Image.new("RGBA", (size, size), (0, 0, 0, 255))
+    offset = (size - inner) // 2
+    masked.alpha_composite(icon.icon_image(inner), (offset, offset))
+    masked.convert("RGB").save(os.path.join(WEB_ICONS, "icon-maskable-512.png"), format="PNG", optimize=True)
 
 
 def build(preview_dir=None):
@@ -92,6 +109,7 @@ def build(preview_dir=None):
     out.update({"ball%d_2x.png" % i: b for i, b in enumerate(balls2)})
 
     build_icon(out)
+    build_web_icons()
 
     print("sounds ...", flush=True)
     for name, signal in [("Shutugen.wav", sounds.appear()),
@@ -195,10 +213,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="only check the files on disk")
     parser.add_argument("--icon-only", action="store_true", help="write only the programs' icon, then check")
+    parser.add_argument("--web-icons", action="store_true", help="write only the web page's app icons, then check")
     parser.add_argument("--previews", metavar="DIR", help="also write PNG copies of the pictures to DIR")
     args = parser.parse_args()
     if args.icon_only:
         build_icon()
+    elif args.web_icons:
+        build_web_icons()
     elif not args.check:
         build(args.previews)
     problems = check()

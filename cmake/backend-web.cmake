@@ -51,28 +51,46 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/node_launcher.sh.in ${CMAKE_BINARY_DIR}
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The page: no main (the page script drives the play through the exported functions), the
-# browser only, the user's folder in IndexedDB, the shipped data packed at /pomuran.
+# browser only, the user's folder in IndexedDB. The shipped data are files of the site
+# (PomuranScrData/), which the page fetches into /pomuran as it needs them.
 set(POMU_SITE ${CMAKE_BINARY_DIR}/site)
 file(GLOB POMU_SITE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/site/*)
-file(GLOB POMU_SHIPPED_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/PomuranScrData/*)
 add_executable(pomuran_page ${CMAKE_SOURCE_DIR}/app/web/page_main.cpp ${CMAKE_SOURCE_DIR}/app/web/page_settings.cpp
   ${CMAKE_SOURCE_DIR}/app/web/page_music.cpp
   ${CMAKE_SOURCE_DIR}/app/web/page_answer.cpp)
 target_link_libraries(pomuran_page PRIVATE pomu_web)
 target_link_options(pomuran_page PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','cwrap','UTF8ToString','stringToUTF8']" "-sEXPORTED_FUNCTIONS=['_malloc','_free']"
-  --preload-file ${CMAKE_SOURCE_DIR}/assets/PomuranScrData@/pomuran/PomuranScrData)
-set_target_properties(pomuran_page PROPERTIES OUTPUT_NAME pomuran SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${POMU_SITE}
-  LINK_DEPENDS "${POMU_SHIPPED_DATA}")
-add_custom_command(TARGET pomuran_page POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web/site ${POMU_SITE}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/forms/ball1_2x.png ${POMU_SITE}/icon.png
-  VERBATIM)
-# The page's own files are copied again whenever one changes.
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','cwrap','UTF8ToString','stringToUTF8']" "-sEXPORTED_FUNCTIONS=['_malloc','_free']")
+set_target_properties(pomuran_page PROPERTIES OUTPUT_NAME pomuran SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${POMU_SITE})
+
+# The shipped data as the site serves them: a BMP compressed without loss into PNG under
+# its own name (web/compress_picture.py; the screen's reader goes by the bytes), every
+# other file as it is. The Windows delivery keeps the BMP.
+file(GLOB POMU_SHIPPED_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/PomuranScrData/*)
+set(POMU_SITE_DATA_FILES)
+foreach(file ${POMU_SHIPPED_DATA})
+  get_filename_component(name ${file} NAME)
+  set(out ${POMU_SITE}/PomuranScrData/${name})
+  if(name MATCHES "\\.[bB][mM][pP]$")
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${POMU_SITE}/PomuranScrData
+      COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/compress_picture.py ${file} ${out}
+      DEPENDS ${file} ${CMAKE_SOURCE_DIR}/web/compress_picture.py COMMENT "PNG of ${name} for the site" VERBATIM)
+  else()
+    add_custom_command(OUTPUT ${out} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${out} DEPENDS ${file} VERBATIM)
+  endif()
+  list(APPEND POMU_SITE_DATA_FILES ${out})
+endforeach()
+add_custom_target(pomuran_site_data DEPENDS ${POMU_SITE_DATA_FILES})
+
+# The page's own files are copied again at every build, and the release is named from the
+# whole site's content and written into it (web/stamp_release.mjs), after everything else.
+find_program(POMU_NODE node REQUIRED)
 add_custom_target(pomuran_site ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web/site ${POMU_SITE}
-  DEPENDS ${POMU_SITE_FILES} VERBATIM)
-add_dependencies(pomuran_site pomuran_page)
+  COMMAND ${POMU_NODE} ${CMAKE_SOURCE_DIR}/web/stamp_release.mjs ${POMU_SITE}
+  DEPENDS ${POMU_SITE_FILES} ${CMAKE_SOURCE_DIR}/web/stamp_release.mjs VERBATIM)
+add_dependencies(pomuran_site pomuran_page pomuran_site_data)
 
 # The page's MIDI music (web/music/): its npm packages exactly as locked (installed in the
 # build tree, so the source tree holds no node_modules), bundled by esbuild into one script

@@ -183,12 +183,12 @@ std::vector<IdiomEntry> ParseAddedIdioms(const std::string& fileBytes) {
   return entries;
 }
 
-int CountValidAddedIdioms(const std::string& fileBytes) {
-  int count = 0;
-  ForEachGroup(fileBytes, [&](const IdiomEntry&, bool valid) {
-    if (valid) ++count;
-  });
-  return count;
+int CountValidAddedIdioms(const std::string& fileBytes) { return CountAddedIdiomGroups(fileBytes).valid; }
+
+AddedIdiomCounts CountAddedIdiomGroups(const std::string& fileBytes) {
+  AddedIdiomCounts counts;
+  ForEachGroup(fileBytes, [&](const IdiomEntry&, bool valid) { ++(valid ? counts.valid : counts.skipped); });
+  return counts;
 }
 
 // A file too large to hold in memory is treated like a missing one rather than ending the
@@ -203,13 +203,15 @@ std::vector<IdiomEntry> LoadAddedIdioms(const std::u16string& userDataFolder) {
   }
 }
 
-int CountAddedIdioms(const std::u16string& userDataFolder) {
+int CountAddedIdioms(const std::u16string& userDataFolder) { return CountAddedIdiomFile(userDataFolder).valid; }
+
+AddedIdiomCounts CountAddedIdiomFile(const std::u16string& userDataFolder) {
   try {
     std::string bytes;
-    if (!ReadUserFile(userDataFolder, bytes)) return 0;
-    return CountValidAddedIdioms(bytes);
+    if (!ReadUserFile(userDataFolder, bytes)) return {};
+    return CountAddedIdiomGroups(bytes);
   } catch (const std::bad_alloc&) {
-    return 0;
+    return {};
   }
 }
 

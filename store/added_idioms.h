@@ -29,12 +29,21 @@ std::u16string AddedIdiomTemplatePath(const std::u16string& exeFolder);
 std::vector<IdiomEntry> ParseAddedIdioms(const std::string& fileBytes);
 // The number of valid groups of a file's bytes (the size ParseAddedIdioms would return).
 int CountValidAddedIdioms(const std::string& fileBytes);
+// The whole groups of a file's bytes: the valid ones and those skipped by the rules above
+// (a last group of one or two lines is no group and counts in neither).
+struct AddedIdiomCounts {
+  int valid = 0;
+  int skipped = 0;
+};
+AddedIdiomCounts CountAddedIdiomGroups(const std::string& fileBytes);
 
 // Reads UserDataFolder + "\追加問題.txt". A missing or unreadable file gives no entries
 // and no message.
 std::vector<IdiomEntry> LoadAddedIdioms(const std::u16string& userDataFolder);
 // Reads the file anew and counts its valid groups; 0 when it is missing.
 int CountAddedIdioms(const std::u16string& userDataFolder);
+// Reads the file anew and counts its valid and skipped groups; none when it is missing.
+AddedIdiomCounts CountAddedIdiomFile(const std::u16string& userDataFolder);
 
 // Before Notepad is started on the user's file: when the file does not exist, creates
 // UserDataFolder (with every missing parent) and copies the shipped template there,

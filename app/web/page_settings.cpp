@@ -55,7 +55,7 @@ extern "C" {
 
 // The settings as the dialog shows them, and the number of the user's valid idioms:
 // {"ImiHyoji":0|1,"Sound":..,"BallSpeed":n,"NoShow":..,"Add":..,"Yusen":..,"FontName":"..",
-//  "idioms":n}.
+//  "idioms":n,"skipped":n} (the valid and the skipped groups of the user's idioms).
 EMSCRIPTEN_KEEPALIVE const char* pomuran_settings_read() {
   const store::SettingsSnapshot s = Settings().Load();
   std::string json = "{";
@@ -63,7 +63,8 @@ EMSCRIPTEN_KEEPALIVE const char* pomuran_settings_read() {
     json += "\"" + platform::ToUtf8(b->key) + "\":" + (s.ReadBool(*b) ? "1" : "0") + ",";
   json += "\"BallSpeed\":" + std::to_string(std::clamp(s.ReadInt(keys::kBallSpeed), keys::kBallSpeedMin, keys::kBallSpeedMax));
   json += ",\"FontName\":" + JsonString(s.ReadString(keys::kFontName));
-  json += ",\"idioms\":" + std::to_string(CountAddedIdioms(store::ComputeUserDataFolder())) + "}";
+  const AddedIdiomCounts idioms = CountAddedIdiomFile(store::ComputeUserDataFolder());
+  json += ",\"idioms\":" + std::to_string(idioms.valid) + ",\"skipped\":" + std::to_string(idioms.skipped) + "}";
   return AnswerUtf8(json);
 }
 

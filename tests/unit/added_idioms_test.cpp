@@ -173,6 +173,24 @@ TEST(AddedIdiomsParse, HugeFileWithCrOnlyBreaks) {
   EXPECT_EQ(entries.size(), static_cast<size_t>(groups / 4 * 3));
   EXPECT_EQ(entries.back().Reading, u"じゅうにんといろ");
   EXPECT_EQ(CountValidAddedIdioms(file), groups / 4 * 3);
+  const AddedIdiomCounts counts = CountAddedIdiomGroups(file);
+  EXPECT_EQ(counts.valid, groups / 4 * 3);
+  EXPECT_EQ(counts.skipped, groups / 4);
+}
+
+// Skipped groups are counted beside the valid ones; a trailing part group is neither.
+TEST(AddedIdiomsParse, CountsSkippedGroups) {
+  const std::string valid = Sjis("十人十色\r\n人それぞれ\r\nじゅうにんといろ\r\n");
+  const std::string shortIdiom = Sjis("十人十\r\n人それぞれ\r\nじゅうにんといろ\r\n");
+  const std::string noMeaning = Sjis("一期一会\r\n\r\nいちごいちえ\r\n");
+  std::string file = MakeFile({});
+  for (int i = 0; i < 3; ++i) file += valid;
+  for (int i = 0; i < 3; ++i) file += shortIdiom;
+  for (int i = 0; i < 2; ++i) file += noMeaning;
+  file += Sjis("一石二鳥\r\nひとつで二つ\r\n");
+  const AddedIdiomCounts counts = CountAddedIdiomGroups(file);
+  EXPECT_EQ(counts.valid, 3);
+  EXPECT_EQ(counts.skipped, 5);
 }
 
 // A scratch tree per test: documents/ルルカ工房/PomuRanScrData and an ExeFolder with its

@@ -132,8 +132,8 @@ async function openPlay(page, query) {
   return layoutOf(page);
 }
 
-async function openSettings(page) {
-  await page.goto(pageUrl('settings.html'), { waitUntil: 'load' });
+async function openSettings(page, siteUrl = site.url) {
+  await page.goto(`${siteUrl}settings.html`, { waitUntil: 'load' });
   // The fields are enabled once the page has read the stored settings into them.
   await page.waitForFunction(() => {
     const field = document.getElementById('NoShow');
@@ -141,9 +141,11 @@ async function openSettings(page) {
   }, { timeout: 20000 });
 }
 
-// The page's message line, where it says why it refused a value ('' when it shows none).
+// The page's message line, where it says why it refused a value ('' when it shows none),
+// once the changes asked for so far are stored.
 async function settingsMessage(page) {
-  return page.evaluate(() => {
+  return page.evaluate(async () => {
+    await window.pomuranStorage.idle();
     const box = document.getElementById('message');
     return box && !box.hidden ? box.textContent.trim() : '';
   });
@@ -449,6 +451,9 @@ async function checkPhone(browser) {
       await sleep(1500);
       const bars = await page.evaluate(() => window.pomuran.shownBars());
       const img = await shot(page, null);
+      // A sample that the play changed while it was taken (a row completed, the well
+      // cleared and a new picture was decoded) says nothing of the layout: it is skipped.
+      if (JSON.stringify(await page.evaluate(() => window.pomuran.shownBars())) !== JSON.stringify(bars)) continue;
       for (const [i, a] of bars.entries()) {
         if (a.textHeight > a.height) faults.push(`a ${a.kind} bar ${rect(a)} cuts its text (needs ${a.textHeight})`);
         // Nothing of the text is cut at the bar's foot: its last rows are the bar's own colour.
@@ -824,7 +829,7 @@ function midiFile(notes, beats = 1) {
 }
 
 async function musicChoice(page) {
-  return page.evaluate(() => ({
+  return page.evaluate(async () => (await window.pomuranStorage.idle(), {
     stored: window.pomuranSettings.music(),
     selected: Number((document.querySelector('input[name="BGM"]:checked') || { value: -1 }).value),
   }));
@@ -1025,6 +1030,435 @@ async function checkMusic(browser) {
   }
 }
 
+// ------------------------------------------------------------------------------ tabs
+
+// The stored "Settei.ini" as IndexedDB holds it (what every tab reads), as key -> value.
+async function storedSettings(page) {
+  const text = await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/documents');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA')
+        .get('/documents/ルルカ工房/PomuRanScrData/Settei.ini');
+      get.onsuccess = () => resolve(get.result ? new TextDecoder('shift_jis').decode(get.result.contents) : '');
+      get.onerror = () => reject(get.error);
+    };
+  }));
+  return Object.fromEntries([...text.matchAll(/^([^=\r\n[]+)=(.*?)\r?$/gm)].map((m) => [m[1], m[2]]));
+}
+
+function holds(stored, wanted) {
+  return Object.entries(wanted).every(([key, value]) => stored[key] === value);
+}
+
+// A playing tab beside a settings tab, then two settings tabs, in one browser profile: no
+// tab's change undoes another's, an open settings page shows what another tab stored, and
+// a play reads the settings at its start.
+async function checkTwoTabs(browser) {
+  const context = await browser.createBrowserContext();
+  try {
+    const settings = await context.newPage();
+    await openSettings(settings);
+    const play = await context.newPage();
+    await play.setViewport({ width: WIDTH, height: HEIGHT });
+    await openPlay(play, '?autostart');
+    await setSetting(settings, 'BallSpeed', 3);
+    await setSetting(settings, 'NoShow', true);
+    await report.check('a playing tab and a settings tab: the play\'s end keeps the settings tab\'s changes, and the next play reads them', async () => {
+      await play.keyboard.press('KeyA');
+      await play.waitForFunction(() => !window.pomuran.playing(), { timeout: 5000 });
+      await play.evaluate(() => window.pomuranStorage.idle());
+      const stored = await storedSettings(play);
+      await play.click('#start');
+      await play.waitForFunction(() => window.pomuran.playing(), { timeout: 10000 });
+      await firstFrame(play);
+      const seen = await play.evaluate(() => new TextDecoder('shift_jis')
+        .decode(FS.readFile('/documents/ルルカ工房/PomuRanScrData/Settei.ini')));
+      const focusBack = await play.evaluate(async () => {
+        document.dispatchEvent(new KeyboardEvent('keydown', { keyCode: 65 }));
+        await new Promise((r) => setTimeout(r, 100));
+        return document.activeElement && document.activeElement.id;
+      });
+      return { ok: holds(stored, { BallSpeed: '3', NoShow: '1' }) && /BallSpeed=3/.test(seen) && /NoShow=1/.test(seen) &&
+        focusBack === 'start',
+        detail: `stored ${JSON.stringify(stored)}; the second play read ${JSON.stringify(seen)}; focus after the play on #${focusBack}` };
+    });
+    await play.close();
+
+    const second = await context.newPage();
+    await openSettings(second);
+    await setSetting(settings, 'ImiHyoji', true);
+    await setSetting(second, 'BallSpeed', 7);   // its copy was loaded before ImiHyoji changed
+    await setSetting(settings, 'Sound', false);
+    await report.check('two settings tabs: each change is kept, and each page shows the other\'s', async () => {
+      const stored = await storedSettings(settings);
+      const shown = await second.waitForFunction(() => document.getElementById('ImiHyoji').checked &&
+        !document.getElementById('Sound').checked, { timeout: 5000 }).then(() => true, () => false);
+      const firstShows = await settings.waitForFunction(() => document.getElementById('BallSpeed').value === '7',
+        { timeout: 5000 }).then(() => true, () => false);
+      return { ok: holds(stored, { BallSpeed: '7', NoShow: '1', ImiHyoji: '1', Sound: '0' }) && shown && firstShows,
+        detail: `stored ${JSON.stringify(stored)}; the second page shows the first's changes: ${shown}; the first shows the second's: ${firstShows}` };
+    });
+  } finally {
+    await context.close();
+  }
+}
+
+// ------------------------------------------------------------------------------ releases
+
+// A release of the built site in `dir`: the pages' sources copied over the build's stamped
+// copies, a mark in the first page and in its script, then named and stamped as the build
+// does (web/stamp_release.mjs). Answers the release's name.
+function makeRelease(dir, mark) {
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.cpSync(SITE, dir, { recursive: true });
+  fs.cpSync(path.join(ROOT, 'web/site'), dir, { recursive: true });
+  const edit = (name, change) => fs.writeFileSync(path.join(dir, name), change(fs.readFileSync(path.join(dir, name), 'utf8')));
+  edit('index.html', (t) => t.replace('<head>', `<head>\n<meta name="release-mark" content="${mark}">`));
+  edit('pomuran_page.js', (t) => `${t}\nwindow.releaseMark = '${mark}';\n`);
+  execFileSync(process.execPath, [path.join(ROOT, 'web/stamp_release.mjs'), dir]);
+  return /version = '([0-9a-f]+)'/.exec(fs.readFileSync(path.join(dir, 'site.js'), 'utf8'))[1];
+}
+
+// The files of `from` that differ are written into `to` (new times); the others keep theirs.
+function changeOnDisk(from, to) {
+  for (const entry of fs.readdirSync(from, { recursive: true, withFileTypes: true })) {
+    if (!entry.isFile()) continue;
+    const source = path.join(entry.parentPath ?? entry.path, entry.name);
+    const target = path.join(to, path.relative(from, source));
+    if (!fs.existsSync(target) || !fs.readFileSync(target).equals(fs.readFileSync(source))) fs.copyFileSync(source, target);
+  }
+}
+
+function ageFiles(dir, days) {
+  const then = new Date(Date.now() - days * 86400e3);
+  for (const entry of fs.readdirSync(dir, { recursive: true, withFileTypes: true })) {
+    if (entry.isFile()) fs.utimesSync(path.join(entry.parentPath ?? entry.path, entry.name), then, then);
+  }
+}
+
+// The release marks of the page a tab shows: its HTML's and its script's.
+const marks = (page) => page.evaluate(() => ({
+  html: (document.querySelector('meta[name="release-mark"]') || {}).content, script: window.releaseMark }));
+
+async function releaseActive(page, release, timeoutMs = 30000) {
+  return page.waitForFunction(async (release) => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return Boolean(registration && registration.active && !registration.installing && !registration.waiting &&
+      (await caches.keys()).includes('pomuran-' + release));
+  }, { timeout: timeoutMs, polling: 200 }, release).then(() => true, () => false);
+}
+
+// A host that sends no cache headers, files a week old, a new release written over them: a
+// returning user has the new page and scripts together by the second start, never mixed, and
+// a tab that plays the old release goes on undisturbed, with the old release's files.
+async function checkRelease(browser) {
+  const folder = path.join(OUT, 'release-site');
+  const releaseA = makeRelease(folder, 'A');
+  ageFiles(folder, 7);
+  const releaseB = makeRelease(path.join(OUT, 'release-b'), 'B');
+  const host = await startServer(folder, 0, { plain: true });
+  const context = await browser.createBrowserContext();
+  try {
+    const first = await context.newPage();
+    await first.goto(`${host.url}index.html`, { waitUntil: 'load' });
+    await pageReady(first);
+    if (!(await releaseActive(first, releaseA))) throw new Error(`release ${releaseA} was not kept at the first visit`);
+    await first.reload({ waitUntil: 'load' });  // a returning user: the pages come from the worker
+    await pageReady(first);
+    const player = await context.newPage();
+    await player.goto(`${host.url}index.html?autostart&stay`, { waitUntil: 'load' });
+    await pageReady(player);
+    await firstFrame(player);
+    await player.evaluate(() => { window.sameDocument = true; });
+
+    changeOnDisk(path.join(OUT, 'release-b'), folder);
+    const tab = await context.newPage();
+    await tab.goto(`${host.url}index.html`, { waitUntil: 'load' });
+    await pageReady(tab);
+    const start1 = await marks(tab);
+    const active = await releaseActive(tab, releaseB);
+    await tab.reload({ waitUntil: 'load' });
+    await pageReady(tab);
+    const start2 = await marks(tab);
+    await report.check('a new release on a host without cache headers: whole at every start, and the new one by the second', () => ({
+      ok: start1.html === start1.script && active && start2.html === 'B' && start2.script === 'B',
+      detail: `releases ${releaseA} (A) and ${releaseB} (B); first start ${JSON.stringify(start1)}, B taken over: ${active}, ` +
+        `second start ${JSON.stringify(start2)}`,
+    }));
+    await report.check('a tab that plays the old release is not reloaded and still gets the old release\'s files', async () => {
+      const state = await player.evaluate(async () => ({
+        same: window.sameDocument === true, playing: window.pomuran.playing(), mark: window.releaseMark,
+        later: /releaseMark = '(\w)'/.exec(await (await fetch(pomuranRelease.url('pomuran_page.js'))).text())?.[1],
+      }));
+      return { ok: state.same && state.playing && state.mark === 'A' && state.later === 'A', detail: JSON.stringify(state) };
+    });
+  } finally {
+    await context.close();
+    await host.close();
+  }
+}
+
+// ------------------------------------------------------------------------------ installed and offline
+
+// Chromium's installability check, offline use with the server stopped (the worker, not a
+// page's offline emulation, must answer): every licence page, and music chosen offline.
+async function checkInstallAndOffline() {
+  // Installability needs a profile of its own, not a browser context.
+  const browser = await launchBrowser();
+  const host = await startServer(SITE);
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: WIDTH, height: HEIGHT });
+    await page.goto(`${host.url}index.html?autostart&stay`, { waitUntil: 'load' });
+    await pageReady(page);
+    await firstFrame(page);
+    const client = await page.createCDPSession();
+    await report.check('Chromium reports no installability error', async () => {
+      let errors = null;
+      for (let attempt = 0; attempt < 20 && (!errors || errors.length); attempt++) {
+        if (attempt) await sleep(500);
+        ({ installabilityErrors: errors } = await client.send('Page.getInstallabilityErrors'));
+      }
+      return { ok: errors.length === 0, detail: JSON.stringify(errors) };
+    });
+    const licences = await page.goto(`${host.url}settings.html`, { waitUntil: 'load' })
+      .then(() => page.$$eval('.licenses a', (links) => links.map((a) => a.href)));
+    await page.waitForFunction(async (n) => {
+      const cache = await caches.open((await caches.keys()).find((k) => k.startsWith('pomuran-')));
+      return (await cache.keys()).filter((r) => r.url.includes('/licenses/')).length >= n &&
+        Boolean(await cache.match(new URL('pomuran.wasm', location.href).href));
+    }, { timeout: 20000, polling: 200 }, licences.length);
+    await host.close();
+    await report.check('offline after one visit: the settings page and every licence page load with the server stopped', async () => {
+      const loaded = [];
+      for (const url of licences) {
+        const response = await page.goto(url, { waitUntil: 'load' }).catch(() => null);
+        const text = response ? await page.evaluate(() => document.body.innerText) : '';
+        loaded.push({ file: path.basename(url), status: response && response.status(), chars: text.length });
+      }
+      await openSettings(page, host.url);
+      return { ok: licences.length >= 6 && loaded.every((l) => l.status === 200 && l.chars > 500),
+        detail: JSON.stringify(loaded) };
+    });
+    await report.check('music chosen offline without the SoundFont: the page says so in Japanese and keeps the choice', async () => {
+      const song = path.join(OUT, 'offline-tune.mid');
+      fs.writeFileSync(song, midiFile([60, 64, 67]));
+      await (await page.$('#singleSong')).uploadFile(song);
+      await page.waitForFunction(() => /オフライン/.test(document.getElementById('message').textContent), { timeout: 10000 })
+        .catch(() => {});
+      const message = await page.$eval('#message', (m) => m.textContent);
+      const choice = await musicChoice(page);
+      return { ok: /オフライン/.test(message) && choice.stored.mode === 0 && choice.selected === 0,
+        detail: `message "${message}"; ${JSON.stringify(choice)}` };
+    });
+  } finally {
+    await browser.close();
+    await host.close().catch(() => {});
+  }
+}
+
+// ------------------------------------------------------------------------------ a first visit
+
+// The bytes a first visit moves, counted at a server of its own (the service worker's
+// fetches included): before the play's first frame, and before the settings page is ready.
+async function checkFirstVisit(browser) {
+  const MB = 1e6;
+  const measure = async (file, until) => {
+    const host = await startServer(SITE);
+    const { context, page } = await freshPage(browser, WIDTH, HEIGHT);
+    try {
+      await page.goto(`${host.url}${file}`, { waitUntil: 'domcontentloaded' });
+      const at = await until(page);
+      const served = host.served.filter((s) => s.at <= at);
+      const bytes = served.reduce((n, s) => n + s.bytes, 0);
+      const big = served.filter((s) => s.bytes > 50e3).map((s) => `${decodeURIComponent(s.path.split('?')[0])} ${(s.bytes / MB).toFixed(2)}`);
+      return { bytes, detail: `${(bytes / MB).toFixed(2)} MB in ${served.length} requests (${big.join(', ')})` };
+    } finally {
+      await context.close();
+      await host.close();
+    }
+  };
+  const play = await measure('index.html', async (page) => {
+    await pageReady(page);
+    await page.click('#start');
+    await page.waitForFunction(() => window.pomuran.firstFrameAt != null, { timeout: 30000 });
+    return page.evaluate(() => window.pomuran.firstFrameAt);
+  });
+  report.check('a first visit moves at most 2.5 MB before the play\'s first frame', () => ({ ok: play.bytes <= 2.5 * MB, detail: play.detail }));
+  const settings = await measure('settings.html', async (page) => {
+    await page.waitForFunction(() => window.pomuranSettings, { timeout: 30000 });
+    return page.evaluate(async () => (await window.pomuranSettings.ready, Date.now()));
+  });
+  report.check('a first visit moves at most 1.5 MB before the settings page is ready', () => ({ ok: settings.bytes <= 1.5 * MB, detail: settings.detail }));
+}
+
+// ------------------------------------------------------------------------------ readable pages
+
+// Every text of both pages against its background, in the light and the dark scheme: a
+// contrast of at least 4.5:1 (WCAG's), and the settings page's background down to its foot.
+async function checkReadable(browser) {
+  const { context, page } = await freshPage(browser, WIDTH, HEIGHT);
+  try {
+    for (const scheme of ['light', 'dark']) {
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+      for (const file of ['index.html', 'settings.html']) {
+        if (file === 'settings.html') await openSettings(page);
+        else await page.goto(pageUrl(file), { waitUntil: 'load' });
+        await report.check(`${file}, ${scheme} scheme: every text has a contrast of at least 4.5:1`, async () => {
+          const low = await page.evaluate(() => {
+            const parse = (c) => (c.match(/[\d.]+/g) || []).map(Number);
+            const luminance = ([r, g, b]) => [r, g, b].map((v) => {
+              const s = v / 255;
+              return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+            }).reduce((sum, v, i) => sum + v * [0.2126, 0.7152, 0.0722][i], 0);
+            const background = (el) => {
+              for (let e = el; e; e = e.parentElement) {
+                const c = parse(getComputedStyle(e).backgroundColor);
+                if (c.length === 3 || (c.length === 4 && c[3] > 0)) return c.slice(0, 3);
+              }
+              return [255, 255, 255];
+            };
+            const out = [];
+            for (const el of document.querySelectorAll('body *')) {
+              if (el.closest('[hidden]') || el.matches(':disabled') || el.closest('fieldset:disabled')) continue;
+              if (![...el.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim())) continue;
+              const a = luminance(parse(getComputedStyle(el).color)), b = luminance(background(el));
+              const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+              if (ratio < 4.5) out.push(`${el.tagName.toLowerCase()} "${el.textContent.trim().slice(0, 20)}" ${ratio.toFixed(2)}`);
+            }
+            return out;
+          });
+          return { ok: low.length === 0, detail: low.join('\n') };
+        });
+      }
+      await report.check(`settings.html, ${scheme} scheme: the page's foot has the page's background`, async () => {
+        const height = await page.evaluate(() => document.documentElement.scrollHeight);
+        const top = await shot(page, null, { x: 0, y: 0, width: 20, height: 20 });
+        const foot = await shot(page, `settings-foot-${scheme}.png`, { x: 0, y: height - 20, width: 20, height: 20 });
+        const a = regionStats(top, { left: 0, top: 0, width: 20, height: 20 }).mean;
+        const b = regionStats(foot, { left: 0, top: 0, width: 20, height: 20 }).mean;
+        return { ok: height > HEIGHT && near(a, b, 2), detail: `page ${height} px tall; top ${rgb(a)}, foot ${rgb(b)}` };
+      });
+    }
+  } finally {
+    await context.close();
+  }
+}
+
+// ------------------------------------------------------------------------------ Lighthouse
+
+// Lighthouse once per page and preset in one Chromium: desktop for accessibility, best
+// practices and SEO (at least 95, 95 and 90), mobile for performance (at least 90).
+async function checkLighthouse() {
+  const { startLighthouse } = await import('./lighthouse.mjs');
+  const lh = await startLighthouse();
+  try {
+    for (const file of ['index.html', 'settings.html']) {
+      const desktop = await lh.scores(pageUrl(file), 'desktop', ['accessibility', 'best-practices', 'seo']);
+      report.check(`Lighthouse, desktop, ${file}: accessibility and best practices at least 95, SEO at least 90`, () => ({
+        ok: desktop.scores.accessibility >= 95 && desktop.scores['best-practices'] >= 95 && desktop.scores.seo >= 90,
+        detail: `${JSON.stringify(desktop.scores)}${desktop.failing.length ? '; ' + desktop.failing.join(', ') : ''}` }));
+      const mobile = await lh.scores(pageUrl(file), 'mobile', ['performance']);
+      report.check(`Lighthouse, mobile, ${file}: performance at least 90`, () => ({
+        ok: mobile.scores.performance >= 90,
+        detail: `${JSON.stringify(mobile.scores)}${mobile.failing.length ? '; ' + mobile.failing.join(', ') : ''}` }));
+    }
+  } finally {
+    await lh.close();
+  }
+}
+
+// ------------------------------------------------------------------------------ small things
+
+// An added-idiom file of 15 header lines and the groups given, in UTF-8 lines joined by CRLF.
+function idiomFileText(groups) {
+  const header = Array.from({ length: 15 }, (_, i) => `説明の行 ${i + 1}`);
+  return [...header, ...groups.flat()].join('\r\n') + '\r\n';
+}
+
+// The settings page's small things a user meets: skipped groups counted, UTF-16 without its
+// mark taken, undecodable bytes never saved, the music choice as stored after a cancelled
+// file chooser.
+async function checkSmallThings(browser) {
+  const { context, page } = await freshPage(browser, WIDTH, HEIGHT);
+  try {
+    await openSettings(page);
+    const valid = [['一期一会', '一生に一度の出会い', 'いちごいちえ'], ['十人十色', '人それぞれ', 'じゅうにんといろ'],
+      ['温故知新', '古きを訪ねて新しきを知る', 'おんこちしん']];
+    const bad = [['一石二', 'a', 'b'], ['四字熟語', '', 'よじじゅくご'], ['起承転結', '　', 'きしょうてんけつ'],
+      ['五里霧中', '迷う', ''], ['七転八起', ' ', 'ななころびやおき']];
+    const cases = [
+      { file: 'skipped.txt', bytes: Buffer.from(idiomFileText([...valid, ...bad])), count: /有効な言葉: 3 個（読み飛ばした組: 5 個）/ },
+      { file: 'utf16-no-mark.txt', bytes: Buffer.from(idiomFileText([valid[1]]), 'utf16le'), count: /有効な言葉: 1 個$/, shows: '十人十色' },
+    ];
+    for (const c of cases) {
+      await report.check(`idiom file ${c.file}: taken, and counted as the page says`, async () => {
+        const file = path.join(OUT, c.file);
+        fs.writeFileSync(file, c.bytes);
+        await upload(page, 'idiomFile', [file]);
+        const count = await page.$eval('#idiomCount', (e) => e.textContent);
+        const text = await settingValue(page, 'idioms');
+        return { ok: c.count.test(count) && (!c.shows || text.includes(c.shows)), detail: `count "${count}"` };
+      });
+    }
+    await report.check('a file with bytes that do not decode is refused, and typed text holding U+FFFD is not saved', async () => {
+      const before = await settingValue(page, 'idioms');
+      const file = path.join(OUT, 'undecodable.txt');
+      // Shift-JIS, but a lead byte 0x81 followed by a space decodes to nothing.
+      fs.writeFileSync(file, Buffer.concat([Buffer.from(idiomFileText([valid[0]])), Buffer.from([0x81, 0x20, 0x0D, 0x0A])]));
+      const input = await page.$('#idiomFile');
+      await input.uploadFile(file);
+      await sleep(500);
+      const refused = await settingsMessage(page);
+      await page.$eval('#idioms', (e, text) => { e.value = text; e.dispatchEvent(new Event('input')); }, `${before}\uFFFD`);
+      await page.click('#saveIdioms');
+      const notSaved = await settingsMessage(page);
+      const stored = await page.evaluate(() => window.pomuranIdiomText.decode(
+        FS.readFile('/documents/ルルカ工房/PomuRanScrData/追加問題.txt')).text);
+      return { ok: /読めない/.test(refused) && /保存しませんでした/.test(notSaved) && !stored.includes('\uFFFD') && stored.includes('十人十色'),
+        detail: `file: "${refused}"; typed: "${notSaved}"` };
+    });
+    await report.check('a cancelled song chooser leaves the music choice as stored', async () => {
+      const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }),
+        page.$eval('input[name="BGM"][value="0"]', (radio) => radio.click())]);
+      await chooser.cancel();
+      await sleep(300);
+      const choice = await musicChoice(page);
+      return { ok: choice.stored.mode === 2 && choice.selected === 2, detail: JSON.stringify(choice) };
+    });
+    await report.check('a slow SoundFont download shows its progress on the first page, and the play starts once it arrived', async () => {
+      // The song is stored without fetching the SoundFont, and the service worker is left
+      // out (its fetches are not throttled): the first page downloads it at 2 MB/s.
+      await page.evaluate(async (bytes) => {
+        const data = new Uint8Array(bytes);
+        await window.pomuranStorage.change(() => {
+          const at = Module._malloc(data.length);
+          Module.HEAPU8.set(data, at);
+          const problem = Module.ccall('pomuran_music_single', 'string', ['string', 'number', 'number'], ['slow.mid', at, data.length]);
+          Module._free(at);
+          return problem;
+        });
+      }, [...midiFile([60, 62, 64, 65], 2)]);
+      await page.setBypassServiceWorker(true);
+      await page.emulateNetworkConditions({ download: 2e6, upload: 2e6, latency: 5 });
+      await page.goto(pageUrl('index.html'), { waitUntil: 'load' });
+      await pageReady(page);
+      await page.waitForFunction(() => /\d+ %/.test(document.getElementById('status').textContent), { timeout: 10000 });
+      const shown = await page.$eval('#status', (e) => e.textContent);
+      await page.click('#start');
+      await sleep(300);
+      const waiting = await page.evaluate(() => !window.pomuran.playing() && !document.getElementById('status').hidden);
+      await page.waitForFunction(() => window.pomuran.music && window.pomuran.music.state() === 1, { timeout: 30000 });
+      await page.emulateNetworkConditions(null);
+      await page.setBypassServiceWorker(false);
+      return { ok: waiting && /音色/.test(shown), detail: `status "${shown}"; the play waited for it: ${waiting}` };
+    });
+  } finally {
+    await context.close();
+  }
+}
+
 // ------------------------------------------------------------------------------ main
 
 async function main() {
@@ -1052,6 +1486,13 @@ async function main() {
       ['user HEIC, WebP and AVIF', () => checkUserPhotoFormats(browser)],
       ['upright photo', () => checkUprightPhoto(browser)],
       ['music', () => checkMusic(browser)],
+      ['two tabs', () => checkTwoTabs(browser)],
+      ['small things', () => checkSmallThings(browser)],
+      ['release', () => checkRelease(browser)],
+      ['installed and offline', () => checkInstallAndOffline()],
+      ['first visit', () => checkFirstVisit(browser)],
+      ['readable pages', () => checkReadable(browser)],
+      ['Lighthouse', () => checkLighthouse()],
     ];
     let pictureSpread = null;
     // POMU_WEB_E2E_ONLY (a part of a section's name) runs only the matching sections.

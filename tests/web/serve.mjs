@@ -4,8 +4,13 @@
 //
 //   node tests/web/serve.mjs [--root DIR] [--port N]    prints "serving DIR at http://127.0.0.1:PORT/"
 //
-// As a module: startServer(root, port = 0) resolves to { url, port, requests, close() };
-// requests counts the requests served so far (a page served by its service worker asks none).
+// As a module: startServer(root, port = 0, { plain }) resolves to { url, port, requests,
+// served, close() }; requests counts the requests served so far (a page served by its
+// service worker asks none), served lists them as { path, bytes, at } (the bytes of the
+// body sent, and Date.now() when the request came). Every answer names the file's time (Last-Modified) and a request that has the same
+// copy is answered 304, as common hosts do. The tests' own answers also say
+// `Cache-Control: no-cache`; `plain` leaves that out, as a plain host that sends no cache
+// headers (the browser may then keep a file for a while by the file's age).
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -53,7 +58,7 @@ function resolveInside(root, urlPath) {
   return file === root || file.startsWith(root + path.sep) ? file : null;
 }
 
-function respond(req, res, root) {
+function respond(req, res, root, plain, sent) {
   if (req.method !== 'GET' && req.method !== 'HEAD') {
     res.writeHead(405, { Allow: 'GET, HEAD' }).end();
     return;
@@ -76,27 +81,35 @@ function respond(req, res, root) {
       res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
       return;
     }
-    res.writeHead(200, {
-      'Content-Type': mimeType(file),
-      'Content-Length': st.size,
-      // Tests reload the page after rebuilding it: never serve a stale copy from the HTTP cache
-      // (the page's own service worker decides what is kept offline).
-      'Cache-Control': 'no-cache',
-    });
+    const modified = new Date(Math.floor(st.mtimeMs / 1000) * 1000);
+    const headers = { 'Last-Modified': modified.toUTCString() };
+    // Tests reload the page after rebuilding it: never serve a stale copy from the HTTP cache
+    // (the page's own service worker decides what is kept offline).
+    if (!plain) headers['Cache-Control'] = 'no-cache';
+    const since = Date.parse(req.headers['if-modified-since'] || '');
+    if (!Number.isNaN(since) && since >= modified.getTime()) {
+      res.writeHead(304, headers).end();
+      return;
+    }
+    res.writeHead(200, { ...headers, 'Content-Type': mimeType(file), 'Content-Length': st.size });
     if (req.method === 'HEAD') {
       res.end();
       return;
     }
+    sent(st.size);
     fs.createReadStream(file).on('error', () => res.destroy()).pipe(res);
   });
 }
 
-export function startServer(root, port = 0) {
+export function startServer(root, port = 0, { plain = false } = {}) {
   const absRoot = path.resolve(root);
   let requests = 0;
+  const served = [];
   const server = http.createServer((req, res) => {
     requests++;
-    respond(req, res, absRoot);
+    const entry = { path: req.url, bytes: 0, at: Date.now() };
+    served.push(entry);
+    respond(req, res, absRoot, plain, (bytes) => { entry.bytes = bytes; });
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);
@@ -106,6 +119,7 @@ export function startServer(root, port = 0) {
         url: `http://127.0.0.1:${actual}/`,
         port: actual,
         get requests() { return requests; },
+        served,
         close: () => new Promise((done) => { server.closeAllConnections?.(); server.close(() => done()); }),
       });
     });

@@ -23,20 +23,41 @@ let song = null;  // the open song: { midi, name }
 let started = 0;  // songs started, for the page's tests
 let holdContext = () => {};
 
+// The SoundFont's bytes, telling `progress(received, total)` as they arrive (total 0 when
+// the server does not say).
+async function fetchSoundFont(progress) {
+  const response = await fetch(window.pomuranRelease ? window.pomuranRelease.url(SOUND_FONT) : SOUND_FONT);
+  if (!response.ok) throw new Error(`${SOUND_FONT}: HTTP ${response.status}`);
+  const total = Number(response.headers.get('Content-Length')) || 0;
+  if (!response.body || !progress) return response.arrayBuffer();
+  const parts = [];
+  let received = 0;
+  progress(0, total);
+  for (const reader = response.body.getReader(); ;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    parts.push(value);
+    received += value.length;
+    progress(received, total);
+  }
+  const bank = new Uint8Array(received);
+  let at = 0;
+  for (const part of parts) { bank.set(part, at); at += part.length; }
+  return bank.buffer;
+}
+
 // Loads the worklet and the SoundFont into `context` once; later calls wait for the first.
 // A failure (no AudioWorklet, the SoundFont not fetched) leaves the page without music and
 // lets a later play try again. `hold(true)` keeps the context running, `hold(false)` lets
-// it rest.
-function prepare(context, hold) {
+// it rest; `progress(received, total)` hears the SoundFont's download.
+function prepare(context, hold, progress) {
   if (hold) holdContext = hold;
   if (synth) return Promise.resolve(true);
   if (!preparing) {
     preparing = (async () => {
       if (!context.audioWorklet) throw new Error('this browser has no AudioWorklet');
-      await context.audioWorklet.addModule(PROCESSOR);
-      const response = await fetch(SOUND_FONT);
-      if (!response.ok) throw new Error(`${SOUND_FONT}: HTTP ${response.status}`);
-      const bank = await response.arrayBuffer();
+      await context.audioWorklet.addModule(window.pomuranRelease ? window.pomuranRelease.url(PROCESSOR) : PROCESSOR);
+      const bank = await fetchSoundFont(progress);
       const made = new WorkletSynthesizer(context);
       await made.soundBankManager.addSoundBank(bank, 'main');
       await made.isReady;

@@ -1,17 +1,26 @@
 // The page around the WebAssembly play: the first page with the start button, going full
 // screen, driving the play from timeouts and animation frames, the input, the user's
-// folder (storage.js), the effects' AudioContext, and the hooks the browser tests read.
+// folder (storage.js), the shipped data (site.js), the effects' AudioContext, and the
+// hooks the browser tests read.
 'use strict';
 
 (function () {
   const params = new URLSearchParams(location.search);
   const autostart = params.has('autostart');
   const stay = params.has('stay');  // the play ignores input (tests, a kiosk)
-  const dataFolder = '/pomuran/PomuranScrData';
+  const dataFolder = pomuranShippedData.folder;
+  // The first frame waits only for what it draws: the wave files and the smallest picture
+  // (the screen shows the next readable picture of its list when the one it chose is not
+  // there yet). The other pictures come after the first frame.
+  const shipped = pomuranShippedData.files;
+  const smallestPicture = shipped.filter((f) => /\.(bmp|jpe?g|png)$/i.test(f.name))
+    .reduce((a, b) => (!a || b.size < a.size ? b : a), null);
+  const firstFiles = shipped.filter((f) => !/\.(bmp|jpe?g|png)$/i.test(f.name) || f === smallestPicture).map((f) => f.name);
+  const laterFiles = shipped.map((f) => f.name).filter((name) => !firstFiles.includes(name));
 
-  let playing = false;
+  let playing = false, starting = false;
   let timeout = 0, frame = 0, nextDue = -1;
-  let startedAt = 0, firstFrameMs = null;
+  let startedAt = 0, firstFrameMs = null, firstFrameAt = null;
   let wentFullScreen = false;
   let resolveReady;
   const ready = new Promise((resolve) => { resolveReady = resolve; });
@@ -24,7 +33,6 @@
     box.hidden = !text;
   }
 
-  function saveUserFolder() { pomuranStorage.save(showMessage); }
 
   // A running AudioContext renders all the time, silence too (a thread of the page and
   // the browser's audio service): it runs only while one of its users holds it, as the
@@ -82,11 +90,24 @@
     }
     return musicScript;
   }
+  // The SoundFont's download shows on the first page (it is 6 MB: a slow network takes a
+  // while, and a play with music waits for it); a download that fails says why.
+  function soundFontProgress(received, total) {
+    const status = $('status');
+    status.hidden = received >= total && total > 0;
+    status.textContent = 'ＢＧＭの音色を読み込んでいます… ' +
+      (total ? Math.floor((100 * received) / total) + ' %' : Math.round(received / 1e5) / 10 + ' MB');
+  }
   function prepareMusic() {
     const context = Module._pomuran_music_wanted() ? audioContext() : null;
     if (!context) return Promise.resolve(false);
     return loadMusicScript().then((loaded) => loaded &&
-      window.pomuranMusic.prepare(context, (held) => Module.pomuranAudio.hold('music', held)));
+      window.pomuranMusic.prepare(context, (held) => Module.pomuranAudio.hold('music', held), soundFontProgress))
+      .then((ready) => {
+        $('status').hidden = true;
+        if (!ready) showMessage(pomuranSoundFont.offline);
+        return ready;
+      });
   }
 
   // The effects' sounds: the shipped wave files decoded before the play starts (the play
@@ -169,8 +190,13 @@
     timeout = frame = 0;
   }
 
+  // What the play itself writes is stored when it ends; see endPlay.
+  let folderAtStart = null;
+  let laterFilesAsked = false;
+
   async function startPlay(fromGesture) {
-    if (playing) return;
+    if (playing || starting) return;
+    starting = true;
     showMessage('');
     if (fromGesture && document.documentElement.requestFullscreen) {
       try {
@@ -182,18 +208,44 @@
         wentFullScreen = false;  // the play goes on in the window
       }
     }
-    await prepareAudio();
+    // The play reads the settings at its start, as the Windows screen does: what a settings
+    // tab stored since this page loaded counts.
+    try {
+      await pomuranStorage.refresh();
+    } catch (error) {
+      console.warn('storage:', error);
+    }
+    try {
+      folderAtStart = pomuranStorage.snapshot();
+      await prepareAudio();
+    } finally {
+      starting = false;
+    }
     $('home').hidden = true;
     $('play').hidden = false;
     startedAt = performance.now();
     firstFrameMs = null;
     Module.onBandPresented = () => {
-      if (firstFrameMs === null) firstFrameMs = performance.now() - startedAt;
+      if (firstFrameMs !== null) return;
+      firstFrameMs = performance.now() - startedAt;
+      firstFrameAt = Date.now();
+      afterFirstFrame();
     };
     playing = true;
     Module._pomuran_start();
     runTimers();
     requestPaint();
+  }
+
+  // After the first frame: the other shipped pictures, and the service worker keeps the
+  // rest of the site for offline visits.
+  function afterFirstFrame() {
+    if (laterFilesAsked) return;
+    laterFilesAsked = true;
+    setTimeout(() => {
+      pomuranShippedData.load(laterFiles);
+      pomuranKeepOffline('all');
+    }, 0);
   }
 
   function endPlay() {
@@ -205,7 +257,10 @@
     $('home').hidden = false;
     if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(() => {});
     wentFullScreen = false;
-    saveUserFolder();  // what the play wrote (its record) outlives the visit
+    // Only what the play itself changed is stored (never this tab's copy of the rest).
+    if (folderAtStart) pomuranStorage.keep(folderAtStart, showMessage).catch((error) => console.warn('storage:', error));
+    folderAtStart = null;
+    $('start').focus();  // the keyboard goes on where it was
   }
 
   // Input ends the play as on Windows: a key, any button or touch, or a real movement of the
@@ -320,18 +375,22 @@
     if (coarse) hint.textContent = '画面をタップすると終わります。';
     else if (touch) hint.textContent = 'キーを押すか、マウスを動かすか、画面をタップすると終わります。';
   }
+  // Said at once, not when the module is ready: the first page's text is its largest paint,
+  // and a change of it seconds later would count as a late one.
+  showEndHint();
 
   window.Module = {
-    preRun: [pomuranStorage.preRun(showMessage)],
+    preRun: [pomuranStorage.preRun(showMessage), pomuranShippedData.preRun(firstFiles)],
+    locateFile: (name) => pomuranRelease.url(name),
     onWakeAt: (due) => armTimeout(due),
     onPaintWanted: () => requestPaint(),
     onRuntimeInitialized: () => {
-      showEndHint();
       const button = $('start');
       button.textContent = 'スタート';
       button.disabled = false;
       button.addEventListener('click', () => startPlay(true));
       prepareMusic();  // the SoundFont loads while the first page waits for its start
+      pomuranRegisterWorker();
       resolveReady();
       if (autostart) startPlay(false);
     },
@@ -366,7 +425,9 @@
       return bars;
     },
     get firstFrameMs() { return firstFrameMs; },
+    get firstFrameAt() { return firstFrameAt; },  // Date.now() then
     get music() { return window.pomuranMusic || null; },
     get effectsStarted() { return (Module.pomuranAudio && Module.pomuranAudio.started) || 0; },
   };
+  pomuranStartModule();
 })();

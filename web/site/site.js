@@ -1,0 +1,111 @@
+// What both pages share before anything else: the release they belong to, the service
+// worker that keeps the site for offline visits (service_worker.js), the music's
+// SoundFont, which is kept only once music is chosen, and the shipped data files.
+'use strict';
+
+// The release this page belongs to: the build writes the name it gives the site's
+// content. Every file the page asks for names it, so that the service worker answers
+// with files of this one release, never mixed with another's.
+window.pomuranRelease = (function () {
+  const version = '@POMURAN_RELEASE@';
+  return {
+    version,
+    url: (name) => name + (name.includes('?') ? '&' : '?') + 'v=' + encodeURIComponent(version),
+  };
+})();
+
+// Registers the service worker once the page is ready (pomuranKeepOffline), so that its
+// install does not compete with what the page loads first. Its own script is always asked
+// of the server (never of the HTTP cache), so a new release is seen at the next start.
+// The app's manifest is linked then too: the browser fetches its icons (0.2 MB) as soon as
+// it sees it.
+function pomuranRegisterWorker() {
+  if (!document.querySelector('link[rel="manifest"]')) {
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.append(manifest);
+  }
+  if (!('serviceWorker' in navigator)) return Promise.resolve(null);
+  return navigator.serviceWorker.register('service_worker.js', { updateViaCache: 'none' })
+    .catch((error) => { console.warn('service worker:', error); return null; });
+}
+
+// Starts the module (pomuran.js, which fetches pomuran.wasm) once the page has painted its
+// text: the page's first paint then never waits for the module, however the browser orders
+// its work (a page measure takes every fetch begun before a paint as one it waited for).
+function pomuranStartModule() {
+  requestAnimationFrame(() => setTimeout(() => {
+    const script = document.createElement('script');
+    script.src = pomuranRelease.url('pomuran.js');
+    document.body.append(script);
+  }, 0));
+}
+
+// Asks the service worker to keep what a ready page wants offline ('all', 'settings').
+function pomuranKeepOffline(what) {
+  if (!('serviceWorker' in navigator)) return;
+  pomuranRegisterWorker().then((registered) => registered && navigator.serviceWorker.ready).then((registration) => {
+    if (registration && registration.active) registration.active.postMessage({ keep: what });
+  });
+}
+
+// The General MIDI SoundFont the music plays with (6 MB).
+window.pomuranSoundFont = (function () {
+  const name = 'TimGM6mb.sf2';
+  const offline = 'オフラインのため、ＢＧＭの音色（SoundFont）を読み込めませんでした。' +
+    '選んだＢＧＭの設定はそのまま保存してあり、ネットワークにつながると音色を読み込んで流します。';
+  let fetching = null;
+  return {
+    name,
+    offline,
+    // Music was chosen: the SoundFont and the music's scripts are fetched now (the service
+    // worker keeps them), so the music plays offline later. Without a network `tell` hears
+    // that it cannot be yet.
+    wanted(tell) {
+      if (!fetching) {
+        const one = (file) => fetch(pomuranRelease.url(file))
+          .then((response) => { if (!response.ok) throw new Error(file + ': HTTP ' + response.status); return response.arrayBuffer(); });
+        fetching = Promise.all([name, 'pomuran_music.js', 'spessasynth_processor.min.js'].map(one))
+          .then(() => true, (error) => { console.warn('music:', error); fetching = null; return false; });
+      }
+      return fetching.then((kept) => { if (!kept && tell) tell(offline); return kept; });
+    },
+  };
+})();
+
+// The shipped data files (the build writes their names and sizes), fetched into the
+// module's folder of shipped data as a page needs them rather than packed in one file.
+window.pomuranShippedData = (function () {
+  const folder = '/pomuran/PomuranScrData';
+  // [{name, size}], in the order of the folder.
+  const files = /*@POMURAN_DATA_FILES@*/[];
+  const loaded = new Set();
+
+  async function fetchInto(name) {
+    if (loaded.has(name)) return;
+    const response = await fetch(pomuranRelease.url('PomuranScrData/' + encodeURIComponent(name)));
+    if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
+    const bytes = new Uint8Array(await response.arrayBuffer());
+    FS.mkdirTree(folder);
+    FS.writeFile(folder + '/' + name, bytes);
+    loaded.add(name);
+  }
+
+  return {
+    folder,
+    files,
+    // Fetches the named files; resolves when all are in (a failed one is told on the
+    // console and left out: the screen goes on without it, as without a missing file).
+    load(names) {
+      return Promise.all(names.map((name) => fetchInto(name).catch((error) => console.warn('shipped data:', error))));
+    },
+    // A preRun step: the module starts once these files are in.
+    preRun(names) {
+      return () => {
+        addRunDependency('shipped-data');
+        this.load(names).then(() => removeRunDependency('shipped-data'));
+      };
+    },
+  };
+})();
