@@ -22,7 +22,7 @@ export NODE_PATH=/usr/share/nodejs
 # A cross build must not find the machine's own libraries through their pkg-config files.
 export PKG_CONFIG_LIBDIR=/nonexistent
 
-lcms_options="direct -O2"
+lcms_options="direct"
 webp_options="-DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF"
 # libde265 is built as a unity build: its forty C++ files compile in less than half the time
 # (25 s against 62 s on two cores).
@@ -108,15 +108,24 @@ install_lib() {
 cmake_lib() {  # source, build folder, target, options...
   local src=$1 bdir=$2 target=$3; shift 3
   rm -rf "$bdir"
-  cmake -Wno-dev -S "$src" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=Release "${cmake_args[@]}" "$@" >/dev/null
+  cmake -Wno-dev -S "$src" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=Release "${cmake_args[@]}" "$@" $size_options >/dev/null
   cmake --build "$bdir" --target "$target" -j "$jobs" >/dev/null
 }
 
 for t in "${targets[@]}"; do
   setup_target "$t"
   started=$SECONDS
+  # The page downloads its module before its first frame: there the libraries are built for
+  # size, and dav1d for 8-bit pictures only (the 10- and 12-bit code doubles it).
+  size_options="" dav1d_target_options=$dav1d_options opt=-O2
+  if [ "$t" = wasm ]; then
+    size_options="-DCMAKE_BUILD_TYPE=MinSizeRel"
+    dav1d_target_options="${dav1d_options/--buildtype=release/--buildtype=minsize}"
+    dav1d_target_options="${dav1d_target_options/-Dbitdepths=8,16/-Dbitdepths=8}"
+    opt=-Os
+  fi
 
-  if needs lcms2 liblcms2.a "$lcms_options"; then
+  if needs lcms2 liblcms2.a "$lcms_options $opt"; then
     echo "setup: building lcms2 for $t"
     src=$(deb_source lcms2 'lcms2-[0-9]*')
     rm -rf "$bdir"
@@ -124,7 +133,7 @@ for t in "${targets[@]}"; do
     # Compiled directly: it is plain C without configuration, and its own builds (autotools,
     # meson) need more set-up for each cross target than its thirty files do.
     for c in "$src"/src/*.c; do
-      "$cc" -O2 -I"$src/include" -c "$c" -o "$bdir/$(basename "$c" .c).o" &
+      "$cc" $opt -I"$src/include" -c "$c" -o "$bdir/$(basename "$c" .c).o" &
       [ "$(jobs -r | wc -l)" -lt "$jobs" ] || wait -n
     done
     wait
@@ -132,14 +141,14 @@ for t in "${targets[@]}"; do
     install_lib lcms2 "$bdir/liblcms2.a" "" "$src/include/lcms2.h"
   fi
 
-  if needs webp libwebpdecoder.a "$webp_options"; then
+  if needs webp libwebpdecoder.a "$webp_options${size_options:+ $size_options}"; then
     echo "setup: building libwebp for $t"
     src=$(deb_source libwebp 'libwebp-[0-9]*')
     cmake_lib "$src" "$bdir" webpdecoder $webp_options
     install_lib libwebp "$bdir/libwebpdecoder.a" webp "$src/src/webp/decode.h" "$src/src/webp/types.h"
   fi
 
-  if needs de265 libde265.a "$de265_options"; then
+  if needs de265 libde265.a "$de265_options${size_options:+ $size_options}"; then
     echo "setup: building libde265 for $t"
     src=$(deb_source libde265 'libde265-[0-9]*')
     cmake_lib "$src" "$bdir" de265 $de265_options
@@ -151,7 +160,7 @@ for t in "${targets[@]}"; do
   # that header's include guard is defined up front so it reads as empty.
   heif_target_options=$heif_options
   [ "$t" = wasm ] && heif_target_options="$heif_options -DENABLE_MULTITHREADING_SUPPORT=OFF -DCMAKE_CXX_FLAGS=-DLIBHEIF_BOX_EMSCRIPTEN_H"
-  if needs heif libheif.a "$heif_target_options"; then
+  if needs heif libheif.a "$heif_target_options${size_options:+ $size_options}"; then
     echo "setup: building libheif for $t"
     src=$(deb_source libheif 'libheif-[0-9]*')
     cmake_lib "$src" "$bdir" heif $heif_target_options -DLIBDE265_INCLUDE_DIR="$out/de265-$t/include" \
@@ -159,16 +168,16 @@ for t in "${targets[@]}"; do
     install_lib libheif "$bdir/libheif/libheif.a" libheif "$src/libheif/heif.h" "$bdir/libheif/heif_version.h"
   fi
 
-  if needs dav1d libdav1d.a "$dav1d_options"; then
+  if needs dav1d libdav1d.a "$dav1d_target_options"; then
     echo "setup: building dav1d for $t"
     src=$(deb_source dav1d 'dav1d-[0-9]*')
     rm -rf "$bdir"
-    meson setup "$bdir" "$src" --cross-file "$cross" --prefix="$prefix" --libdir=lib $dav1d_options >/dev/null
+    meson setup "$bdir" "$src" --cross-file "$cross" --prefix="$prefix" --libdir=lib $dav1d_target_options >/dev/null
     ninja -C "$bdir" -j "$jobs" src/libdav1d.a >/dev/null
     install_lib dav1d "$bdir/src/libdav1d.a" dav1d "$src"/include/dav1d/*.h "$bdir/include/dav1d/version.h"
   fi
 
-  if needs avif libavif.a "$avif_options"; then
+  if needs avif libavif.a "$avif_options${size_options:+ $size_options}"; then
     echo "setup: building libavif for $t"
     src=$(deb_source libavif 'libavif-[0-9]*')
     cmake_lib "$src" "$bdir" avif $avif_options -DDAV1D_INCLUDE_DIR="$out/dav1d-$t/include" \
