@@ -21,6 +21,7 @@ APP_TITLE="ぽむらんセーバーSetUp"
 INSTALLED=$(printf '%s' 'ぽむらんセーバーをインストールしました。\r「コントロールパネル」－「画面」－「スクリーンセーバー」で\r「ぽむらんセーバー」 を設定してください。')
 FAILED="ぽむらんセーバーのインストールに失敗しました。"
 DATA_FILES=(Shutugen.wav Seikai.wav Shometu2.wav Haikei.bmp Haikei1.jpg)
+LICENSE_FILES=(ReadMe.txt libheif.txt libde265.txt libwebp.txt libwebp-PATENTS.txt libavif.txt dav1d.txt lcms2.txt)
 
 e2e_begin installer 1024x768
 # A Windows folder made read-only for a check below must be writable again however the
@@ -66,8 +67,9 @@ e2e_need "$SOURCE/PomuranScrSetUp.exe" "$SOURCE/ぽむらんセーバー.scr" "$
 
 delivery_is_complete() {
   local expected actual
+  # Licenses/: the texts of the picture libraries linked into the screen saver.
   expected=$(printf '%s\n' PomuranScrSetUp.exe ReadMe.txt ぽむらんセーバー.scr PomuranScrData \
-    "${DATA_FILES[@]/#/PomuranScrData/}" PomuranScrData/追加問題.txt | sort)
+    "${DATA_FILES[@]/#/PomuranScrData/}" PomuranScrData/追加問題.txt Licenses "${LICENSE_FILES[@]/#/Licenses/}" | sort)
   actual=$(cd "$DELIVERY_OUT/ぽむらんセーバー" && find . -mindepth 1 | sed 's|^\./||' | sort)
   [ "$expected" = "$actual" ] || { echo "expected:"; echo "$expected"; echo "found:"; echo "$actual"; return 1; }
   cmp "$DELIVERY_OUT/ぽむらんセーバー/ReadMe.txt" "$E2E_REPO/assets/ReadMe.txt" &&
@@ -102,7 +104,7 @@ EOF
 }
 
 if [ "$SOURCE" = "$DELIVERY_OUT/ぽむらんセーバー" ]; then
-  e2e_check "the delivery folder holds exactly the programs, ReadMe.txt and the data files" delivery_is_complete
+  e2e_check "the delivery folder holds exactly the programs, ReadMe.txt, the data files and the licences" delivery_is_complete
   e2e_check "the zip has UTF-8 names with bit 11 and the folder's exact contents" zip_matches_folder
 fi
 
