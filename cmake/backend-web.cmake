@@ -1,6 +1,7 @@
 # The web backend (preset "web", Emscripten): the core in WebAssembly with two backends, and
-# libjpeg-turbo, libpng and zlib built for it by scripts/build-wasm-deps.sh (and the newer
-# picture formats' libraries by scripts/build-picture-deps.sh).
+# libjpeg-turbo, libpng and zlib built for it by scripts/build-wasm-deps.sh. The module is
+# built without the newer picture formats' libraries (POMU_PICTURE_LIBRARIES is off): the
+# page downloads it before its first frame, and they would almost double it.
 #  - build/web/pomuran_sim: the simulator on the headless backend, run under Node on the
 #    real files (a small launcher taking the native simulator's arguments and giving its
 #    output and exit code);
@@ -29,9 +30,6 @@ pomu_add_core(pomu_web ${POMU_WEB_BACKEND_SOURCES} ${POMU_WEB_POSIX_SOURCES})
 target_include_directories(pomu_deps INTERFACE ${POMU_JPEG_PREFIX}/include ${POMU_PNG_PREFIX}/include ${POMU_ZLIB_PREFIX}/include)
 target_link_libraries(pomu_deps INTERFACE ${POMU_JPEG_PREFIX}/lib/libjpeg.a
   ${POMU_PNG_PREFIX}/lib/libpng.a ${POMU_ZLIB_PREFIX}/lib/libz.a)
-# WebP, HEIC, AVIF and colour management (scripts/build-picture-deps.sh wasm).
-include(${CMAKE_SOURCE_DIR}/cmake/picture_libraries.cmake)
-pomu_link_picture_libraries(pomu_deps)
 foreach(lib pomu_portable pomu_core pomu_web)
   # clang (unlike gcc) warns on aggregates initialised with their leading fields only, which
   # the code does on purpose.
@@ -135,24 +133,6 @@ add_custom_command(OUTPUT ${POMU_SITE}/spessasynth_processor.min.js ${POMU_SITE}
   COMMAND ${CMAKE_COMMAND} -E copy ${POMU_MUSIC}/node_modules/stb-vorbis/LICENSE ${POMU_LICENSES}/stb-vorbis.txt
   DEPENDS ${POMU_MUSIC}/node_modules/.package-lock.json ${POMU_SOUND_FONT} ${POMU_SOUND_FONT_COPYRIGHT}
   COMMENT "the synthesizer's processor, the SoundFont and their licences" VERBATIM)
-# The licences of the picture libraries the module is linked with.
-pomu_picture_licenses(POMU_PICTURE_LICENSE_PAIRS)
-set(POMU_PICTURE_LICENSE_COPIES "")
-set(POMU_PICTURE_LICENSE_OUTPUTS "")
-foreach(pair ${POMU_PICTURE_LICENSE_PAIRS})
-  string(REPLACE "|" ";" parts "${pair}")
-  list(GET parts 0 from)
-  list(GET parts 1 name)
-  list(APPEND POMU_PICTURE_LICENSE_COPIES COMMAND ${CMAKE_COMMAND} -E copy ${from} ${POMU_LICENSES}/${name})
-  list(APPEND POMU_PICTURE_LICENSE_OUTPUTS ${POMU_LICENSES}/${name})
-endforeach()
-add_custom_command(OUTPUT ${POMU_PICTURE_LICENSE_OUTPUTS}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${POMU_LICENSES}
-  ${POMU_PICTURE_LICENSE_COPIES}
-  COMMENT "the picture libraries' licences" VERBATIM)
-add_custom_target(pomuran_site_licenses ALL DEPENDS ${POMU_PICTURE_LICENSE_OUTPUTS})
-add_dependencies(pomuran_site_licenses pomuran_page)
-add_dependencies(pomuran_site pomuran_site_licenses)
 add_custom_target(pomuran_site_music ALL DEPENDS ${POMU_SITE}/pomuran_music.js ${POMU_SITE}/spessasynth_processor.min.js
   ${POMU_SITE}/TimGM6mb.sf2 ${POMU_LICENSES}/GPL-2.txt)
 add_dependencies(pomuran_site_music pomuran_page)

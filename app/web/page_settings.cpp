@@ -135,7 +135,7 @@ EMSCRIPTEN_KEEPALIVE const char* pomuran_picture_add(const char* nameUtf8, const
   // progressive photo still needs its whole coefficients, which is what the check asks).
   if (!platform::DecodePicture(file, check, platform::PixelLayout::kFourBytes, platform::Size{64, 64}, &why)) {
     const std::u16string kinds =
-        why == platform::PictureRefusal::kUnknownKind ? u"JPEG、PNG、BMP、HEIC、WebP、AVIF の画像を選んでください。" : u"";
+        why == platform::PictureRefusal::kUnknownKind ? u"JPEG、PNG、BMP の画像を選んでください。" : u"";
     return Answer(name + u" は" + platform::RefusalInWords(why) + u"ため、使えません。" + kinds);
   }
   const std::u16string folder = store::ComputeUserDataFolder(), pictures = folder + u"\\背景画";

@@ -703,40 +703,33 @@ async function checkUserPicture(browser) {
   }
 }
 
-// A phone's HEIC and a web site's WebP or AVIF given on the settings page show as the
-// background, each in a fresh profile, made from a two-halves PNG by the formats' own
-// encoders (heif-enc, cwebp, avifenc).
+// The page's module is built without the HEIC, WebP and AVIF decoders (they would almost
+// double what a first visit downloads): a phone's HEIC and a web site's WebP or AVIF given on
+// the settings page are refused, each with a message naming the formats the page reads, and
+// the picture list stays empty. Each file is made by its format's own encoder.
 async function checkUserPhotoFormats(browser) {
   const formats = [
-    { ext: 'heic', left: [200, 40, 40], right: [40, 40, 200],
-      encode: (png, out) => execFileSync('heif-enc', ['-q', '90', png, '-o', out], { stdio: 'ignore' }) },
-    { ext: 'webp', left: [40, 200, 40], right: [230, 230, 230],
-      encode: (png, out) => execFileSync('cwebp', ['-quiet', '-q', '90', png, '-o', out]) },
-    { ext: 'avif', left: [230, 200, 40], right: [40, 120, 200],
-      encode: (png, out) => execFileSync('avifenc', ['-j', '2', png, out], { stdio: 'ignore' }) },
+    { ext: 'heic', encode: (png, out) => execFileSync('heif-enc', ['-q', '90', png, '-o', out], { stdio: 'ignore' }) },
+    { ext: 'webp', encode: (png, out) => execFileSync('cwebp', ['-quiet', '-q', '90', png, '-o', out]) },
+    { ext: 'avif', encode: (png, out) => execFileSync('avifenc', ['-j', '2', png, out], { stdio: 'ignore' }) },
   ];
-  for (const { ext, left, right, encode } of formats) {
-    const source = path.join(OUT, `input-${ext}.png`);
-    fs.writeFileSync(source, encodePng(320, 240, (x) => (x < 160 ? left : right)));
-    const encoded = path.join(OUT, `input-${ext}.${ext}`);
-    encode(source, encoded);
-    // Twelve copies beside the two built-in pictures: the play picks one at random, seeded
-    // by the clock, and five openings in a row must not all miss it.
-    const files = [];
-    for (let i = 0; i < 12; i++) {
-      const f = path.join(OUT, `input-picture-${i}.${ext}`);
-      fs.copyFileSync(encoded, f);
-      files.push(f);
+  const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
+  try {
+    await openSettings(page);
+    for (const { ext, encode } of formats) {
+      const source = path.join(OUT, `input-${ext}.png`);
+      fs.writeFileSync(source, encodePng(320, 240, (x) => (x < 160 ? [200, 40, 40] : [40, 40, 200])));
+      const encoded = path.join(OUT, `input-photo.${ext}`);
+      encode(source, encoded);
+      await report.check(`a user's ${ext.toUpperCase()} is refused on the page with the formats it reads`, async () => {
+        const message = await pick(page, 'pictures', [encoded]);
+        const listed = await page.$$eval('#pictureList li', (items) => items.length);
+        return { ok: message.includes(`input-photo.${ext}`) && message.includes('JPEG、PNG、BMP') && listed === 0,
+          detail: `message: ${message}; listed: ${listed}` };
+      });
     }
-    const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
-    try {
-      await openSettings(page);
-      await addUserPictures(page, files);
-      await report.check(`a user's ${ext.toUpperCase()} shows as the background, stretched to the screen`,
-        () => halvesShown(page, `user-${ext}-shown`, left, right, 0.95));
-    } finally {
-      await context.close();
-    }
+  } finally {
+    await context.close();
   }
 }
 
@@ -1483,7 +1476,7 @@ async function main() {
       ['sound and offline', () => checkSoundAndOffline(browser)],
       ['added idioms', () => checkAddedIdioms(browser)],
       ['user picture', () => checkUserPicture(browser)],
-      ['user HEIC, WebP and AVIF', () => checkUserPhotoFormats(browser)],
+      ['user HEIC, WebP and AVIF refused', () => checkUserPhotoFormats(browser)],
       ['upright photo', () => checkUprightPhoto(browser)],
       ['music', () => checkMusic(browser)],
       ['two tabs', () => checkTwoTabs(browser)],
