@@ -21,7 +21,7 @@ void KeepJpegColourMarkers(jpeg_decompress_struct* info);
 PictureColour JpegColour(jpeg_decompress_struct* info);
 
 // The colours a PNG file states, from its chunks before the pixels. An sRGB chunk wins over
-// a profile, and a profile over gAMA and cHRM, as the PNG specification orders them. A gAMA
+// a profile, and a profile over gAMA and cHRM, the order in which PNG readers take them. A gAMA
 // of about 1/2.2 on sRGB's primaries (or without cHRM) is how most tools tag ordinary sRGB
 // files, and is taken as sRGB, as browsers show it.
 PictureColour PngColour(png_struct_def* png, png_info_def* info);
