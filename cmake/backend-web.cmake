@@ -1,13 +1,15 @@
 # The web backend (preset "web", Emscripten): the core in WebAssembly with two backends, and
-# libjpeg-turbo, libpng and zlib built for it by scripts/build-wasm-deps.sh. The module is
-# built without the newer picture formats' libraries (POMU_PICTURE_LIBRARIES is off): the
-# page downloads it before its first frame, and they would almost double it.
+# libjpeg-turbo, libpng and zlib built for it by scripts/build-wasm-deps.sh. The page's module
+# is built without the newer picture formats' libraries (POMU_PICTURE_LIBRARIES is off): the
+# page downloads it before its first frame, and they would almost double it. They are in a
+# second module, the picture decoder, which the page fetches only when a picture needs it.
 #  - build/web/pomuran_sim: the simulator on the headless backend, run under Node on the
 #    real files (a small launcher taking the native simulator's arguments and giving its
 #    output and exit code);
 #  - build/web/site/: the browser page on platform/web/: our index.html and page script
-#    (web/site/), the module (pomuran.js, pomuran.wasm) and the shipped data packed beside
-#    it (pomuran.data). Everything is served from the one folder.
+#    (web/site/), the module (pomuran.js, pomuran.wasm), the picture decoder
+#    (pomuran_pictures.js, pomuran_pictures.wasm) and the shipped data beside them
+#    (PomuranScrData/). Everything is served from the one folder.
 foreach(dep JPEG PNG ZLIB)
   if(NOT POMU_${dep}_PREFIX)
     message(FATAL_ERROR "POMU_${dep}_PREFIX must name the WebAssembly build of that library (scripts/build-wasm-deps.sh)")
@@ -21,8 +23,10 @@ set(POMU_WEB_POSIX_SOURCES ${POMU_POSIX_SOURCES})
 list(FILTER POMU_WEB_POSIX_SOURCES EXCLUDE REGEX ".*/posix/text_iconv\\.cpp$")
 set(POMU_CP932_SOURCES ${CMAKE_SOURCE_DIR}/platform/web/cp932_table.cpp ${CMAKE_SOURCE_DIR}/platform/web/text_cp932_web.cpp)
 file(GLOB POMU_HEADLESS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/headless/*.cpp)
+# The simulator refuses WebP, HEIC and AVIF and leaves colours as decoded (the stand-ins); the
+# page's backend has its own (platform/web/picture_libraries_web.cpp: calls into the decoder).
 pomu_add_core(pomu_core ${POMU_HEADLESS_SOURCES} ${POMU_WEB_POSIX_SOURCES} ${POMU_CP932_SOURCES}
-  ${POMU_DSOUND_MCI_SOURCES})
+  ${POMU_DSOUND_MCI_SOURCES} ${POMU_PICTURE_LIBRARY_STAND_INS})
 # The browser backend.
 file(GLOB POMU_WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
 pomu_add_core(pomu_web ${POMU_WEB_BACKEND_SOURCES} ${POMU_WEB_POSIX_SOURCES})
@@ -54,12 +58,28 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/node_launcher.sh.in ${CMAKE_BINARY_DIR}
 set(POMU_SITE ${CMAKE_BINARY_DIR}/site)
 file(GLOB POMU_SITE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/site/*)
 add_executable(pomuran_page ${CMAKE_SOURCE_DIR}/app/web/page_main.cpp ${CMAKE_SOURCE_DIR}/app/web/page_settings.cpp
-  ${CMAKE_SOURCE_DIR}/app/web/page_music.cpp
+  ${CMAKE_SOURCE_DIR}/app/web/page_music.cpp ${CMAKE_SOURCE_DIR}/app/web/page_pictures.cpp
   ${CMAKE_SOURCE_DIR}/app/web/page_answer.cpp)
 target_link_libraries(pomuran_page PRIVATE pomu_web)
 target_link_options(pomuran_page PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','cwrap','UTF8ToString','stringToUTF8']" "-sEXPORTED_FUNCTIONS=['_malloc','_free']")
 set_target_properties(pomuran_page PROPERTIES OUTPUT_NAME pomuran SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${POMU_SITE})
+
+# The picture decoder: the WebP, HEIC and AVIF decoders and the colour conversion, the same
+# sources as the other programs', on the WebAssembly builds of their libraries
+# (scripts/build-picture-deps.sh wasm), with the little C interface the page's module calls
+# (app/web/pictures_main.cpp). A factory of its own (PomuranPictures), no file system, built
+# for size; the helpers the decoders share with the core come from its archive, which gives
+# only the objects they use.
+include(${CMAKE_SOURCE_DIR}/cmake/picture_libraries.cmake)
+add_library(pomu_picture_libraries INTERFACE)
+pomu_link_picture_libraries(pomu_picture_libraries)
+add_executable(pomuran_pictures ${CMAKE_SOURCE_DIR}/app/web/pictures_main.cpp ${POMU_PICTURE_LIBRARY_SOURCES})
+target_link_libraries(pomuran_pictures PRIVATE pomu_picture_libraries pomu_core)
+target_compile_options(pomuran_pictures PRIVATE -Oz -Wno-missing-field-initializers)
+target_link_options(pomuran_pictures PRIVATE -Oz -sMODULARIZE=1 -sEXPORT_NAME=PomuranPictures -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 "-sEXPORTED_FUNCTIONS=['_malloc','_free']")
+set_target_properties(pomuran_pictures PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${POMU_SITE})
 
 # The shipped data as the site serves them: a BMP compressed without loss into PNG under
 # its own name (web/compress_picture.py; the screen's reader goes by the bytes), every
@@ -88,7 +108,7 @@ add_custom_target(pomuran_site ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web/site ${POMU_SITE}
   COMMAND ${POMU_NODE} ${CMAKE_SOURCE_DIR}/web/stamp_release.mjs ${POMU_SITE}
   DEPENDS ${POMU_SITE_FILES} ${CMAKE_SOURCE_DIR}/web/stamp_release.mjs VERBATIM)
-add_dependencies(pomuran_site pomuran_page pomuran_site_data)
+add_dependencies(pomuran_site pomuran_page pomuran_pictures pomuran_site_data)
 
 # The page's MIDI music (web/music/): its npm packages exactly as locked (installed in the
 # build tree, so the source tree holds no node_modules), bundled by esbuild into one script
@@ -133,6 +153,24 @@ add_custom_command(OUTPUT ${POMU_SITE}/spessasynth_processor.min.js ${POMU_SITE}
   COMMAND ${CMAKE_COMMAND} -E copy ${POMU_MUSIC}/node_modules/stb-vorbis/LICENSE ${POMU_LICENSES}/stb-vorbis.txt
   DEPENDS ${POMU_MUSIC}/node_modules/.package-lock.json ${POMU_SOUND_FONT} ${POMU_SOUND_FONT_COPYRIGHT}
   COMMENT "the synthesizer's processor, the SoundFont and their licences" VERBATIM)
+# The licences of the picture libraries the picture decoder is linked with.
+pomu_picture_licenses(POMU_PICTURE_LICENSE_PAIRS)
+set(POMU_PICTURE_LICENSE_COPIES "")
+set(POMU_PICTURE_LICENSE_OUTPUTS "")
+foreach(pair ${POMU_PICTURE_LICENSE_PAIRS})
+  string(REPLACE "|" ";" parts "${pair}")
+  list(GET parts 0 from)
+  list(GET parts 1 name)
+  list(APPEND POMU_PICTURE_LICENSE_COPIES COMMAND ${CMAKE_COMMAND} -E copy ${from} ${POMU_LICENSES}/${name})
+  list(APPEND POMU_PICTURE_LICENSE_OUTPUTS ${POMU_LICENSES}/${name})
+endforeach()
+add_custom_command(OUTPUT ${POMU_PICTURE_LICENSE_OUTPUTS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${POMU_LICENSES}
+  ${POMU_PICTURE_LICENSE_COPIES}
+  COMMENT "the picture libraries' licences" VERBATIM)
+add_custom_target(pomuran_site_licenses ALL DEPENDS ${POMU_PICTURE_LICENSE_OUTPUTS})
+add_dependencies(pomuran_site_licenses pomuran_pictures)
+add_dependencies(pomuran_site pomuran_site_licenses)
 add_custom_target(pomuran_site_music ALL DEPENDS ${POMU_SITE}/pomuran_music.js ${POMU_SITE}/spessasynth_processor.min.js
   ${POMU_SITE}/TimGM6mb.sf2 ${POMU_LICENSES}/GPL-2.txt)
 add_dependencies(pomuran_site_music pomuran_page)

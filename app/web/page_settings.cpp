@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/web/page_answer.h"
+#include "app/web/page_pictures.h"
 #include "platform/system/files.h"
 #include "platform/text/fonts.h"
 #include "platform/forms/message_box.h"
@@ -25,16 +26,9 @@ namespace keys = store::settings;
 using app::web::Answer;
 using app::web::AnswerUtf8;
 using app::web::JsonString;
+using app::web::StoredPicturePaths;
 
 store::SettingsFile Settings() { return store::SettingsFile(store::ComputeUserDataFolder()); }
-
-// The picture list as the page shows it: the stored entries in their order.
-std::vector<std::u16string> StoredPicturePaths(const store::SettingsSnapshot& s) {
-  std::vector<std::u16string> paths;
-  for (int index : s.StoredPictureIndexes(std::max(0, s.ReadInt(keys::kPictureCount))))
-    paths.push_back(s.ReadPicturePath(index));
-  return paths;
-}
 
 // "0" or "1" only.
 bool ParseSwitch(const std::u16string& value, bool& on) {
@@ -122,9 +116,10 @@ EMSCRIPTEN_KEEPALIVE int pomuran_idioms_read(char** bytes) {
   return static_cast<int>(file.size());
 }
 
-// Adds a background picture of the user: the bytes must decode as a JPEG, PNG or BMP
-// picture (with the screen's own decoders); they are kept in the user's folder as
-// "背景画\<name>" and appended to the picture list of "Settei.ini" in one write.
+// Adds a background picture of the user: the bytes must decode as a JPEG, PNG, BMP, WebP,
+// HEIC or AVIF picture (with the screen's own decoders; the last three once the page has
+// loaded its picture decoder, which it does for such a file before it calls this); they are
+// kept in the user's folder as "背景画\<name>" and appended to the picture list of "Settei.ini" in one write.
 EMSCRIPTEN_KEEPALIVE const char* pomuran_picture_add(const char* nameUtf8, const char* bytes, int length) {
   const std::u16string name = platform::web::UploadFileName(platform::FromUtf8(nameUtf8));
   if (name.empty() || length <= 0) return Answer(u"ファイルを読み込めませんでした。");
@@ -135,7 +130,7 @@ EMSCRIPTEN_KEEPALIVE const char* pomuran_picture_add(const char* nameUtf8, const
   // progressive photo still needs its whole coefficients, which is what the check asks).
   if (!platform::DecodePicture(file, check, platform::PixelLayout::kFourBytes, platform::Size{64, 64}, &why)) {
     const std::u16string kinds =
-        why == platform::PictureRefusal::kUnknownKind ? u"JPEG、PNG、BMP の画像を選んでください。" : u"";
+        why == platform::PictureRefusal::kUnknownKind ? u"JPEG、PNG、BMP、HEIC、WebP、AVIF の画像を選んでください。" : u"";
     return Answer(name + u" は" + platform::RefusalInWords(why) + u"ため、使えません。" + kinds);
   }
   const std::u16string folder = store::ComputeUserDataFolder(), pictures = folder + u"\\背景画";

@@ -36,7 +36,6 @@ MediaKind MediaKindOf(std::string_view bytes) {
   }
   return heif ? MediaKind::kHeif : MediaKind::kNone;
 }
-bool IsWholeFileKind(std::string_view bytes) { return IsWebp(bytes) || MediaKindOf(bytes) != MediaKind::kNone; }
 
 // The decoders of formats that are decoded from the whole file's bytes.
 bool DecodeWholeFileKind(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fit, PictureRefusal* why) {
@@ -58,6 +57,8 @@ bool DecodeWholeFileKind(std::string_view bytes, Bitmap& out, PixelLayout layout
 constexpr uint64_t kMaxWholePictureFileBytes = 256ull << 20;
 
 }  // namespace
+
+bool IsWholeFileKind(std::string_view bytes) { return IsWebp(bytes) || MediaKindOf(bytes) != MediaKind::kNone; }
 
 bool DecodePicture(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fit, PictureRefusal* why) {
   if (IsJpeg(bytes)) return DecodeJpeg(bytes, out, layout, fit, why);

@@ -67,6 +67,9 @@ bool DecodeHeif(std::string_view bytes, Bitmap& out, PixelLayout layout = PixelL
                 PictureRefusal* why = nullptr);
 bool DecodeAvif(std::string_view bytes, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {},
                 PictureRefusal* why = nullptr);
+// Whether the file's first bytes are those of a WebP, HEIC or AVIF file (the kinds decoded
+// from the whole file's bytes, by their own libraries).
+bool IsWholeFileKind(std::string_view head);
 // The one entry for picture bytes of unknown kind: picks the decoder by the file's first
 // bytes ("BM", the JPEG start marker, the PNG signature, a RIFF "WEBP" header, or an ISO
 // media "ftyp" box naming an AVIF or HEIF brand); anything else is refused.

@@ -1,0 +1,50 @@
+// Which of the user's pictures need the page's picture decoder (pomuran_pictures, fetched
+// only when one does: site.js), told by their content as platform/pictures/ reads it.
+#include "app/web/page_pictures.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/pictures/picture_library_need.h"
+#include "platform/system/files.h"
+#include "store/folders.h"
+
+namespace app::web {
+
+std::vector<std::u16string> StoredPicturePaths(const store::SettingsSnapshot& s) {
+  namespace keys = store::settings;
+  std::vector<std::u16string> paths;
+  for (int index : s.StoredPictureIndexes(std::max(0, s.ReadInt(keys::kPictureCount))))
+    paths.push_back(s.ReadPicturePath(index));
+  return paths;
+}
+
+}  // namespace app::web
+
+extern "C" {
+
+// What the file whose first bytes these are needs: 0 nothing, 1 the colour conversion (it is
+// read without it, with its colours as decoded), 2 the decoder itself (WebP, HEIC, AVIF).
+EMSCRIPTEN_KEEPALIVE int pomuran_picture_needs(const char* bytes, int length) {
+  if (length <= 0) return 0;
+  return static_cast<int>(platform::PictureLibraryNeedOf(std::string_view(bytes, static_cast<size_t>(length))));
+}
+
+// 1 when a picture of the user's list needs the decoder or its colour conversion, so that the
+// play loads it before it starts (its pictures are then shown as on the other programs).
+EMSCRIPTEN_KEEPALIVE int pomuran_pictures_need_decoder() {
+  const store::SettingsFile settings(store::ComputeUserDataFolder());
+  std::string head;
+  for (const std::u16string& path : app::web::StoredPicturePaths(settings.Load())) {
+    platform::FileReader file(path);
+    if (!file.IsOpen()) continue;
+    head.resize(static_cast<size_t>(std::min<uint64_t>(file.Size(), platform::kPictureLibraryNeedHead)));
+    if (!file.ReadAt(0, head.data(), head.size())) continue;
+    if (platform::PictureLibraryNeedOf(head) != platform::PictureLibraryNeed::kNone) return 1;
+  }
+  return 0;
+}
+
+}  // extern "C"
