@@ -18,6 +18,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
+import zlib from 'node:zlib';
 import { ROOT, SITE, launchBrowser, freshPage, pageReady, firstFrame, fileExists } from './browser.mjs';
 import { startServer } from './serve.mjs';
 import { Report } from './report.mjs';
@@ -142,9 +143,11 @@ async function openSettings(page, siteUrl = site.url) {
 }
 
 // The page's message line, where it says why it refused a value ('' when it shows none),
-// once the changes asked for so far are stored.
+// once the pictures picked so far are checked (the picture decoder fetched for them first)
+// and the changes asked for so far are stored.
 async function settingsMessage(page) {
   return page.evaluate(async () => {
+    if (window.pomuranSettings) await window.pomuranSettings.picturesAdded();
     await window.pomuranStorage.idle();
     const box = document.getElementById('message');
     return box && !box.hidden ? box.textContent.trim() : '';
@@ -703,33 +706,145 @@ async function checkUserPicture(browser) {
   }
 }
 
-// The page's module is built without the HEIC, WebP and AVIF decoders (they would almost
-// double what a first visit downloads): a phone's HEIC and a web site's WebP or AVIF given on
-// the settings page are refused, each with a message naming the formats the page reads, and
-// the picture list stays empty. Each file is made by its format's own encoder.
-async function checkUserPhotoFormats(browser) {
-  const formats = [
-    { ext: 'heic', encode: (png, out) => execFileSync('heif-enc', ['-q', '90', png, '-o', out], { stdio: 'ignore' }) },
-    { ext: 'webp', encode: (png, out) => execFileSync('cwebp', ['-quiet', '-q', '90', png, '-o', out]) },
-    { ext: 'avif', encode: (png, out) => execFileSync('avifenc', ['-j', '2', png, out], { stdio: 'ignore' }) },
-  ];
-  const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
-  try {
-    await openSettings(page);
-    for (const { ext, encode } of formats) {
-      const source = path.join(OUT, `input-${ext}.png`);
-      fs.writeFileSync(source, encodePng(320, 240, (x) => (x < 160 ? [200, 40, 40] : [40, 40, 200])));
-      const encoded = path.join(OUT, `input-photo.${ext}`);
-      encode(source, encoded);
-      await report.check(`a user's ${ext.toUpperCase()} is refused on the page with the formats it reads`, async () => {
-        const message = await pick(page, 'pictures', [encoded]);
-        const listed = await page.$$eval('#pictureList li', (items) => items.length);
-        return { ok: message.includes(`input-photo.${ext}`) && message.includes('JPEG、PNG、BMP') && listed === 0,
-          detail: `message: ${message}; listed: ${listed}` };
-      });
+// A HEIC file whose primary picture is turned by an irot box (as a phone stores a photo taken
+// upright: landscape pixels and a quarter turn), made from heif-enc's file, which has none:
+// the box is added to the item properties and tied to the primary item, and the offsets of
+// the file's data after the grown meta box move with it. `turns` are quarter turns
+// anticlockwise.
+function withIrot(heic, turns) {
+  const u32 = (at) => heic.readUInt32BE(at);
+  // The child boxes of the box whose contents span [from, to): {type, at, size}.
+  const children = (from, to) => {
+    const found = [];
+    for (let at = from; at + 8 <= to; at += u32(at)) found.push({ type: heic.toString('latin1', at + 4, at + 8), at, size: u32(at) });
+    return found;
+  };
+  const child = (boxes, type) => {
+    const box = boxes.find((b) => b.type === type);
+    if (!box) throw new Error(`heif-enc's file has no ${type} box`);
+    return box;
+  };
+  const meta = child(children(0, heic.length), 'meta');
+  const inMeta = children(meta.at + 12, meta.at + meta.size);
+  const primary = heic.readUInt16BE(child(inMeta, 'pitm').at + 12);
+  const iprp = child(inMeta, 'iprp');
+  const inIprp = children(iprp.at + 8, iprp.at + iprp.size);
+  const ipco = child(inIprp, 'ipco'), ipma = child(inIprp, 'ipma');
+  const index = children(ipco.at + 8, ipco.at + ipco.size).length + 1;
+  // ipma (version 0): entries of a 16-bit item and its 1-byte (or 2-byte, flag 1) associations.
+  const wide = (heic.readUInt32BE(ipma.at + 8) & 1) === 1;
+  if (heic[ipma.at + 8] !== 0) throw new Error('ipma version 1 is not handled');
+  let at = ipma.at + 16, countAt = -1;
+  for (let n = 0, entries = u32(ipma.at + 12); n < entries; n++) {
+    if (heic.readUInt16BE(at) === primary) countAt = at + 2;
+    at += 3 + heic[at + 2] * (wide ? 2 : 1);
+  }
+  if (countAt < 0) throw new Error('the primary item has no properties');
+  const association = wide ? Buffer.from([0x80 | (index >> 8), index & 0xFF]) : Buffer.from([0x80 | index]);
+  const irot = Buffer.from([0, 0, 0, 9, ...Buffer.from('irot'), turns & 3]);
+  const grown = irot.length + association.length;
+  const out = Buffer.from(heic);
+  // The data after the meta box moves by `grown`: the item locations (iloc, versions 0 to 2,
+  // offsets in the file) follow.
+  const iloc = child(inMeta, 'iloc'), version = out[iloc.at + 8];
+  const sizes = out[iloc.at + 12], offsetSize = sizes >> 4, lengthSize = sizes & 15;
+  const baseSize = out[iloc.at + 13] >> 4, indexSize = version > 0 ? out[iloc.at + 13] & 15 : 0;
+  const read = (p, n) => (n === 0 ? 0 : n === 4 ? out.readUInt32BE(p) : n === 8 ? Number(out.readBigUInt64BE(p)) : NaN);
+  const write = (p, n, v) => { if (n === 4) out.writeUInt32BE(v, p); else if (n === 8) out.writeBigUInt64BE(BigInt(v), p); };
+  let p = iloc.at + 14;
+  const items = version < 2 ? out.readUInt16BE(p) : out.readUInt32BE(p);
+  p += version < 2 ? 2 : 4;
+  for (let i = 0; i < items; i++) {
+    p += version < 2 ? 2 : 4;
+    const method = version > 0 ? out.readUInt16BE(p) & 15 : 0;
+    p += (version > 0 ? 2 : 0) + 2;  // construction method, data reference index
+    const base = read(p, baseSize);
+    if (method === 0 && baseSize > 0 && base >= meta.at + meta.size) write(p, baseSize, base + grown);
+    p += baseSize;
+    const extents = out.readUInt16BE(p);
+    p += 2;
+    for (let e = 0; e < extents; e++) {
+      p += indexSize;
+      const offset = read(p, offsetSize);
+      if (method === 0 && baseSize === 0 && offset >= meta.at + meta.size) write(p, offsetSize, offset + grown);
+      p += offsetSize + lengthSize;
     }
-  } finally {
-    await context.close();
+  }
+  for (const box of [meta, iprp]) out.writeUInt32BE(box.size + grown, box.at);
+  out.writeUInt32BE(ipco.size + irot.length, ipco.at);
+  out.writeUInt32BE(ipma.size + association.length, ipma.at);
+  out[countAt] += 1;
+  const ipcoEnd = ipco.at + ipco.size, associationsEnd = countAt + 1 + (out[countAt] - 1) * (wide ? 2 : 1);
+  return Buffer.concat([out.subarray(0, ipcoEnd), irot, out.subarray(ipcoEnd, associationsEnd), association,
+    out.subarray(associationsEnd)]);
+}
+
+// The picture decoder (HEIC, WebP, AVIF and colour conversion) is fetched only when a picture
+// needs it: a phone's HEIC (its pixels stored on their side and turned upright by its irot
+// box), a web site's WebP and AVIF, and a PNG tagged Display P3, each picked on the settings
+// page in a fresh profile, show in the play: upright, and the P3 picture with its colours
+// converted to sRGB. Each file is made by its format's own encoder from a two-halves picture.
+// Offline, once picked, the HEIC still shows: the service worker kept the decoder.
+async function checkUserPhotoFormats(browser) {
+  const halves = (left, right) => (x) => (x < 160 ? left : right);
+  const p3 = fs.readFileSync(path.join(ROOT, 'tests/unit/pictures/display_p3.icc'));
+  const formats = [
+    // Stored a quarter turn clockwise (the left half on top), turned back by irot.
+    { ext: 'heic', left: [200, 40, 40], right: [40, 40, 200], stored: (left, right) => encodePng(240, 320, (x, y) => (y < 160 ? left : right)),
+      encode: (png, out) => {
+        execFileSync('heif-enc', ['-q', '90', png, '-o', out], { stdio: 'ignore' });
+        fs.writeFileSync(out, withIrot(fs.readFileSync(out), 1));
+      } },
+    { ext: 'webp', left: [40, 200, 40], right: [230, 230, 230],
+      encode: (png, out) => execFileSync('cwebp', ['-quiet', '-q', '90', png, '-o', out]) },
+    { ext: 'avif', left: [230, 200, 40], right: [40, 120, 200],
+      encode: (png, out) => execFileSync('avifenc', ['-j', '2', png, out], { stdio: 'ignore' }) },
+    // P3's dark red and green, as Little CMS converts them to sRGB (unconverted they would
+    // be 18 and 40 levels off).
+    { ext: 'png', name: 'P3-tagged PNG', left: [200, 40, 40], right: [40, 200, 40], shown: [[218, 0, 26], [0, 204, 0]],
+      stored: (left, right) => encodePng(320, 240, halves(left, right), [['iCCP', Buffer.concat([Buffer.from('Display P3\0\0', 'latin1'), zlib.deflateSync(p3)])]]) },
+  ];
+  for (const { ext, name, left, right, stored, encode, shown } of formats) {
+    const what = name || ext.toUpperCase();
+    const source = path.join(OUT, `input-${ext}-source.png`);
+    fs.writeFileSync(source, stored ? stored(left, right) : encodePng(320, 240, halves(left, right)));
+    const encoded = path.join(OUT, `input-photo.${ext}`);
+    if (encode) encode(source, encoded); else fs.copyFileSync(source, encoded);
+    // Twelve copies beside the two built-in pictures: the play picks one at random, seeded
+    // by the clock, and five openings in a row must not all miss it.
+    const files = [];
+    for (let i = 0; i < 12; i++) {
+      const f = path.join(OUT, `input-picture-${i}.${ext}`);
+      fs.copyFileSync(encoded, f);
+      files.push(f);
+    }
+    const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
+    try {
+      await openSettings(page);
+      const before = await page.evaluate(() => window.pomuranSettings.pictureDecoderLoaded);
+      const input = await page.$('#pictures');
+      const pickedAt = Date.now();
+      await input.uploadFile(files[0]);
+      await page.evaluate(() => window.pomuranSettings.picturesAdded());
+      const took = Date.now() - pickedAt;
+      const problem = await settingsMessage(page);
+      if (problem) throw new Error(`the settings page refused ${path.basename(files[0])}: ${problem}`);
+      const after = await page.evaluate(() => window.pomuranSettings.pictureDecoderLoaded);
+      report.note(`the first ${what} picked: the picture decoder fetched and the picture checked and stored in ${took} ms`);
+      await report.check(`the settings page loads the picture decoder for a ${what} only once one is picked`,
+        () => ({ ok: before === false && after === true, detail: `loaded before the pick: ${before}, after: ${after}` }));
+      await addUserPictures(page, files.slice(1));
+      const [l, r] = shown || [left, right];
+      await report.check(`a user's ${what} shows as the background${ext === 'heic' ? ' upright (irot)' : ''}` +
+        `${shown ? ' with its colours converted to sRGB' : ''}, stretched to the screen`,
+        () => halvesShown(page, `user-${ext}-shown`, l, r, 0.9));
+      if (ext === 'heic') {
+        await report.check('offline, the HEIC picked before still shows (the service worker kept the picture decoder)',
+          () => offline(page, () => halvesShown(page, 'user-heic-offline', l, r, 0.9)));
+      }
+    } finally {
+      await context.close();
+    }
   }
 }
 
@@ -1255,6 +1370,8 @@ async function checkInstallAndOffline() {
 
 // The bytes a first visit moves, counted at a server of its own (the service worker's
 // fetches included): before the play's first frame, and before the settings page is ready.
+// Neither visit fetches the picture decoder (no picture needs it), not even for the service
+// worker's keeping after the page is ready.
 async function checkFirstVisit(browser) {
   const MB = 1e6;
   const measure = async (file, until) => {
@@ -1266,6 +1383,12 @@ async function checkFirstVisit(browser) {
       const served = host.served.filter((s) => s.at <= at);
       const bytes = served.reduce((n, s) => n + s.bytes, 0);
       const big = served.filter((s) => s.bytes > 50e3).map((s) => `${decodeURIComponent(s.path.split('?')[0])} ${(s.bytes / MB).toFixed(2)}`);
+      // What the service worker keeps once the page is ready comes in the seconds after.
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await sleep(3000);
+      const decoder = host.served.filter((s) => s.path.includes('pomuran_pictures')).map((s) => s.path);
+      report.check(`a first visit of ${file} does not fetch the picture decoder`,
+        () => ({ ok: decoder.length === 0, detail: decoder.length ? `fetched: ${decoder.join(', ')}` : `${host.served.length} requests, none of it` }));
       return { bytes, detail: `${(bytes / MB).toFixed(2)} MB in ${served.length} requests (${big.join(', ')})` };
     } finally {
       await context.close();
@@ -1485,7 +1608,7 @@ async function main() {
       ['sound and offline', () => checkSoundAndOffline(browser)],
       ['added idioms', () => checkAddedIdioms(browser)],
       ['user picture', () => checkUserPicture(browser)],
-      ['user HEIC, WebP and AVIF refused', () => checkUserPhotoFormats(browser)],
+      ['user HEIC, WebP, AVIF and P3', () => checkUserPhotoFormats(browser)],
       ['upright photo', () => checkUprightPhoto(browser)],
       ['music', () => checkMusic(browser)],
       ['two tabs', () => checkTwoTabs(browser)],

@@ -110,8 +110,8 @@ function chunk(type, data) {
   return Buffer.concat([head, data, crc]);
 }
 
-// colourAt(x, y) gives [r, g, b].
-export function encodePng(width, height, colourAt) {
+// colourAt(x, y) gives [r, g, b]; `extra` chunks ([type, data]) go before the pixels.
+export function encodePng(width, height, colourAt, extra = []) {
   const raw = Buffer.alloc((width * 3 + 1) * height);
   for (let y = 0; y < height; y++) {
     for (let x = 0; x < width; x++) {
@@ -127,7 +127,8 @@ export function encodePng(width, height, colourAt) {
   ihdr.writeUInt32BE(height, 4);
   ihdr[8] = 8;   // bits per channel
   ihdr[9] = 2;   // RGB
-  return Buffer.concat([PNG_SIGNATURE, chunk('IHDR', ihdr), chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
+  return Buffer.concat([PNG_SIGNATURE, chunk('IHDR', ihdr), ...extra.map(([type, data]) => chunk(type, data)),
+    chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
 }
 
 // A rectangle's pixel bounds [x0, y0, x1, y1) inside a picture.

@@ -130,6 +130,21 @@
     await Promise.all(jobs);
   }
 
+  // A play whose pictures need the picture decoder (a HEIC, WebP or AVIF picture, or one
+  // whose colours are to be converted) loads it before it starts, so that its first picture
+  // and every later one are shown as on the other programs. Where it cannot be fetched the
+  // play goes on: such pictures are skipped as unreadable and the others are shown as decoded.
+  function preparePictures() {
+    if (!Module._pomuran_pictures_need_decoder()) return Promise.resolve(false);
+    const status = $('status');
+    status.textContent = pomuranPictureDecoder.loading;
+    status.hidden = false;
+    return pomuranPictureDecoder.load().then((loaded) => {
+      status.hidden = true;
+      return loaded;
+    });
+  }
+
   // Timers run from a timeout at the time the core's schedule asked to be woken at (it
   // says so at every change, onWakeAt). The core asks for a paint when it has areas to
   // paint (onPaintWanted): what a pass of the timers changed is painted at the end of the
@@ -217,7 +232,7 @@
     }
     try {
       folderAtStart = pomuranStorage.snapshot();
-      await prepareAudio();
+      await Promise.all([prepareAudio(), preparePictures()]);
     } finally {
       starting = false;
     }
@@ -427,6 +442,7 @@
     get firstFrameMs() { return firstFrameMs; },
     get firstFrameAt() { return firstFrameAt; },  // Date.now() then
     get music() { return window.pomuranMusic || null; },
+    get pictureDecoderLoaded() { return Boolean(pomuranPictureDecoder.module); },
     get effectsStarted() { return (Module.pomuranAudio && Module.pomuranAudio.started) || 0; },
   };
   pomuranStartModule();

@@ -15,7 +15,9 @@
 // A first visit keeps only the pages, their scripts and the licences at install; the rest
 // is kept as the page fetches it and after the play's first frame ({keep: 'all'}), so the
 // install does not compete with what the first frame needs. The music's files (the
-// SoundFont is 6 MB) are kept only once music is chosen (fetched then).
+// SoundFont is 6 MB) are kept only once music is chosen (fetched then), and the picture
+// decoder's (0.4 MB compressed) once a picture needs it ({keep: 'pictures'} when the page
+// has loaded it); an update keeps them again when the earlier release had them.
 'use strict';
 
 const RELEASE = '@POMURAN_RELEASE@';
@@ -26,6 +28,9 @@ const PREFIX = 'pomuran-';
 const RELEASE_LIST = 'release.json';  // FILES, kept in each release's cache
 const PAGES = /^(index\.html|settings\.html|page\.css|[a-z_]+\.js|manifest\.webmanifest|icons\/.*|licenses\/.*)$/;
 const MUSIC = /^(pomuran_music\.js|spessasynth_processor\.min\.js|.*\.sf[23])$/;
+const PICTURES = /^pomuran_pictures\.(js|wasm)$/;
+// Kept only when the page wants them (not at install nor with the rest of the release).
+const ON_DEMAND = (name) => MUSIC.test(name) || PICTURES.test(name);
 
 const scope = new URL(self.registration.scope);
 
@@ -98,7 +103,7 @@ self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
     const others = await otherReleases();
-    const wanted = new Set(Object.keys(FILES).filter((name) => PAGES.test(name) && !MUSIC.test(name)));
+    const wanted = new Set(Object.keys(FILES).filter((name) => PAGES.test(name) && !ON_DEMAND(name)));
     // An update keeps at least what the earlier release had kept, so nothing that worked
     // offline stops working.
     for (const other of others.slice(0, 1)) {
@@ -126,11 +131,13 @@ self.addEventListener('activate', (event) => {
 });
 
 // What a page asks to keep once it is ready: {keep: 'all'} after the play's first frame
-// (the rest of the release but the music's files), {keep: 'settings'} when the settings
-// page is ready (what it needs besides the pages: the module and the idiom template).
+// (the rest of the release but the music's and the picture decoder's files), {keep:
+// 'settings'} when the settings page is ready (what it needs besides the pages: the module
+// and the idiom template), {keep: 'pictures'} once a page has loaded the picture decoder.
 const KEEP = {
-  all: (name) => !MUSIC.test(name),
+  all: (name) => !ON_DEMAND(name),
   settings: (name) => /^(pomuran\.wasm|icons\/.*|PomuranScrData\/.*\.txt)$/.test(name),
+  pictures: (name) => PICTURES.test(name),
 };
 self.addEventListener('message', (event) => {
   const wanted = event.data && KEEP[event.data.keep];

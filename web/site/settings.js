@@ -157,13 +157,31 @@
     show(read());
   }
 
+  // A picked picture that needs the picture decoder (HEIC, WebP, AVIF, or colours to
+  // convert) has it loaded first, with a word while it loads. Answers '' when the picture can
+  // be checked now, or why it cannot: a HEIC, WebP or AVIF picture is not read without it
+  // (a JPEG or PNG is, with its colours as decoded until the decoder can be fetched).
+  async function decoderFor(file, bytes) {
+    const head = bytes.subarray(0, 256 * 1024);
+    const need = withModuleBytes(head, (at) => Module._pomuran_picture_needs(at, head.length));
+    if (!need || pomuranPictureDecoder.module) return '';
+    showMessage(pomuranPictureDecoder.loading);
+    const loaded = await pomuranPictureDecoder.load();
+    showMessage('');
+    return loaded || need !== 2 ? '' : file.name + ' は読めませんでした。' + pomuranPictureDecoder.failed;
+  }
+
   // Each picture is checked by the screen's decoders and kept in the user's folder; a
-  // picture that does not decode is refused with its name.
+  // picture that does not decode is refused with its name. The last pick's promise is
+  // picturesAdded.
+  let picturesAdded = Promise.resolve();
   async function addPictures(files) {
     const problems = [];
     for (const file of files) {
       if (file.size > 64 << 20) { problems.push(file.name + ' は大きすぎます（64 MB まで）。'); continue; }
       const bytes = new Uint8Array(await file.arrayBuffer());
+      const unreadable = await decoderFor(file, bytes);
+      if (unreadable) { problems.push(unreadable); continue; }
       const problem = await change(() => withModuleBytes(bytes, (at) =>
         Module.ccall('pomuran_picture_add', 'string', ['string', 'number', 'number'], [file.name, at, bytes.length])));
       if (problem) problems.push(problem);
@@ -304,9 +322,8 @@
       if (file) await takeIdiomFile(file);
       e.target.value = '';
     });
-    $('pictures').addEventListener('change', async (e) => {
-      await addPictures([...e.target.files]);
-      e.target.value = '';
+    $('pictures').addEventListener('change', (e) => {
+      picturesAdded = addPictures([...e.target.files]).finally(() => { e.target.value = ''; });
     });
     showPictures();
     startMusic();
@@ -342,6 +359,8 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
   };
-  window.pomuranSettings = { ready, read: () => read(), music: () => readMusic() };
+  window.pomuranSettings = { ready, read: () => read(), music: () => readMusic(),
+    get pictureDecoderLoaded() { return Boolean(pomuranPictureDecoder.module); },
+    picturesAdded: () => picturesAdded };
   pomuranStartModule();
 })();

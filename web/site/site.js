@@ -74,6 +74,46 @@ window.pomuranSoundFont = (function () {
   };
 })();
 
+// The picture decoder (pomuran_pictures.js and .wasm, 0.4 MB compressed): the WebP, HEIC
+// and AVIF decoders and the colour conversion, a module of its own that the page's module
+// calls once it is here (platform/web/picture_libraries_web.cpp). It is fetched only when a
+// picture needs it: before a play whose pictures need it, and when such a picture is picked
+// on the settings page; the service worker keeps it then, for offline visits.
+window.pomuranPictureDecoder = (function () {
+  let loading = null;
+  const decoder = {
+    module: null,  // the decoder's instance, once loaded
+    loading: 'HEIC・WebP・AVIF の画像と色の情報を読むための部品を読み込んでいます…',
+    failed: 'HEIC・WebP・AVIF の画像と色の情報を読むための部品を読み込めませんでした。' +
+      'ネットワークにつながってから、もう一度お試しください。',
+    // Resolves true once the decoder is loaded, false when it could not be (told on the
+    // console; a later call tries again).
+    load() {
+      if (decoder.module) return Promise.resolve(true);
+      if (loading) return loading;
+      const tag = document.createElement('script');
+      loading = new Promise((resolve, reject) => {
+        tag.src = pomuranRelease.url('pomuran_pictures.js');
+        tag.onload = () => (typeof window.PomuranPictures === 'function' ? resolve() : reject(new Error('no factory')));
+        tag.onerror = () => reject(new Error('pomuran_pictures.js could not be fetched'));
+        document.head.append(tag);
+      }).then(() => window.PomuranPictures({ locateFile: (name) => pomuranRelease.url(name) }))
+        .then((instance) => {
+          decoder.module = instance;
+          pomuranKeepOffline('pictures');
+          return true;
+        }, (error) => {
+          console.warn('picture decoder:', error);
+          tag.remove();
+          loading = null;
+          return false;
+        });
+      return loading;
+    },
+  };
+  return decoder;
+})();
+
 // The shipped data files (the build writes their names and sizes), fetched into the
 // module's folder of shipped data as a page needs them rather than packed in one file.
 window.pomuranShippedData = (function () {
