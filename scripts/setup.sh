@@ -89,5 +89,5 @@ fi
 # The same three libraries for WebAssembly (preset web).
 "$here/scripts/build-wasm-deps.sh"
 # libwebp, libheif with libde265, libavif with dav1d and Little CMS, for both Windows
-# architectures (the page's module leaves them out: see POMU_PICTURE_LIBRARIES).
-"$here/scripts/build-picture-deps.sh" x86_64 i686
+# architectures and WebAssembly (the page's picture decoder, pomuran_pictures).
+"$here/scripts/build-picture-deps.sh" x86_64 i686 wasm

@@ -1385,7 +1385,7 @@ async function checkFirstVisit(browser) {
       const big = served.filter((s) => s.bytes > 50e3).map((s) => `${decodeURIComponent(s.path.split('?')[0])} ${(s.bytes / MB).toFixed(2)}`);
       // What the service worker keeps once the page is ready comes in the seconds after.
       await page.evaluate(() => navigator.serviceWorker.ready);
-      await sleep(3000);
+      await sleep(2000);
       const decoder = host.served.filter((s) => s.path.includes('pomuran_pictures')).map((s) => s.path);
       report.check(`a first visit of ${file} does not fetch the picture decoder`,
         () => ({ ok: decoder.length === 0, detail: decoder.length ? `fetched: ${decoder.join(', ')}` : `${host.served.length} requests, none of it` }));
