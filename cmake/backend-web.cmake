@@ -78,7 +78,7 @@ add_executable(pomuran_pictures ${CMAKE_SOURCE_DIR}/app/web/pictures_main.cpp ${
 target_link_libraries(pomuran_pictures PRIVATE pomu_picture_libraries pomu_core)
 target_compile_options(pomuran_pictures PRIVATE -Oz -Wno-missing-field-initializers)
 target_link_options(pomuran_pictures PRIVATE -Oz -sMODULARIZE=1 -sEXPORT_NAME=PomuranPictures -sENVIRONMENT=web
-  -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 "-sEXPORTED_FUNCTIONS=['_malloc','_free']")
+  -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 -sMALLOC=emmalloc "-sINCOMING_MODULE_JS_API=['locateFile','onAbort']" -sTEXTDECODER=2 "-sEXPORTED_FUNCTIONS=['_malloc','_free']")
 set_target_properties(pomuran_pictures PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${POMU_SITE})
 
 # The shipped data as the site serves them: a BMP compressed without loss into PNG under

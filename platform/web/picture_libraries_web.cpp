@@ -36,11 +36,12 @@ EM_JS(int, pomu_picture_decode, (int kind, const char* bytes, int length, int fi
   try {
     refusal = pictures._pomuran_pictures_decode(kind, at, length, fitWidth, fitHeight, threeBytes);
   } catch (error) {
+    // Stopped inside (see pomuranPictureDecoder.discard): taken as too large for this machine.
     console.warn('picture decoder:', error);
-    refusal = 3;
-  } finally {
-    pictures._free(at);
+    globalThis.pomuranPictureDecoder.discard();
+    return 3;
   }
+  pictures._free(at);
   if (refusal === 0) {
     const shape = pictures._pomuran_pictures_held() >> 2;
     HEAP32[size >> 2] = pictures.HEAP32[shape];
@@ -80,11 +81,11 @@ EM_JS(int, pomu_picture_to_srgb, (uint8_t* pixels, int width, int height, int th
     }
   } catch (error) {
     console.warn('picture decoder:', error);
-    converted = 0;
-  } finally {
-    pictures._free(description);
-    pictures._pomuran_pictures_release();
+    globalThis.pomuranPictureDecoder.discard();
+    return 0;
   }
+  pictures._free(description);
+  pictures._pomuran_pictures_release();
   return converted;
 });
 

@@ -784,7 +784,8 @@ function withIrot(heic, turns) {
 // box), a web site's WebP and AVIF, and a PNG tagged Display P3, each picked on the settings
 // page in a fresh profile, show in the play: upright, and the P3 picture with its colours
 // converted to sRGB. Each file is made by its format's own encoder from a two-halves picture.
-// Offline, once picked, the HEIC still shows: the service worker kept the decoder.
+// Offline before the decoder was ever fetched, a picked HEIC is refused with a message; once
+// picked online, offline it still shows: the service worker kept the decoder.
 async function checkUserPhotoFormats(browser) {
   const halves = (left, right) => (x) => (x < 160 ? left : right);
   const p3 = fs.readFileSync(path.join(ROOT, 'tests/unit/pictures/display_p3.icc'));
@@ -821,6 +822,15 @@ async function checkUserPhotoFormats(browser) {
     const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
     try {
       await openSettings(page);
+      if (ext === 'heic') {
+        await report.check('offline before the picture decoder was ever fetched, a picked HEIC is refused with a message ' +
+          'saying so in Japanese, and nothing is stored', () => offline(page, async () => {
+          const message = await pick(page, 'pictures', [files[0]]);
+          const listed = await page.$$eval('#pictureList li', (items) => items.length);
+          return { ok: message.includes(path.basename(files[0])) && message.includes('部品を読み込めませんでした') && listed === 0,
+            detail: `message: ${message}; listed: ${listed}` };
+        }));
+      }
       const before = await page.evaluate(() => window.pomuranSettings.pictureDecoderLoaded);
       const input = await page.$('#pictures');
       const pickedAt = Date.now();

@@ -86,6 +86,13 @@ window.pomuranPictureDecoder = (function () {
     loading: 'HEIC・WebP・AVIF の画像と色の情報を読むための部品を読み込んでいます…',
     failed: 'HEIC・WebP・AVIF の画像と色の情報を読むための部品を読み込めませんでした。' +
       'ネットワークにつながってから、もう一度お試しください。',
+    // A decoder that stopped inside a call (out of memory, or a C++ exception, which this
+    // build does not catch: its stack is left as it was) is of no more use; the next picture
+    // that needs one loads a fresh instance.
+    discard() {
+      decoder.module = null;
+      loading = null;
+    },
     // Resolves true once the decoder is loaded, false when it could not be (told on the
     // console; a later call tries again).
     load() {
@@ -97,7 +104,10 @@ window.pomuranPictureDecoder = (function () {
         tag.onload = () => (typeof window.PomuranPictures === 'function' ? resolve() : reject(new Error('no factory')));
         tag.onerror = () => reject(new Error('pomuran_pictures.js could not be fetched'));
         document.head.append(tag);
-      }).then(() => window.PomuranPictures({ locateFile: (name) => pomuranRelease.url(name) }))
+      }).then(() => window.PomuranPictures({
+        locateFile: (name) => pomuranRelease.url(name),
+        onAbort: () => decoder.discard(),
+      }))
         .then((instance) => {
           decoder.module = instance;
           pomuranKeepOffline('pictures');
