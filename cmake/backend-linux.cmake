@@ -17,11 +17,9 @@ target_link_libraries(pomu_deps INTERFACE JPEG::JPEG PNG::PNG)
 include(${CMAKE_SOURCE_DIR}/cmake/picture_libraries.cmake)
 pomu_link_picture_libraries(pomu_deps)
 
-# The backend over the POSIX file code and code page; the list of a window's waiting areas
-# is the one the browser's windows keep (portable code kept in that backend's folder).
+# The backend over the POSIX file code and code page.
 file(GLOB POMU_LINUX_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/linux/*.cpp)
-pomu_add_core(pomu_linux ${POMU_LINUX_BACKEND_SOURCES} ${POMU_POSIX_SOURCES}
-  ${CMAKE_SOURCE_DIR}/platform/web/repaint_areas.cpp)
+pomu_add_core(pomu_linux ${POMU_LINUX_BACKEND_SOURCES} ${POMU_POSIX_SOURCES})
 target_include_directories(pomu_linux_backend PRIVATE ${POMU_SOUND_LIBS_INCLUDE_DIRS})
 target_link_libraries(pomu_linux_backend PUBLIC PkgConfig::POMU_LINUX_LIBS)
 target_link_libraries(pomu_linux PUBLIC PkgConfig::POMU_LINUX_LIBS ${CMAKE_DL_LIBS})

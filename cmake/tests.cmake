@@ -8,7 +8,7 @@ target_link_libraries(unit_tests PRIVATE pomu_core GTest::gtest GTest::gtest_mai
 # the web backend's logic that needs no browser.
 target_sources(unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/web/cp932_table.cpp
   ${CMAKE_SOURCE_DIR}/platform/web/web_font.cpp ${CMAKE_SOURCE_DIR}/platform/web/upload_name.cpp
-  ${CMAKE_SOURCE_DIR}/platform/web/midi_check.cpp ${CMAKE_SOURCE_DIR}/platform/web/repaint_areas.cpp)
+  ${CMAKE_SOURCE_DIR}/platform/web/midi_check.cpp)
 # The Linux backend's logic that needs no X server.
 target_sources(unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/platform/linux/xdg_paths.cpp
   ${CMAKE_SOURCE_DIR}/platform/linux/x_resources.cpp)

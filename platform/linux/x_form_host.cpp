@@ -26,7 +26,7 @@
 #include "platform/linux/x_keys.h"
 #include "platform/linux/x_monitors.h"
 #include "platform/linux/x_windows.h"
-#include "platform/web/repaint_areas.h"
+#include "platform/forms/repaint_areas.h"
 
 namespace platform {
 namespace {
@@ -309,7 +309,7 @@ class XFormHost : public FormHost {
   bool colorKeyEnabled_ = false;
   Color colorKey_ = 0;
   Cursor invisibleCursor_ = 0;
-  web::RepaintAreas dirty_;
+  RepaintAreas dirty_;
   x11::BandUpload upload_;
   std::vector<Color> keyed_;
 };

@@ -13,7 +13,7 @@
 #include "platform/forms/form.h"
 #include "platform/timing/scheduler.h"
 #include "platform/system/system.h"
-#include "platform/web/repaint_areas.h"
+#include "platform/forms/repaint_areas.h"
 #include "platform/web/web_host.h"
 
 namespace platform {
@@ -178,7 +178,7 @@ class WebFormHost : public FormHost {
   bool visible_ = false, destroyed_ = false;
   bool colorKeyEnabled_ = false;
   Color colorKey_ = 0;
-  web::RepaintAreas dirty_;
+  RepaintAreas dirty_;
   std::vector<uint8_t> rgba_;
 };
 

@@ -2,10 +2,10 @@
 // edge-to-edge areas are painted as fewer areas without painting pixels nobody asked for.
 #include <gtest/gtest.h>
 
-#include "platform/web/repaint_areas.h"
+#include "platform/forms/repaint_areas.h"
 
 using platform::Rect;
-using platform::web::RepaintAreas;
+using platform::RepaintAreas;
 
 namespace {
 

@@ -1,15 +1,16 @@
-// The areas of a page's canvas that wait to be painted on the next animation frame, kept
-// as a window's update region would be: an area inside one that already waits adds
-// nothing, an area swallows the waiting ones inside it, and two areas that line up edge to
-// edge (a ball's cell and the next one it falls into) become one. Each area costs the page
-// a composition pass and a putImageData call, so a falling ball that marks its cell and
+// The areas of a window that wait to be painted on its next frame, for a backend that keeps
+// its own list rather than the system's update region (the page's canvas, an X11 window),
+// kept as an update region would be: an area inside one that already waits adds nothing, an
+// area swallows the waiting ones inside it, and two areas that line up edge to edge (a
+// ball's cell and the next one it falls into) become one. Each area costs the backend a
+// composition pass and one copy to the screen, so a falling ball that marks its cell and
 // the letter in it twice is painted as one area, not four.
 #pragma once
 #include <vector>
 
 #include "platform/base/geometry.h"
 
-namespace platform::web {
+namespace platform {
 
 class RepaintAreas {
  public:
@@ -28,4 +29,4 @@ class RepaintAreas {
   std::vector<Rect> areas_;
 };
 
-}  // namespace platform::web
+}  // namespace platform

@@ -1,9 +1,9 @@
 // The waiting areas of a page's canvas. See repaint_areas.h.
-#include "platform/web/repaint_areas.h"
+#include "platform/forms/repaint_areas.h"
 
 #include <algorithm>
 
-namespace platform::web {
+namespace platform {
 namespace {
 
 // Whether a and b together are exactly their bounding box: equal columns touching or
@@ -57,4 +57,4 @@ std::vector<Rect> RepaintAreas::Take() {
   return taken;
 }
 
-}  // namespace platform::web
+}  // namespace platform
