@@ -67,7 +67,11 @@ bool PngDescribesOtherColours(std::string_view head) {
       }
       otherPrimaries = !same && sane;
     }
-    at += 12 + length;  // length, type, data, CRC
+    // Length, type, data and CRC; a chunk that runs past the bytes given ends the look (its
+    // length is counted in 64 bits: in 32 it could wrap round to an earlier chunk).
+    const uint64_t next = at + 12 + length;
+    if (next > head.size()) break;
+    at = static_cast<size_t>(next);
   }
   return !srgb && (profile || otherGamma || otherPrimaries);
 }
