@@ -46,11 +46,12 @@ PictureColour ColourOf(const heif_image_handle* handle) {
       colour.icc.clear();
     return colour;
   }
+  // libheif hands out the description it made even when it answers an error (a code point
+  // it does not know), so it is freed whatever the answer.
   heif_color_profile_nclx* nclx = nullptr;
-  if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code == heif_error_Ok && nclx) {
-    colour = ColourFromCodePoints(nclx->color_primaries, nclx->transfer_characteristics);
-    heif_nclx_color_profile_free(nclx);
-  }
+  const bool described = heif_image_handle_get_nclx_color_profile(handle, &nclx).code == heif_error_Ok;
+  if (described && nclx) colour = ColourFromCodePoints(nclx->color_primaries, nclx->transfer_characteristics);
+  if (nclx) heif_nclx_color_profile_free(nclx);
   return colour;
 }
 
@@ -65,8 +66,8 @@ bool MatrixOf(const heif_image* image, int bitDepth, YcbcrToRgb& matrix) {
   if (heif_image_get_nclx_color_profile(image, &nclx).code == heif_error_Ok && nclx) {
     coefficients = nclx->matrix_coefficients;
     fullRange = nclx->full_range_flag != 0;
-    heif_nclx_color_profile_free(nclx);
   }
+  if (nclx) heif_nclx_color_profile_free(nclx);  // made even with an error, as above
   return YcbcrToRgb::For(coefficients, fullRange, bitDepth, matrix);
 }
 
