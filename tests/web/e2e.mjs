@@ -858,6 +858,86 @@ async function checkUserPhotoFormats(browser) {
   }
 }
 
+// A phone's 12-megapixel HEIC as the only readable background picture (the built-in ones are
+// not served): its decoding, which takes far longer than a frame, runs in the picture
+// decoder's Web Worker, so the play starts at once over black and its thread is never held
+// for long (every task on the page's thread from the play's start to the picture shown is
+// timed by a 'longtask' observer); then the picture shows upright (irot). The file is
+// made by heif-enc from a picture of two halves stored on its side, with a little noise, so
+// that it takes the work of a photo to decode.
+async function checkPictureOffPlayThread(browser) {
+  const left = [200, 60, 50], right = [50, 70, 200];
+  const [width, height] = [3024, 4032];  // stored portrait: the left half on top
+  let seed = 7;
+  const noise = () => { seed = (seed * 1103515245 + 12345) >>> 0; return ((seed >>> 24) % 25) - 12; };
+  const source = path.join(OUT, 'input-12mp-source.png'), heic = path.join(OUT, 'input-12mp-phone.heic');
+  fs.writeFileSync(source, encodePng(width, height, (x, y) => (y < height / 2 ? left : right).map((v) => v + noise())));
+  execFileSync('heif-enc', ['-q', '50', '-p', 'preset=ultrafast', source, '-o', heic], { stdio: 'ignore' });
+  fs.writeFileSync(heic, withIrot(fs.readFileSync(heic), 1));
+  const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
+  try {
+    await openSettings(page);
+    await addUserPictures(page, [heic]);
+    await page.setBypassServiceWorker(true);
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (/\/PomuranScrData\/[^?]*\.(png|jpe?g|bmp)(\?|$)/i.test(request.url())) request.abort();
+      else request.continue();
+    });
+    // Long tasks (50 ms or more) as the browser times them, and the longest gap between two
+    // animation frames, which any task holding the thread stretches.
+    await page.evaluateOnNewDocument(() => {
+      window.pomuranLongTasks = [];
+      new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) window.pomuranLongTasks.push({ start: e.startTime, duration: e.duration });
+      }).observe({ type: 'longtask', buffered: true });
+      window.pomuranFrameGap = 0;
+      let last = null;
+      const frame = (now) => {
+        const since = window.pomuran && window.pomuran.startedAt;
+        if (since && last !== null && last >= since) window.pomuranFrameGap = Math.max(window.pomuranFrameGap, now - last);
+        last = now;
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    });
+    await page.goto(pageUrl('index.html', '?autostart&stay'), { waitUntil: 'load' });
+    await pageReady(page);
+    await firstFrame(page);
+    // Each corner's mean colour, until both are the halves' (the picture is shown).
+    const corners = async (name) => {
+      const img = await shot(page, name);
+      return [regionStats(img, { left: 0, top: 0, width: 200, height: 80 }).mean,
+        regionStats(img, { left: WIDTH - 200, top: 0, width: 200, height: 80 }).mean];
+    };
+    let shown = null;
+    for (const until = Date.now() + 20000; Date.now() < until && !shown;) {
+      const [l, r] = await corners();
+      if (near(l, left, 24) && near(r, right, 24)) shown = [l, r];
+      else await sleep(100);
+    }
+    const [l, r] = shown || await corners('picture-off-play-thread.png');
+    const figures = await page.evaluate(() => {
+      const since = window.pomuran.startedAt;
+      const tasks = window.pomuranLongTasks.filter((t) => t.start + t.duration > since);
+      return { longest: Math.max(0, ...tasks.map((t) => t.duration)), tasks: tasks.length, gap: window.pomuranFrameGap,
+        decodeMs: window.pomuran.pictureWorkerMs };
+    });
+    const ms = (v) => (v == null ? 'none' : `${Math.round(v)} ms`);
+    report.note(`a 12 MP HEIC at the play's start: the longest task on the page's thread ${ms(figures.longest)} ` +
+      `(${figures.tasks} of 50 ms or more), the longest gap between frames ${ms(figures.gap)}; ` +
+      `its decoding in the picture worker ${ms(figures.decodeMs)}`);
+    await report.check("a 12 MP HEIC is decoded off the play's thread: no task on it at the start takes 200 ms, " +
+      'while the decoding takes longer than that, and the picture then shows upright', () => ({
+      ok: Boolean(shown) && figures.longest < 200 && figures.gap < 200 && figures.decodeMs > 200,
+      detail: `longest task ${ms(figures.longest)}, frame gap ${ms(figures.gap)}, decoding ${ms(figures.decodeMs)}; ` +
+        `top corners ${rgb(l)} and ${rgb(r)} (want ${rgb(left)} and ${rgb(right)})`,
+    }));
+  } finally {
+    await context.close();
+  }
+}
+
 // A phone's photo taken upright is stored on its side with EXIF orientation 6: the fixture
 // holds a picture of two halves (left and right colours as in checkUserPicture) turned a
 // quarter left, 240 x 320, tagged 6 (made with PIL: Image.transpose(ROTATE_90), saved with
@@ -1620,6 +1700,7 @@ async function main() {
       ['user picture', () => checkUserPicture(browser)],
       ['user HEIC, WebP, AVIF and P3', () => checkUserPhotoFormats(browser)],
       ['upright photo', () => checkUprightPhoto(browser)],
+      ['picture off the play thread', () => checkPictureOffPlayThread(browser)],
       ['music', () => checkMusic(browser)],
       ['two tabs', () => checkTwoTabs(browser)],
       ['small things', () => checkSmallThings(browser)],
