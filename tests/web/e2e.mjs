@@ -652,10 +652,19 @@ async function checkAddedIdioms(browser) {
   }
 }
 
+// Waits until the picture worker has answered every picture asked of it (the play shows a
+// HEIC, WebP or AVIF once it is decoded there), and for the play to take and paint it.
+async function picturesSettled(page) {
+  await page.waitForFunction(() => window.pomuran.picturesPending === 0, { timeout: 30000 });
+  await page.evaluate(() => new Promise((resolve) => setTimeout(() =>
+    requestAnimationFrame(() => requestAnimationFrame(resolve)), 50)));
+}
+
 // Opens the play and answers the shares of the two halves' colours in the screen's top
-// corners, left and right (a screenshot of it is kept as `name`).
+// corners, left and right, once its picture is shown (a screenshot of it is kept as `name`).
 async function playedPictureShares(page, name, left, right) {
   await openPlay(page, '?autostart&stay');
+  await picturesSettled(page);
   const img = await shot(page, name);
   return [colourShare(img, { left: 0, top: 0, width: 200, height: 80 }, left, 6),
     colourShare(img, { left: WIDTH - 200, top: 0, width: 200, height: 80 }, right, 6)];
@@ -849,8 +858,12 @@ async function checkUserPhotoFormats(browser) {
         `${shown ? ' with its colours converted to sRGB' : ''}, stretched to the screen`,
         () => halvesShown(page, `user-${ext}-shown`, l, r, 0.9));
       if (ext === 'heic') {
-        await report.check('offline, the HEIC picked before still shows (the service worker kept the picture decoder)',
-          () => offline(page, () => halvesShown(page, 'user-heic-offline', l, r, 0.9)));
+        await report.check('offline, the HEIC picked before still shows, decoded in the picture worker (the service worker ' +
+          'kept the picture decoder and its worker)', () => offline(page, async () => {
+          const shown = await halvesShown(page, 'user-heic-offline', l, r, 0.9);
+          const inWorker = await page.evaluate(() => window.pomuran.pictureWorkerMs != null);
+          return { ok: shown.ok && inWorker, detail: `${shown.detail}\ndecoded in the picture worker: ${inWorker}` };
+        }));
       }
     } finally {
       await context.close();

@@ -446,6 +446,7 @@
     get music() { return window.pomuranMusic || null; },
     get pictureDecoderLoaded() { return Boolean(pomuranPictureDecoder.module); },
     get pictureWorkerMs() { return pomuranPictureAside.decodedMs; },  // the last decoding in the picture worker
+    get picturesPending() { return pomuranPictureAside.pending; },  // pictures the picture worker has not answered
     get effectsStarted() { return (Module.pomuranAudio && Module.pomuranAudio.started) || 0; },
   };
   pomuranStartModule();

@@ -134,8 +134,15 @@ window.pomuranPictureDecoder = (function () {
 // (or could not be), and the module decodes them itself as before.
 window.pomuranPictureAside = (function () {
   const owners = new Map();  // owner -> {worker, replies: Map(ticket -> reply)}
+  let handingBack = 0;  // requests waiting for the decoder on the page's thread
   const aside = {
     decodedMs: null,  // how long the last decoding took in a worker (the tests read it)
+    // The requests not answered yet (nor dropped).
+    get pending() {
+      let count = handingBack;
+      for (const entry of owners.values()) count += entry.replies.size;
+      return count;
+    },
     decode(owner, request, reply) {
       let entry = owners.get(owner);
       if (!entry) owners.set(owner, entry = start(owner));
@@ -155,7 +162,9 @@ window.pomuranPictureAside = (function () {
     },
   };
   function handBack(owner, replies) {
+    handingBack += replies.length;
     pomuranPictureDecoder.load().then(() => {
+      handingBack -= replies.length;
       if (owners.has(owner)) replies.forEach((reply) => reply({ refusal: -1 }));
     });
   }
