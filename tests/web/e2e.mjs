@@ -901,9 +901,13 @@ async function checkPictureOffPlayThread(browser) {
     // animation frames, which any task holding the thread stretches.
     await page.evaluateOnNewDocument(() => {
       window.pomuranLongTasks = [];
-      new PerformanceObserver((list) => {
-        for (const e of list.getEntries()) window.pomuranLongTasks.push({ start: e.startTime, duration: e.duration });
-      }).observe({ type: 'longtask', buffered: true });
+      const keep = (entries) => {
+        for (const e of entries) window.pomuranLongTasks.push({ start: e.startTime, duration: e.duration });
+      };
+      window.pomuranLongTaskObserver = new PerformanceObserver((list) => keep(list.getEntries()));
+      window.pomuranLongTaskObserver.observe({ type: 'longtask', buffered: true });
+      // The entries not yet given to the observer's callback, which comes later.
+      window.pomuranTakeLongTasks = () => keep(window.pomuranLongTaskObserver.takeRecords());
       window.pomuranFrameGap = 0;
       let last = null;
       const frame = (now) => {
@@ -931,6 +935,7 @@ async function checkPictureOffPlayThread(browser) {
     }
     const [l, r] = shown || await corners('picture-off-play-thread.png');
     const figures = await page.evaluate(() => {
+      window.pomuranTakeLongTasks();
       const since = window.pomuran.startedAt;
       const tasks = window.pomuranLongTasks.filter((t) => t.start + t.duration > since);
       return { longest: Math.max(0, ...tasks.map((t) => t.duration)), tasks: tasks.length, gap: window.pomuranFrameGap,
