@@ -864,6 +864,25 @@ async function checkUserPhotoFormats(browser) {
           const inWorker = await page.evaluate(() => window.pomuran.pictureWorkerMs != null);
           return { ok: shown.ok && inWorker, detail: `${shown.detail}\ndecoded in the picture worker: ${inWorker}` };
         }));
+        // The picture worker's script not served: the page decodes the picture itself.
+        await report.check('where the picture worker cannot be had, the HEIC is decoded on the page and still shows',
+          async () => {
+            await page.setBypassServiceWorker(true);
+            await page.setRequestInterception(true);
+            const blockWorker = (request) => {
+              if (/\/picture_worker\.js(\?|$)/.test(request.url())) request.abort(); else request.continue();
+            };
+            page.on('request', blockWorker);
+            try {
+              const shown = await halvesShown(page, 'user-heic-no-worker', l, r, 0.9);
+              const inWorker = await page.evaluate(() => window.pomuran.pictureWorkerMs != null);
+              return { ok: shown.ok && !inWorker, detail: `${shown.detail}\ndecoded in the picture worker: ${inWorker}` };
+            } finally {
+              page.off('request', blockWorker);
+              await page.setRequestInterception(false);
+              await page.setBypassServiceWorker(false);
+            }
+          });
       }
     } finally {
       await context.close();
