@@ -69,7 +69,7 @@ set_target_properties(pomuran_page PROPERTIES OUTPUT_NAME pomuran SUFFIX ".js" R
 # sources as the other programs', on the WebAssembly builds of their libraries
 # (scripts/build-picture-deps.sh wasm), with the little C interface the page's module calls
 # (app/web/pictures_main.cpp). A factory of its own (PomuranPictures), no file system, built
-# for size; the helpers the decoders share with the core come from its archive, which gives
+# for size, loaded by the page and by the page's picture worker (web/site/picture_worker.js); the helpers the decoders share with the core come from its archive, which gives
 # only the objects they use.
 include(${CMAKE_SOURCE_DIR}/cmake/picture_libraries.cmake)
 add_library(pomu_picture_libraries INTERFACE)
@@ -77,7 +77,7 @@ pomu_link_picture_libraries(pomu_picture_libraries)
 add_executable(pomuran_pictures ${CMAKE_SOURCE_DIR}/app/web/pictures_main.cpp ${POMU_PICTURE_LIBRARY_SOURCES})
 target_link_libraries(pomuran_pictures PRIVATE pomu_picture_libraries pomu_core)
 target_compile_options(pomuran_pictures PRIVATE -Oz -Wno-missing-field-initializers)
-target_link_options(pomuran_pictures PRIVATE -Oz -sMODULARIZE=1 -sEXPORT_NAME=PomuranPictures -sENVIRONMENT=web
+target_link_options(pomuran_pictures PRIVATE -Oz -sMODULARIZE=1 -sEXPORT_NAME=PomuranPictures -sENVIRONMENT=web,worker
   -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 -sMALLOC=emmalloc "-sINCOMING_MODULE_JS_API=['locateFile','onAbort']" -sTEXTDECODER=2 "-sEXPORTED_FUNCTIONS=['_malloc','_free']")
 set_target_properties(pomuran_pictures PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${POMU_SITE})
 

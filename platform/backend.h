@@ -10,8 +10,8 @@
 //
 // A backend is a library that defines what this header declares: the six interfaces and the
 // factories that make them (parts 1 to 6), a short list of free functions (part 7), the
-// file services of the contract page named in part 8, and the worker thread and memory room
-// of the pages named in part 11. Two more pages are optional: the
+// file services of the contract page named in part 8, and the worker thread, memory room and
+// pictures decoded aside of the pages named in part 11. Two more pages are optional: the
 // dialogs (part 9), for a front end with native dialogs, and the Windows-style sound devices
 // (part 10), for a backend that plays through DirectSound and MCI. A backend that leaves an
 // optional part out links as long as it does not link the code built on it: the screen alone
@@ -22,7 +22,7 @@
 // (platform/headless/) is the test backend, with recording fakes; docs/architecture.md says
 // how a backend is built and linked (cmake/backend-<name>.cmake).
 //
-// Contract pages: platform/system/files.h platform/backend_dialogs.h platform/system/directsound.h platform/system/mci.h platform/system/worker_thread.h platform/system/memory_room.h
+// Contract pages: platform/system/files.h platform/backend_dialogs.h platform/system/directsound.h platform/system/mci.h platform/system/worker_thread.h platform/system/memory_room.h platform/pictures/picture_aside.h
 //
 // Every call comes from the one user-interface thread. Texts are UTF-16. Nothing here is
 // Win32: a window handle is an opaque number. Paths are the desktop's own texts joined by
@@ -253,7 +253,9 @@ void ShowErrorBox(const std::u16string& message);
 //
 // 11. Work off the user-interface thread: the contract pages platform/system/worker_thread.h
 //    (CreateWorkerThread: one thread for slow work such as decoding a photo; a front end
-//    without threads runs each job at once) and platform/system/memory_room.h
-//    (PictureMemoryRoom: the memory one picture's decoding may take now).
+//    without threads runs each job at once), platform/system/memory_room.h
+//    (PictureMemoryRoom: the memory one picture's decoding may take now) and
+//    platform/pictures/picture_aside.h (CreatePictureAside: pictures a backend decodes
+//    elsewhere, as the browser page does in a Web Worker; null from every other backend).
 
 }  // namespace platform

@@ -32,19 +32,24 @@ EMSCRIPTEN_KEEPALIVE int pomuran_picture_needs(const char* bytes, int length) {
   return static_cast<int>(platform::PictureLibraryNeedOf(std::string_view(bytes, static_cast<size_t>(length))));
 }
 
-// 1 when a picture of the user's list needs the decoder or its colour conversion, so that the
-// play loads it before it starts (its pictures are then shown as on the other programs).
+// What the pictures of the user's list need of the picture decoder: 1 when one needs its
+// colour conversion, which runs on the page's thread, so that the play loads the decoder
+// before it starts; 2 when one needs the decoder itself (decoded in the page's picture
+// worker, which loads its own); 3 both; 0 none.
 EMSCRIPTEN_KEEPALIVE int pomuran_pictures_need_decoder() {
   const store::SettingsFile settings(store::ComputeUserDataFolder());
   std::string head;
+  int needs = 0;
   for (const std::u16string& path : app::web::StoredPicturePaths(settings.Load())) {
     platform::FileReader file(path);
     if (!file.IsOpen()) continue;
     head.resize(static_cast<size_t>(std::min<uint64_t>(file.Size(), platform::kPictureLibraryNeedHead)));
     if (!file.ReadAt(0, head.data(), head.size())) continue;
-    if (platform::PictureLibraryNeedOf(head) != platform::PictureLibraryNeed::kNone) return 1;
+    const platform::PictureLibraryNeed need = platform::PictureLibraryNeedOf(head);
+    if (need == platform::PictureLibraryNeed::kColour) needs |= 1;
+    if (need == platform::PictureLibraryNeed::kDecoder) needs |= 2;
   }
-  return 0;
+  return needs;
 }
 
 }  // extern "C"

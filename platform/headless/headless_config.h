@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pictures/picture_aside.h"
 #include "platform/system/monitors.h"
 
 namespace platform::headless {
@@ -36,6 +37,9 @@ struct HeadlessConfig {
   // Called on the worker thread (platform/worker_thread.h) before each job: a test holds
   // the worker there to see what the program does while a picture is being decoded.
   std::function<void()> workerJobStart;
+  // Makes the pictures' decoding aside (platform/pictures/picture_aside.h) when set: a test
+  // plays a backend that decodes elsewhere, as the browser page does in a Web Worker.
+  std::function<std::unique_ptr<platform::PictureAside>()> pictureAside;
   // Folders this process may read but not change, as a standard account sees the Windows
   // folder: nothing below them can be made, written, copied over, deleted or removed.
   std::vector<std::u16string> readOnlyFolders;

@@ -39,13 +39,14 @@ MediaKind MediaKindOf(std::string_view bytes) {
 
 // The decoders of formats that are decoded from the whole file's bytes.
 bool DecodeWholeFileKind(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fit, PictureRefusal* why) {
-  if (IsWebp(bytes)) return DecodeWebp(bytes, out, layout, fit, why);
-  switch (MediaKindOf(bytes)) {
-    case MediaKind::kHeif:
+  switch (WholeFileKindOf(bytes)) {
+    case WholeFileKind::kWebp:
+      return DecodeWebp(bytes, out, layout, fit, why);
+    case WholeFileKind::kHeif:
       return DecodeHeif(bytes, out, layout, fit, why);
-    case MediaKind::kAvif:
+    case WholeFileKind::kAvif:
       return DecodeAvif(bytes, out, layout, fit, why);
-    case MediaKind::kNone:
+    case WholeFileKind::kNone:
       break;
   }
   Refuse(why, PictureRefusal::kUnknownKind);
@@ -58,7 +59,20 @@ constexpr uint64_t kMaxWholePictureFileBytes = 256ull << 20;
 
 }  // namespace
 
-bool IsWholeFileKind(std::string_view bytes) { return IsWebp(bytes) || MediaKindOf(bytes) != MediaKind::kNone; }
+WholeFileKind WholeFileKindOf(std::string_view bytes) {
+  if (IsWebp(bytes)) return WholeFileKind::kWebp;
+  switch (MediaKindOf(bytes)) {
+    case MediaKind::kHeif:
+      return WholeFileKind::kHeif;
+    case MediaKind::kAvif:
+      return WholeFileKind::kAvif;
+    case MediaKind::kNone:
+      break;
+  }
+  return WholeFileKind::kNone;
+}
+
+bool IsWholeFileKind(std::string_view bytes) { return WholeFileKindOf(bytes) != WholeFileKind::kNone; }
 
 bool DecodePicture(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fit, PictureRefusal* why) {
   if (IsJpeg(bytes)) return DecodeJpeg(bytes, out, layout, fit, why);

@@ -67,8 +67,11 @@ bool DecodeHeif(std::string_view bytes, Bitmap& out, PixelLayout layout = PixelL
                 PictureRefusal* why = nullptr);
 bool DecodeAvif(std::string_view bytes, Bitmap& out, PixelLayout layout = PixelLayout::kFourBytes, Size fit = {},
                 PictureRefusal* why = nullptr);
-// Whether the file's first bytes are those of a WebP, HEIC or AVIF file (the kinds decoded
-// from the whole file's bytes, by their own libraries).
+// The kinds decoded from the whole file's bytes, by their own libraries: which one the
+// file's first bytes (64 are enough) are, or kNone.
+enum class WholeFileKind { kNone, kWebp, kHeif, kAvif };
+WholeFileKind WholeFileKindOf(std::string_view head);
+// Whether the file's first bytes are those of a WebP, HEIC or AVIF file.
 bool IsWholeFileKind(std::string_view head);
 // The one entry for picture bytes of unknown kind: picks the decoder by the file's first
 // bytes ("BM", the JPEG start marker, the PNG signature, a RIFF "WEBP" header, or an ISO

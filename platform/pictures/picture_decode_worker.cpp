@@ -1,11 +1,13 @@
 // The picture decode worker: each request is a job shared by the asking thread and the
 // worker; the worker fills in the result and then sets `done`, which the asking thread reads
-// before it touches the result.
+// before it touches the result. A request the backend takes aside (picture_aside.h) is
+// finished on the asking thread itself.
 #include "platform/pictures/picture_decode_worker.h"
 
 #include <utility>
 
 #include "platform/pictures/picture.h"
+#include "platform/pictures/picture_aside.h"
 #include "platform/system/worker_thread.h"
 
 namespace platform {
@@ -15,6 +17,7 @@ struct PictureDecodeWorker::Job {
   std::u16string path;
   PixelLayout layout;
   Size fit;
+  bool aside = false;  // decoded by the backend's PictureAside
   std::atomic<bool> cancelled{false}, done{false};
   std::shared_ptr<const Bitmap> picture;
   PictureRefusal why = PictureRefusal::kNone;
@@ -32,6 +35,7 @@ PictureDecodeWorker::PictureDecodeWorker(Mode mode) : mode_(mode) {}
 
 PictureDecodeWorker::~PictureDecodeWorker() {
   Cancel();
+  aside_.reset();   // ends the decoding aside
   thread_.reset();  // waits for the cancelled job to stop
 }
 
@@ -46,8 +50,20 @@ int PictureDecodeWorker::Request(const std::u16string& path, PixelLayout layout,
     job_->Decode();
     return job_->request;
   }
-  if (!thread_) thread_ = CreateWorkerThread();
   std::shared_ptr<Job> job = job_;
+  if (!asideAsked_) {
+    aside_ = CreatePictureAside();
+    asideAsked_ = true;
+  }
+  if (aside_) {
+    job->aside = aside_->DecodePictureAside(path, layout, fit, [job](PictureAsideResult result) {
+      job->picture = std::move(result.picture);
+      job->why = result.why;
+      job->done.store(true, std::memory_order_release);
+    });
+    if (job->aside) return job->request;
+  }
+  if (!thread_) thread_ = CreateWorkerThread();
   thread_->Run([job] {
     try {
       job->Decode();
@@ -63,7 +79,9 @@ int PictureDecodeWorker::Request(const std::u16string& path, PixelLayout layout,
 }
 
 void PictureDecodeWorker::Cancel() {
-  if (job_) job_->cancelled.store(true);
+  if (!job_) return;
+  job_->cancelled.store(true);
+  if (job_->aside && !job_->done.load(std::memory_order_acquire)) aside_->DropPictureAside();
   job_.reset();
 }
 

@@ -4,6 +4,9 @@
 // the one before, whose decoding stops at its next piece of the file and whose result is
 // never handed out. Ending the worker cancels the request at hand and waits for it.
 //
+// A backend may decode a request elsewhere (picture_aside.h: the browser page, in a Web
+// Worker); it is then handed out here exactly as one decoded on the worker thread.
+//
 // A worker made to wait decodes each request on the asking thread, at once: the simulator
 // and the tests see the same results in the same order every run.
 #pragma once
@@ -19,6 +22,7 @@
 namespace platform {
 
 class WorkerThread;
+class PictureAside;
 
 struct DecodedPicture {
   int request = 0;  // the number Request answered
@@ -48,7 +52,9 @@ class PictureDecodeWorker {
  private:
   struct Job;
   const Mode mode_;
-  std::unique_ptr<WorkerThread> thread_;  // made at the first request
+  std::unique_ptr<WorkerThread> thread_;  // made at the first request it decodes
+  std::unique_ptr<PictureAside> aside_;   // asked for at the first request; null: none
+  bool asideAsked_ = false;
   std::shared_ptr<Job> job_;
   int requests_ = 0;
 };

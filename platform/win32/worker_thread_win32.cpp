@@ -6,6 +6,7 @@
 
 #include <deque>
 
+#include "platform/pictures/picture_aside.h"
 #include "platform/system/worker_thread.h"
 
 namespace platform {
@@ -66,5 +67,8 @@ class Win32WorkerThread : public WorkerThread {
 }  // namespace
 
 std::unique_ptr<WorkerThread> CreateWorkerThread() { return std::make_unique<Win32WorkerThread>(); }
+
+// The worker thread decodes every picture: none is taken aside (platform/pictures/picture_aside.h).
+std::unique_ptr<PictureAside> CreatePictureAside() { return nullptr; }
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 
 #include "app/screen_entry.h"
 #include "platform/backend.h"
+#include "platform/pictures/picture_aside.h"
 #include "platform/system/memory_room.h"
 #include "platform/system/worker_thread.h"
 #include "platform/forms/form.h"
@@ -193,6 +194,7 @@ class InlineWorker : public WorkerThread {
   void Run(std::function<void()> job) override { job(); }
 };
 std::unique_ptr<WorkerThread> CreateWorkerThread() { return std::make_unique<InlineWorker>(); }
+std::unique_ptr<PictureAside> CreatePictureAside() { return nullptr; }
 uint64_t PictureMemoryRoom() { return 256ull << 20; }
 
 std::u16string ExecutablePath() { return JoinPath(g_dataFolder, u"pomuran-saver"); }

@@ -1,5 +1,6 @@
 // The picture decode worker: the newest request wins and a cancelled one is never handed
-// out; a waiting worker has its result at once; a refusal comes with its reason.
+// out; a waiting worker has its result at once; a refusal comes with its reason; what the
+// backend takes aside is handed out as a decoded one, and nothing else.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -16,6 +17,7 @@
 #include "hostile_picture_files.h"
 #include "jpeg_test_files.h"
 #include "platform/pictures/picture.h"
+#include "platform/pictures/picture_aside.h"
 
 namespace {
 
@@ -89,6 +91,81 @@ TEST_F(PictureDecodeWorkerTest, AWaitingWorkerHasItsResultAtOnceWithTheReasonOfA
   ASSERT_TRUE(done);
   EXPECT_EQ(done->picture, nullptr);
   EXPECT_EQ(done->why, platform::PictureRefusal::kUnknownKind);  // known by its content, not its name
+}
+
+// A backend's decoding aside, as the browser page's Web Worker: it takes the files named
+// green, keeps each finish for the test to call, and counts what it is told.
+struct AsideLog {
+  int taken = 0, drops = 0;
+  bool ended = false;
+  std::function<void(platform::PictureAsideResult)> finish;
+};
+class FakeAside : public platform::PictureAside {
+ public:
+  explicit FakeAside(std::shared_ptr<AsideLog> log) : log_(std::move(log)) {}
+  ~FakeAside() override { log_->ended = true; }
+  bool DecodePictureAside(const std::u16string& path, platform::PixelLayout, platform::Size,
+                          std::function<void(platform::PictureAsideResult)> finish) override {
+    if (path.find(u"green") == std::u16string::npos) return false;
+    ++log_->taken;
+    log_->finish = std::move(finish);
+    return true;
+  }
+  void DropPictureAside() override { ++log_->drops; }
+
+ private:
+  std::shared_ptr<AsideLog> log_;
+};
+
+TEST_F(PictureDecodeWorkerTest, WhatTheBackendTakesAsideIsHandedOutOnceFinishedAndADroppedOneNever) {
+  auto log = std::make_shared<AsideLog>();
+  platform::headless::Config().pictureAside = [log] { return std::make_unique<FakeAside>(log); };
+  {
+    PictureDecodeWorker worker(PictureDecodeWorker::Mode::kOwnThread);
+    worker.Request(Path("green.bmp"), platform::PixelLayout::kThreeBytes, {});
+    EXPECT_EQ(log->taken, 1);
+    EXPECT_FALSE(worker.TakeFinished());
+    const auto superseded = log->finish;
+    const int second = worker.Request(Path("green.bmp"), platform::PixelLayout::kThreeBytes, {});
+    EXPECT_EQ(log->drops, 1);
+    // A finish that comes all the same for the dropped request is not handed out.
+    superseded({std::make_shared<platform::Bitmap>(1, 1, platform::clRed), platform::PictureRefusal::kNone});
+    EXPECT_FALSE(worker.TakeFinished());
+    log->finish({std::make_shared<platform::Bitmap>(2, 2, platform::clBlue), platform::PictureRefusal::kNone});
+    auto done = worker.TakeFinished();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->request, second);
+    ASSERT_NE(done->picture, nullptr);
+    EXPECT_EQ(done->picture->At(0, 0), platform::clBlue);
+
+    // A refusal aside comes with its reason; a file not taken is decoded on the worker thread.
+    worker.Request(Path("green.bmp"), platform::PixelLayout::kThreeBytes, {});
+    log->finish({nullptr, platform::PictureRefusal::kDamaged});
+    done = worker.TakeFinished();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->picture, nullptr);
+    EXPECT_EQ(done->why, platform::PictureRefusal::kDamaged);
+    worker.Request(Path("red.bmp"), platform::PixelLayout::kFourBytes, {});
+    done = Finished(worker);
+    ASSERT_TRUE(done);
+    ASSERT_NE(done->picture, nullptr);
+    EXPECT_EQ(done->picture->At(0, 0), platform::clRed);
+    EXPECT_EQ(log->taken, 3);
+
+    // A waiting worker (the simulator's) decodes everything itself.
+    PictureDecodeWorker waiting(PictureDecodeWorker::Mode::kWait);
+    waiting.Request(Path("green.bmp"), platform::PixelLayout::kFourBytes, {});
+    done = waiting.TakeFinished();
+    ASSERT_TRUE(done);
+    ASSERT_NE(done->picture, nullptr);
+    EXPECT_EQ(log->taken, 3);
+
+    worker.Request(Path("green.bmp"), platform::PixelLayout::kThreeBytes, {});
+    EXPECT_FALSE(log->ended);
+  }
+  // Ending the worker drops the request at hand and ends the decoding aside.
+  EXPECT_EQ(log->drops, 2);
+  EXPECT_TRUE(log->ended);
 }
 
 // A cancelled reading stops every decoder at its next piece of the file: the BMP's rows, the

@@ -652,10 +652,19 @@ async function checkAddedIdioms(browser) {
   }
 }
 
+// Waits until the picture worker has answered every picture asked of it (the play shows a
+// HEIC, WebP or AVIF once it is decoded there), and for the play to take and paint it.
+async function picturesSettled(page) {
+  await page.waitForFunction(() => window.pomuran.picturesPending === 0, { timeout: 30000 });
+  await page.evaluate(() => new Promise((resolve) => setTimeout(() =>
+    requestAnimationFrame(() => requestAnimationFrame(resolve)), 50)));
+}
+
 // Opens the play and answers the shares of the two halves' colours in the screen's top
-// corners, left and right (a screenshot of it is kept as `name`).
+// corners, left and right, once its picture is shown (a screenshot of it is kept as `name`).
 async function playedPictureShares(page, name, left, right) {
   await openPlay(page, '?autostart&stay');
+  await picturesSettled(page);
   const img = await shot(page, name);
   return [colourShare(img, { left: 0, top: 0, width: 200, height: 80 }, left, 6),
     colourShare(img, { left: WIDTH - 200, top: 0, width: 200, height: 80 }, right, 6)];
@@ -849,12 +858,120 @@ async function checkUserPhotoFormats(browser) {
         `${shown ? ' with its colours converted to sRGB' : ''}, stretched to the screen`,
         () => halvesShown(page, `user-${ext}-shown`, l, r, 0.9));
       if (ext === 'heic') {
-        await report.check('offline, the HEIC picked before still shows (the service worker kept the picture decoder)',
-          () => offline(page, () => halvesShown(page, 'user-heic-offline', l, r, 0.9)));
+        await report.check('offline, the HEIC picked before still shows, decoded in the picture worker (the service worker ' +
+          'kept the picture decoder and its worker)', () => offline(page, async () => {
+          const shown = await halvesShown(page, 'user-heic-offline', l, r, 0.9);
+          const inWorker = await page.evaluate(() => window.pomuran.pictureWorkerMs != null);
+          return { ok: shown.ok && inWorker, detail: `${shown.detail}\ndecoded in the picture worker: ${inWorker}` };
+        }));
+        // The picture worker's script not served: the page decodes the picture itself.
+        await report.check('where the picture worker cannot be had, the HEIC is decoded on the page and still shows',
+          async () => {
+            await page.setBypassServiceWorker(true);
+            await page.setRequestInterception(true);
+            const blockWorker = (request) => {
+              if (/\/picture_worker\.js(\?|$)/.test(request.url())) request.abort(); else request.continue();
+            };
+            page.on('request', blockWorker);
+            try {
+              const shown = await halvesShown(page, 'user-heic-no-worker', l, r, 0.9);
+              const inWorker = await page.evaluate(() => window.pomuran.pictureWorkerMs != null);
+              return { ok: shown.ok && !inWorker, detail: `${shown.detail}\ndecoded in the picture worker: ${inWorker}` };
+            } finally {
+              page.off('request', blockWorker);
+              await page.setRequestInterception(false);
+              await page.setBypassServiceWorker(false);
+            }
+          });
       }
     } finally {
       await context.close();
     }
+  }
+}
+
+// A phone's 12-megapixel HEIC as the only readable background picture (the built-in ones are
+// not served): its decoding, which takes far longer than a frame, runs in the picture
+// decoder's Web Worker, so the play starts at once over black and its thread is never held
+// for long (every task on the page's thread from the play's start to the picture shown is
+// timed by a 'longtask' observer); then the picture shows upright (irot). The file is
+// made by heif-enc from a picture of two halves stored on its side, with a little noise, so
+// that it takes the work of a photo to decode.
+async function checkPictureOffPlayThread(browser) {
+  const left = [200, 60, 50], right = [50, 70, 200];
+  const [width, height] = [3024, 4032];  // stored portrait: the left half on top
+  let seed = 7;
+  const noise = () => { seed = (seed * 1103515245 + 12345) >>> 0; return ((seed >>> 24) % 25) - 12; };
+  const source = path.join(OUT, 'input-12mp-source.png'), heic = path.join(OUT, 'input-12mp-phone.heic');
+  fs.writeFileSync(source, encodePng(width, height, (x, y) => (y < height / 2 ? left : right).map((v) => v + noise())));
+  execFileSync('heif-enc', ['-q', '50', '-p', 'preset=ultrafast', source, '-o', heic], { stdio: 'ignore' });
+  fs.writeFileSync(heic, withIrot(fs.readFileSync(heic), 1));
+  const { context, page } = await freshPage(browser, WIDTH, HEIGHT, 1);
+  try {
+    await openSettings(page);
+    await addUserPictures(page, [heic]);
+    await page.setBypassServiceWorker(true);
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (/\/PomuranScrData\/[^?]*\.(png|jpe?g|bmp)(\?|$)/i.test(request.url())) request.abort();
+      else request.continue();
+    });
+    // Long tasks (50 ms or more) as the browser times them, and the longest gap between two
+    // animation frames, which any task holding the thread stretches.
+    await page.evaluateOnNewDocument(() => {
+      window.pomuranLongTasks = [];
+      const keep = (entries) => {
+        for (const e of entries) window.pomuranLongTasks.push({ start: e.startTime, duration: e.duration });
+      };
+      window.pomuranLongTaskObserver = new PerformanceObserver((list) => keep(list.getEntries()));
+      window.pomuranLongTaskObserver.observe({ type: 'longtask', buffered: true });
+      // The entries not yet given to the observer's callback, which comes later.
+      window.pomuranTakeLongTasks = () => keep(window.pomuranLongTaskObserver.takeRecords());
+      window.pomuranFrameGap = 0;
+      let last = null;
+      const frame = (now) => {
+        const since = window.pomuran && window.pomuran.startedAt;
+        if (since && last !== null && last >= since) window.pomuranFrameGap = Math.max(window.pomuranFrameGap, now - last);
+        last = now;
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    });
+    await page.goto(pageUrl('index.html', '?autostart&stay'), { waitUntil: 'load' });
+    await pageReady(page);
+    await firstFrame(page);
+    // Each corner's mean colour, until both are the halves' (the picture is shown).
+    const corners = async (name) => {
+      const img = await shot(page, name);
+      return [regionStats(img, { left: 0, top: 0, width: 200, height: 80 }).mean,
+        regionStats(img, { left: WIDTH - 200, top: 0, width: 200, height: 80 }).mean];
+    };
+    let shown = null;
+    for (const until = Date.now() + 20000; Date.now() < until && !shown;) {
+      const [l, r] = await corners();
+      if (near(l, left, 24) && near(r, right, 24)) shown = [l, r];
+      else await sleep(100);
+    }
+    const [l, r] = shown || await corners('picture-off-play-thread.png');
+    const figures = await page.evaluate(() => {
+      window.pomuranTakeLongTasks();
+      const since = window.pomuran.startedAt;
+      const tasks = window.pomuranLongTasks.filter((t) => t.start + t.duration > since);
+      return { longest: Math.max(0, ...tasks.map((t) => t.duration)), tasks: tasks.length, gap: window.pomuranFrameGap,
+        decodeMs: window.pomuran.pictureWorkerMs };
+    });
+    const ms = (v) => (v == null ? 'none' : `${Math.round(v)} ms`);
+    report.note(`a 12 MP HEIC at the play's start: the longest task on the page's thread ${ms(figures.longest)} ` +
+      `(${figures.tasks} of 50 ms or more), the longest gap between frames ${ms(figures.gap)}; ` +
+      `its decoding in the picture worker ${ms(figures.decodeMs)}`);
+    await report.check("a 12 MP HEIC is decoded off the play's thread: no task on it at the start takes 200 ms, " +
+      'while the decoding takes longer than that, and the picture then shows upright', () => ({
+      ok: Boolean(shown) && figures.longest < 200 && figures.gap < 200 && figures.decodeMs > 200,
+      detail: `longest task ${ms(figures.longest)}, frame gap ${ms(figures.gap)}, decoding ${ms(figures.decodeMs)}; ` +
+        `top corners ${rgb(l)} and ${rgb(r)} (want ${rgb(left)} and ${rgb(right)})`,
+    }));
+  } finally {
+    await context.close();
   }
 }
 
@@ -1620,6 +1737,7 @@ async function main() {
       ['user picture', () => checkUserPicture(browser)],
       ['user HEIC, WebP, AVIF and P3', () => checkUserPhotoFormats(browser)],
       ['upright photo', () => checkUprightPhoto(browser)],
+      ['picture off the play thread', () => checkPictureOffPlayThread(browser)],
       ['music', () => checkMusic(browser)],
       ['two tabs', () => checkTwoTabs(browser)],
       ['small things', () => checkSmallThings(browser)],

@@ -130,12 +130,13 @@
     await Promise.all(jobs);
   }
 
-  // A play whose pictures need the picture decoder (a HEIC, WebP or AVIF picture, or one
-  // whose colours are to be converted) loads it before it starts, so that its first picture
-  // and every later one are shown as on the other programs. Where it cannot be fetched the
-  // play goes on: such pictures are skipped as unreadable and the others are shown as decoded.
+  // A play whose pictures' colours are to be converted loads the picture decoder before it
+  // starts, so that its first picture and every later one are shown as on the other
+  // programs. Where it cannot be fetched the play goes on with the colours as decoded.
+  // HEIC, WebP and AVIF pictures need no wait: they are decoded in the picture worker
+  // (pomuranPictureAside), which loads a decoder of its own while the play begins over black.
   function preparePictures() {
-    if (!Module._pomuran_pictures_need_decoder()) return Promise.resolve(false);
+    if (!(Module._pomuran_pictures_need_decoder() & 1)) return Promise.resolve(false);
     const status = $('status');
     status.textContent = pomuranPictureDecoder.loading;
     status.hidden = false;
@@ -439,10 +440,13 @@
       }
       return bars;
     },
+    get startedAt() { return startedAt; },  // performance.now() at the play's start
     get firstFrameMs() { return firstFrameMs; },
     get firstFrameAt() { return firstFrameAt; },  // Date.now() then
     get music() { return window.pomuranMusic || null; },
     get pictureDecoderLoaded() { return Boolean(pomuranPictureDecoder.module); },
+    get pictureWorkerMs() { return pomuranPictureAside.decodedMs; },  // the last decoding in the picture worker
+    get picturesPending() { return pomuranPictureAside.pending; },  // pictures the picture worker has not answered
     get effectsStarted() { return (Module.pomuranAudio && Module.pomuranAudio.started) || 0; },
   };
   pomuranStartModule();

@@ -16,7 +16,7 @@
 // is kept as the page fetches it and after the play's first frame ({keep: 'all'}), so the
 // install does not compete with what the first frame needs. The music's files (the
 // SoundFont is 6 MB) are kept only once music is chosen (fetched then), and the picture
-// decoder's (0.4 MB compressed) once a picture needs it ({keep: 'pictures'} when the page
+// decoder's with its worker's script (0.4 MB compressed) once a picture needs it ({keep: 'pictures'} when the page
 // has loaded it); an update keeps them again when the earlier release had them.
 'use strict';
 
@@ -28,7 +28,7 @@ const PREFIX = 'pomuran-';
 const RELEASE_LIST = 'release.json';  // FILES, kept in each release's cache
 const PAGES = /^(index\.html|settings\.html|page\.css|[a-z_]+\.js|manifest\.webmanifest|icons\/.*|licenses\/.*)$/;
 const MUSIC = /^(pomuran_music\.js|spessasynth_processor\.min\.js|.*\.sf[23])$/;
-const PICTURES = /^pomuran_pictures\.(js|wasm)$/;
+const PICTURES = /^(pomuran_pictures\.(js|wasm)|picture_worker\.js)$/;
 // Kept only when the page wants them (not at install nor with the rest of the release).
 const ON_DEMAND = (name) => MUSIC.test(name) || PICTURES.test(name);
 

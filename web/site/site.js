@@ -124,6 +124,83 @@ window.pomuranPictureDecoder = (function () {
   return decoder;
 })();
 
+// The play's background pictures that need the picture decoder (a phone's HEIC takes a
+// second or more) are decoded in a Web Worker (picture_worker.js) with the decoder's own
+// instance, so that the page's thread, which runs the play, is never held by them. The
+// page's module posts each file (platform/web/picture_aside_web.cpp) and is given the
+// pixels when they come back. Each owner (the play's picture decode worker) has a worker of
+// its own, ended with it. Where the worker cannot be made or its decoder fetched, its
+// requests are handed back ({refusal: -1}) once the decoder is loaded on the page's thread
+// (or could not be), and the module decodes them itself as before.
+window.pomuranPictureAside = (function () {
+  const owners = new Map();  // owner -> {worker, replies: Map(ticket -> reply)}
+  let handingBack = 0;  // requests waiting for the decoder on the page's thread
+  const aside = {
+    decodedMs: null,  // how long the last decoding took in a worker (the tests read it)
+    // The requests not answered yet (nor dropped).
+    get pending() {
+      let count = handingBack;
+      for (const entry of owners.values()) count += entry.replies.size;
+      return count;
+    },
+    decode(owner, request, reply) {
+      let entry = owners.get(owner);
+      if (!entry) owners.set(owner, entry = start(owner));
+      if (!entry.worker) { handBack(owner, [reply]); return; }
+      entry.replies.set(request.ticket, reply);
+      entry.worker.postMessage(request, [request.file.buffer]);
+    },
+    drop(owner, ticket) {
+      const entry = owners.get(owner);
+      if (entry) entry.replies.delete(ticket);
+    },
+    end(owner) {
+      const entry = owners.get(owner);
+      if (!entry) return;
+      owners.delete(owner);
+      if (entry.worker) entry.worker.terminate();
+    },
+  };
+  function handBack(owner, replies) {
+    handingBack += replies.length;
+    pomuranPictureDecoder.load().then(() => {
+      handingBack -= replies.length;
+      if (owners.has(owner)) replies.forEach((reply) => reply({ refusal: -1 }));
+    });
+  }
+  function failed(owner, entry, error) {
+    console.warn('picture worker:', error);
+    if (entry.worker) entry.worker.terminate();
+    entry.worker = null;
+    const replies = [...entry.replies.values()];
+    entry.replies.clear();
+    handBack(owner, replies);
+  }
+  function start(owner) {
+    const entry = { worker: null, replies: new Map() };
+    try {
+      entry.worker = new Worker(pomuranRelease.url('picture_worker.js'));
+    } catch (error) {
+      console.warn('picture worker:', error);
+      return entry;
+    }
+    entry.worker.onmessage = (event) => {
+      const answer = event.data;
+      if (answer.failed) { failed(owner, entry, answer.failed); return; }
+      if (answer.ms != null) aside.decodedMs = answer.ms;
+      const reply = entry.replies.get(answer.ticket);
+      entry.replies.delete(answer.ticket);
+      if (reply) reply(answer);
+    };
+    entry.worker.onerror = (event) => {
+      event.preventDefault();
+      failed(owner, entry, event.message || 'picture_worker.js could not be run');
+    };
+    return entry;
+  }
+  return aside;
+})();
+
 // The shipped data files (the build writes their names and sizes), fetched into the
 // module's folder of shipped data as a page needs them rather than packed in one file.
 window.pomuranShippedData = (function () {
