@@ -911,10 +911,13 @@ async function checkPictureOffPlayThread(browser) {
     await openSettings(page);
     await addUserPictures(page, [heic]);
     await page.setBypassServiceWorker(true);
-    await page.setRequestInterception(true);
-    page.on('request', (request) => {
-      if (/\/PomuranScrData\/[^?]*\.(png|jpe?g|bmp)(\?|$)/i.test(request.url())) request.abort();
-      else request.continue();
+    // The shipped pictures are blocked by the browser's own URL filter, not by request
+    // interception: interception also pauses the requests of the page's Web Workers, and now
+    // and then leaves the picture worker's fetch of its decoder waiting for good.
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.setBlockedURLs', {
+      urls: ['png', 'PNG', 'jpg', 'JPG', 'jpeg', 'bmp', 'BMP'].map((ext) => `*/PomuranScrData/*.${ext}*`),
     });
     // Long tasks (50 ms or more) as the browser times them, and the longest gap between two
     // animation frames, which any task holding the thread stretches.
