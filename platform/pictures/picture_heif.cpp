@@ -7,9 +7,12 @@
 // and given to the library as its own limit, before any pixel memory is taken.
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "platform/pictures/picture.h"
@@ -21,6 +24,37 @@
 
 namespace platform {
 namespace {
+
+// Whether the file's metadata box names an AV1 picture item ("av01"): an ISO file of AV1
+// pictures that does not call itself AVIF (AVIF files go to libavif). Such a file is refused
+// as a format not read, everywhere alike: the Windows builds' libheif has no AV1 decoder,
+// and the AV1 decoder of Debian's libheif loses memory on every damaged such file. The
+// top-level boxes are walked to the "meta" box, whose bytes are searched for the item type.
+bool NamesAv1Pictures(std::string_view file) {
+  size_t at = 0;
+  while (at + 8 <= file.size()) {
+    uint64_t size = (static_cast<uint64_t>(static_cast<unsigned char>(file[at])) << 24) |
+                    (static_cast<uint64_t>(static_cast<unsigned char>(file[at + 1])) << 16) |
+                    (static_cast<uint64_t>(static_cast<unsigned char>(file[at + 2])) << 8) |
+                    static_cast<unsigned char>(file[at + 3]);
+    size_t header = 8;
+    if (size == 1) {  // a 64-bit size follows the type
+      if (at + 16 > file.size()) return false;
+      size = 0;
+      for (int i = 0; i < 8; ++i) size = (size << 8) | static_cast<unsigned char>(file[at + 8 + i]);
+      header = 16;
+    }
+    if (size == 0) size = file.size() - at;  // the last box, to the end of the file
+    if (size < header) return false;
+    if (file.substr(at + 4, 4) == "meta") {
+      const std::string_view meta = file.substr(at, static_cast<size_t>(std::min<uint64_t>(size, file.size() - at)));
+      return meta.find("av01") != std::string_view::npos;
+    }
+    if (size > file.size() - at) return false;
+    at += static_cast<size_t>(size);
+  }
+  return false;
+}
 
 struct ContextFree {
   void operator()(heif_context* context) const { heif_context_free(context); }
@@ -175,6 +209,7 @@ bool DecodeHeif(std::string_view bytes, Bitmap& out, PixelLayout layout, Size fi
     // The library's own limit is a square of this side.
     heif_context_set_maximum_image_size_limit(context.get(),
                                               static_cast<int>(std::sqrt(static_cast<double>(kMaxPicturePixels))));
+    if (NamesAv1Pictures(bytes)) return refuse(PictureRefusal::kUnknownKind);
     heif_error error = heif_context_read_from_memory_without_copy(context.get(), bytes.data(), bytes.size(), nullptr);
     if (error.code != heif_error_Ok) return refuse(RefusalOf(error));
     heif_image_handle* rawHandle = nullptr;

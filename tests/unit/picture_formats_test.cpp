@@ -181,6 +181,13 @@ TEST(PictureFormats, DamagedAndForeignFilesAreRefused) {
   std::string mp4("\0\0\0\x18" "ftypmp42\0\0\0\0mp42isom", 24);
   cases.push_back({"MP4 video", mp4 + std::string(100, '\0')});
   cases.push_back({"WAVE sound", std::string("RIFF\x24\0\0\0WAVEfmt ", 16) + std::string(40, '\0')});
+  // AV1 pictures in a file that does not call itself AVIF (its brands say only "mif1"):
+  // refused as not read in every build, not handed to a libheif AV1 decoder.
+  std::string unbranded = Fixture("quarters.avif");
+  const size_t ftypSize = static_cast<unsigned char>(unbranded[3]);
+  for (size_t at = unbranded.find("avif"); at != std::string::npos && at < ftypSize; at = unbranded.find("avif", at))
+    unbranded.replace(at, 4, "mif1");
+  cases.push_back({"AV1 pictures branded only mif1", unbranded});
   for (const auto& [what, bytes] : cases) {
     Bitmap picture;
     EXPECT_FALSE(platform::DecodePicture(bytes, picture)) << what;
