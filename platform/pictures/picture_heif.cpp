@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pictures/byte_order.h"
 #include "platform/pictures/picture.h"
 #include "platform/pictures/picture_colour.h"
 #include "platform/pictures/picture_planes.h"
@@ -33,15 +34,11 @@ namespace {
 bool NamesAv1Pictures(std::string_view file) {
   size_t at = 0;
   while (at + 8 <= file.size()) {
-    uint64_t size = (static_cast<uint64_t>(static_cast<unsigned char>(file[at])) << 24) |
-                    (static_cast<uint64_t>(static_cast<unsigned char>(file[at + 1])) << 16) |
-                    (static_cast<uint64_t>(static_cast<unsigned char>(file[at + 2])) << 8) |
-                    static_cast<unsigned char>(file[at + 3]);
+    uint64_t size = BigEndian32(file, at);
     size_t header = 8;
     if (size == 1) {  // a 64-bit size follows the type
       if (at + 16 > file.size()) return false;
-      size = 0;
-      for (int i = 0; i < 8; ++i) size = (size << 8) | static_cast<unsigned char>(file[at + 8 + i]);
+      size = (static_cast<uint64_t>(BigEndian32(file, at + 8)) << 32) | BigEndian32(file, at + 12);
       header = 16;
     }
     if (size == 0) size = file.size() - at;  // the last box, to the end of the file

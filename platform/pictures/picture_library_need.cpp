@@ -6,15 +6,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/pictures/byte_order.h"
 #include "platform/pictures/picture.h"
 
 namespace platform {
 namespace {
 
 uint32_t Byte(std::string_view bytes, size_t at) { return static_cast<unsigned char>(bytes[at]); }
-uint32_t BigEndian32(std::string_view bytes, size_t at) {
-  return (Byte(bytes, at) << 24) | (Byte(bytes, at + 1) << 16) | (Byte(bytes, at + 2) << 8) | Byte(bytes, at + 3);
-}
 
 // The markers before the first scan: an APP2 segment opening with "ICC_PROFILE\0" holds
 // (a piece of) a profile.
